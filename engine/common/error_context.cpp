@@ -1,0 +1,23 @@
+#include "engine/common/error_context.h"
+
+#include <string>
+
+#include "engine/common/error.h"
+#include "engine/common/log.h"
+
+namespace quillet {
+
+void RaiseInContext(std::wstring_view context, std::wstring_view separator) {
+  const EngineError e = CurrentError();
+  std::wstring description(context);
+  description += separator;
+  description += e.Description();
+  RaiseLoggedError(e.Number(), e.Source(), description, e.HelpFile(), e.HelpContext());
+}
+
+void LogCurrentError(std::wstring_view context) {
+  const EngineError e = CurrentError();
+  LogError(e.Number(), context, e.Description(), e.HelpFile(), e.HelpContext());
+}
+
+}  // namespace quillet

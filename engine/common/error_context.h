@@ -1,0 +1,43 @@
+// The two error-handling styles of the engine, written once.
+//
+// Propagating (analysis and utility procedures): on an error, log it and raise it again
+// with the procedure's context ("Class::Procedure::") in front of its description, so the
+// final description names every level, outermost first.
+// Containing (a unit of work: one file, one include scan, one page writer): log the error
+// with the context as its source and go on.
+#pragma once
+
+#include <string_view>
+
+namespace quillet {
+
+// Inside a catch block: logs the current error and raises it again with `context` +
+// `separator` + its description, keeping its number, source and help values.
+[[noreturn]] void RaiseInContext(std::wstring_view context, std::wstring_view separator = {});
+
+// Inside a catch block: logs the current error with `context` as its source.
+void LogCurrentError(std::wstring_view context);
+
+// Runs `body` in the propagating style.
+template <typename Body>
+decltype(auto) WithErrorContext(std::wstring_view context, Body&& body) {
+  try {
+    return body();
+  } catch (...) {
+    RaiseInContext(context);
+  }
+}
+
+// As above, with a separator (the system uses "$" in some modules) between the context and
+// the description.
+template <typename Body>
+decltype(auto) WithErrorContext(std::wstring_view context, std::wstring_view separator,
+                                Body&& body) {
+  try {
+    return body();
+  } catch (...) {
+    RaiseInContext(context, separator);
+  }
+}
+
+}  // namespace quillet

@@ -1,0 +1,161 @@
+// The one keyed collection every collection of the system is built on.
+//
+// Keys are trimmed (spaces only) and compared without regard to letter case. Insertion
+// order is kept; adding an existing key replaces that entry, which moves to the end.
+// `Item` of a missing key gives a new empty object; `Exists`, `Remove`, `RemoveAll`,
+// `Count` and enumeration never raise. Lookup, add and remove are O(1) on average: entries
+// sit in a vector (removed ones leave a hole that is swept out once holes outnumber entries)
+// with a hash index on the folded key.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/text/text.h"
+
+namespace quillet {
+
+template <typename T>
+struct KeyedEntry {
+  std::wstring key;  // trimmed, as it was added
+  std::shared_ptr<T> item;
+};
+
+template <typename T>
+class KeyedCollection {
+  struct Slot {
+    KeyedEntry<T> entry;
+    bool live;
+  };
+
+ public:
+  using Entry = KeyedEntry<T>;
+  using Pointer = std::shared_ptr<T>;
+
+  class const_iterator {
+   public:
+    using value_type = Entry;
+    using difference_type = std::ptrdiff_t;
+    using reference = const Entry&;
+    using pointer = const Entry*;
+    using iterator_category = std::forward_iterator_tag;
+
+    const_iterator() = default;
+    const_iterator(const std::vector<Slot>* slots, size_t index) : slots_(slots), index_(index) {
+      SkipHoles();
+    }
+    reference operator*() const { return (*slots_)[index_].entry; }
+    pointer operator->() const { return &(*slots_)[index_].entry; }
+    const_iterator& operator++() {
+      ++index_;
+      SkipHoles();
+      return *this;
+    }
+    const_iterator operator++(int) {
+      const_iterator old = *this;
+      ++*this;
+      return old;
+    }
+    bool operator==(const const_iterator& other) const { return index_ == other.index_; }
+
+   private:
+    void SkipHoles() {
+      while (index_ < slots_->size() && !(*slots_)[index_].live) ++index_;
+    }
+    const std::vector<Slot>* slots_ = nullptr;
+    size_t index_ = 0;
+  };
+
+  // Stores `item` under `key`; returns the stored item.
+  const Pointer& Add(std::wstring_view key, Pointer item) {
+    std::wstring trimmed = Trim(key);
+    std::wstring folded = FoldCase(trimmed);
+    if (auto found = index_.find(folded); found != index_.end()) {
+      const size_t slot = found->second;
+      index_.erase(found);
+      MakeHole(slot);
+    }
+    index_.emplace(std::move(folded), slots_.size());
+    slots_.push_back(Slot{Entry{std::move(trimmed), std::move(item)}, true});
+    ++count_;
+    return slots_.back().entry.item;
+  }
+
+  // Stores a new default object under `key` and returns it.
+  const Pointer& AddNew(std::wstring_view key) { return Add(key, std::make_shared<T>()); }
+
+  // The stored item, or a new empty object (not stored) when the key is missing.
+  Pointer Item(std::wstring_view key) const {
+    auto found = index_.find(FoldCase(TrimView(key)));
+    if (found == index_.end()) return std::make_shared<T>();
+    return slots_[found->second].entry.item;
+  }
+
+  // The stored item, or nullptr.
+  T* Find(std::wstring_view key) const {
+    auto found = index_.find(FoldCase(TrimView(key)));
+    return found == index_.end() ? nullptr : slots_[found->second].entry.item.get();
+  }
+
+  bool Exists(std::wstring_view key) const { return index_.count(FoldCase(TrimView(key))) != 0; }
+
+  void Remove(std::wstring_view key) {
+    auto found = index_.find(FoldCase(TrimView(key)));
+    if (found == index_.end()) return;
+    const size_t slot = found->second;
+    index_.erase(found);
+    MakeHole(slot);
+  }
+
+  void RemoveAll() {
+    slots_.clear();
+    index_.clear();
+    count_ = 0;
+  }
+
+  size_t Count() const { return count_; }
+  bool Empty() const { return count_ == 0; }
+
+  // The entry at a 0-based place in insertion order; O(1) once holes left by removals have
+  // been swept.
+  const Entry& EntryAt(size_t place) const {
+    if (count_ != slots_.size()) Sweep();
+    return slots_.at(place).entry;
+  }
+  const Pointer& ItemAt(size_t place) const { return EntryAt(place).item; }
+
+  const_iterator begin() const { return const_iterator(&slots_, 0); }
+  const_iterator end() const { return const_iterator(&slots_, slots_.size()); }
+
+ private:
+  void MakeHole(size_t slot) {
+    slots_[slot].live = false;
+    slots_[slot].entry = Entry{};
+    --count_;
+    if (slots_.size() > 16 && slots_.size() > 2 * count_) Sweep();
+  }
+
+  // Closes the holes and renumbers the index. Holes never change what callers see, so this
+  // may run on a const collection.
+  void Sweep() const {
+    std::vector<Slot> live;
+    live.reserve(count_);
+    for (Slot& s : slots_) {
+      if (s.live) live.push_back(std::move(s));
+    }
+    slots_.swap(live);
+    index_.clear();
+    for (size_t i = 0; i < slots_.size(); ++i) index_.emplace(FoldCase(slots_[i].entry.key), i);
+  }
+
+  mutable std::vector<Slot> slots_;
+  mutable std::unordered_map<std::wstring, size_t> index_;
+  size_t count_ = 0;
+};
+
+}  // namespace quillet

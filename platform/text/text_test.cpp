@@ -1,0 +1,86 @@
+#include "platform/text/text.h"
+
+#include <gtest/gtest.h>
+
+namespace quillet {
+namespace {
+
+TEST(TextTest, InStrIsOneBasedWithZeroForNotFound) {
+  EXPECT_EQ(InStr(L"banana", L"an"), 2u);
+  EXPECT_EQ(InStr(L"banana", L"an", 3), 4u);
+  EXPECT_EQ(InStr(L"banana", L"x"), 0u);
+  EXPECT_EQ(InStr(L"banana", L"AN", 1, Case::kInsensitive), 2u);
+  EXPECT_EQ(InStr(L"banana", L"an", 7), 0u);
+  EXPECT_EQ(InStr(L"", L"a"), 0u);
+}
+
+TEST(TextTest, InStrRevFindsTheLastMatchWhollyWithinTheStart) {
+  EXPECT_EQ(InStrRev(L"banana", L"an"), 4u);
+  EXPECT_EQ(InStrRev(L"banana", L"an", 4), 2u);  // "an" at 4 ends at 5
+  EXPECT_EQ(InStrRev(L"banana", L"an", 5), 4u);
+  EXPECT_EQ(InStrRev(L"banana", L"AN", 0, Case::kInsensitive), 4u);
+  EXPECT_EQ(InStrRev(L"banana", L"x"), 0u);
+  EXPECT_EQ(InStrRev(L"a", L"ab"), 0u);
+}
+
+TEST(TextTest, MidLeftRight) {
+  EXPECT_EQ(Mid(L"banana", 2, 3), L"ana");
+  EXPECT_EQ(Mid(L"banana", 5), L"na");
+  EXPECT_EQ(Mid(L"banana", 9), L"");
+  EXPECT_EQ(Mid(L"banana", 0, 2), L"ba");
+  EXPECT_EQ(Left(L"banana", 10), L"banana");
+  EXPECT_EQ(Right(L"banana", 2), L"na");
+  EXPECT_EQ(Right(L"banana", 20), L"banana");
+}
+
+TEST(TextTest, TrimRemovesSpacesOnly) {
+  EXPECT_EQ(Trim(L"  a b \t "), L"a b \t");
+  EXPECT_EQ(Trim(L"\ta "), L"\ta");
+  EXPECT_EQ(Trim(L"   "), L"");
+  EXPECT_EQ(LTrim(L"  a "), L"a ");
+  EXPECT_EQ(RTrim(L"  a "), L"  a");
+}
+
+TEST(TextTest, CaseFoldingCoversNonAsciiLetters) {
+  EXPECT_TRUE(SameText(L"ÉCOLE", L"école"));
+  EXPECT_TRUE(SameText(L"Straße", L"STRAßE"));
+  EXPECT_FALSE(SameText(L"a", L"ab"));
+  EXPECT_LT(CompareText(L"apple", L"Banana"), 0);
+  EXPECT_EQ(CompareText(L"ABC", L"abc"), 0);
+  EXPECT_EQ(LCase(L"ÀB"), L"àb");
+  EXPECT_EQ(UCase(L"àb"), L"ÀB");
+}
+
+TEST(TextTest, ReplaceAndSplit) {
+  EXPECT_EQ(Replace(L"aXbXc", L"X", L"--"), L"a--b--c");
+  EXPECT_EQ(Replace(L"aXbxc", L"x", L"_", Case::kInsensitive), L"a_b_c");
+  EXPECT_EQ(Replace(L"aaa", L"aa", L"a"), L"aa");
+  std::wstring text = L"one, two, three";
+  EXPECT_EQ(ReplaceAll(text, L", ", L"|"), 2u);
+  EXPECT_EQ(text, L"one|two|three");
+  EXPECT_EQ(Split(L"a,,b", L","), (std::vector<std::wstring>{L"a", L"", L"b"}));
+  EXPECT_TRUE(Split(L"", L",").empty());
+  EXPECT_EQ(Split(L"abc", L","), (std::vector<std::wstring>{L"abc"}));
+  EXPECT_EQ(Join({L"a", L"b"}, L"=="), L"a==b");
+}
+
+TEST(TextTest, Numbers) {
+  EXPECT_EQ(Val(L" 42abc"), 42);
+  EXPECT_EQ(Val(L"-7"), -7);
+  EXPECT_EQ(Val(L"x"), 0);
+  EXPECT_EQ(ParseInt32(L" 255 "), 255);
+  EXPECT_EQ(ParseInt32(L"-2147483648"), INT32_MIN);
+  EXPECT_FALSE(ParseInt32(L"2147483648"));
+  EXPECT_FALSE(ParseInt32(L"1x"));
+  EXPECT_EQ(ToText(-12), L"-12");
+}
+
+TEST(TextTest, Utf8RoundTripAndBrokenBytes) {
+  const std::wstring text = L"a€ф😀";
+  EXPECT_EQ(FromUtf8(ToUtf8(text)), text);
+  EXPECT_EQ(FromUtf8("a\xC3"), L"a\uFFFD");
+  EXPECT_EQ(FromUtf8("\xFF" "b"), L"\uFFFDb");
+}
+
+}  // namespace
+}  // namespace quillet
