@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/common/error.h"
+#include "platform/error/error.h"
 #include "engine/common/log.h"
 
 namespace quillet {

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/common/error.h"
+#include "platform/error/error.h"
 #include "platform/text/encoding.h"
 #include "platform/text/text.h"
 

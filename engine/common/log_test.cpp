@@ -5,7 +5,7 @@
 #include <fstream>
 #include <regex>
 
-#include "engine/common/error.h"
+#include "platform/error/error.h"
 #include "engine/common/error_context.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_support.h"

@@ -1,4 +1,4 @@
-// The engine's error model: an exception that carries the system's number, source,
+// The error model of the engine and its platform layers: an exception that carries the system's number, source,
 // description, help file and help context.
 //
 // Inside the engine every unexpected failure is an EngineError; the component boundary turns

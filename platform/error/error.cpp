@@ -1,4 +1,4 @@
-#include "engine/common/error.h"
+#include "platform/error/error.h"
 
 #include <new>
 #include <stdexcept>
