@@ -1,9 +1,6 @@
 #include "engine/common/engine_values.h"
 
-#include <dlfcn.h>
-
-#include <filesystem>
-
+#include "platform/module/module_file.h"
 #include "platform/text/text.h"
 
 namespace quillet {
@@ -27,16 +24,7 @@ std::wstring WithTrailingSeparator(std::wstring folder) {
   return folder;
 }
 
-std::wstring ModuleFolder() {
-  Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&InstallFolder), &info) != 0 && info.dli_fname != nullptr) {
-    std::error_code ec;
-    const auto file = std::filesystem::canonical(info.dli_fname, ec);
-    if (!ec) return FromUtf8(file.parent_path().string());
-  }
-  std::error_code ec;
-  return FromUtf8(std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().string());
-}
+std::wstring ModuleFolder() { return FromUtf8(ModuleFile().parent_path().string()); }
 
 }  // namespace
 

@@ -1,6 +1,5 @@
 #include "engine/common/log.h"
 
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,6 +8,7 @@
 #include <system_error>
 
 #include "platform/error/error.h"
+#include "platform/module/module_file.h"
 #include "platform/text/encoding.h"
 #include "platform/text/text.h"
 
@@ -31,18 +31,6 @@ LogState& State() {
 }
 
 std::filesystem::path ToPath(std::wstring_view text) { return std::filesystem::path(ToUtf8(text)); }
-
-// The file this code was loaded from: the engine library, or the program it is linked into.
-std::filesystem::path ModuleFile() {
-  Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&WriteLog), &info) != 0 && info.dli_fname != nullptr) {
-    std::error_code ec;
-    auto file = std::filesystem::canonical(info.dli_fname, ec);
-    if (!ec) return file;
-  }
-  std::error_code ec;
-  return std::filesystem::read_symlink("/proc/self/exe", ec);
-}
 
 bool IsWritableFolder(const std::filesystem::path& folder) {
   return !folder.empty() && access(folder.c_str(), W_OK | X_OK) == 0;
