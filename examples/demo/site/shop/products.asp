@@ -1,0 +1,23 @@
+<%@ Language=VBScript %>
+<!--#include file="../inc/header.inc"-->
+<!--#include virtual="/inc/db.inc"-->
+<%
+' Lists the products of one category, with links to their detail pages.
+Dim conn, rs, strCategory
+strCategory = Request.QueryString("category")
+If strCategory = "" Then strCategory = "all"
+Call WriteHeader("Products")
+Set conn = OpenConnection()
+Set rs = GetRecords(conn, "SELECT ProductID, Name, Price FROM Products WHERE Category = '" & strCategory & "'")
+%>
+<table class="products">
+<% Do While Not rs.EOF %>
+  <tr>
+    <td><a href="product.asp?id=<%= rs("ProductID") %>&category=<%= strCategory %>"><%= rs("Name") %></a></td>
+    <td><%= FormatCurrency(rs("Price")) %></td>
+  </tr>
+<%   rs.MoveNext
+   Loop
+   rs.Close %>
+</table>
+<!--#include file="../inc/footer.inc"-->
