@@ -1,0 +1,147 @@
+#include "engine/frame/html_generator.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/common/engine_values.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/test_support.h"
+
+namespace quillet {
+namespace {
+
+using testing::TempDir;
+
+// Records every event in order, as "step:<text>", "percent:<n>", "box:<title>".
+class RecordingEvents : public HTMLGeneratorEvents {
+ public:
+  void FilePercentage(int32_t percent) override { percents.push_back(percent); }
+  void CurrentStep(const std::wstring& step) override { steps.push_back(step); }
+  void AbortProcessing(bool abort) override { aborted = abort; }
+  int32_t MessageBox(const std::wstring& message, int32_t options,
+                     const std::wstring& title) override {
+    boxes.push_back(title + L"|" + message);
+    return answer;
+  }
+  std::vector<int32_t> percents;
+  std::vector<std::wstring> steps;
+  std::vector<std::wstring> boxes;
+  bool aborted = false;
+  int32_t answer = kIdYes;
+};
+
+class HTMLGeneratorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"template.nhtml", "template.nhhk", "template_at.nhtml",
+                             "template.nhhc", "template.nhhp"}) {
+      install_.Write(name, std::string("##") + name);
+    }
+    SetInstallFolder(install_.Path());
+    SetHelpCompilerFolder(L"/usr/bin");
+  }
+  void TearDown() override {
+    SetInstallFolder(L"");
+    SetHelpCompilerFolder(L"");
+  }
+  TempDir install_;
+  RecordingEvents events_;
+};
+
+TEST_F(HTMLGeneratorTest, CreationLoadsTheTemplates) {
+  HTMLGenerator generator(&events_);
+  EXPECT_TRUE(generator.InitOK());
+  EXPECT_EQ(generator.Template(L"template.nhhp"), L"##template.nhhp");
+  EXPECT_TRUE(events_.boxes.empty());
+}
+
+TEST_F(HTMLGeneratorTest, AMissingTemplateOrCompilerFolderClearsInitOK) {
+  std::filesystem::remove(install_.path() / "template.nhhk");
+  {
+    HTMLGenerator generator(&events_);
+    EXPECT_FALSE(generator.InitOK());
+    EXPECT_EQ(events_.boxes,
+              std::vector<std::wstring>{L"Missing Configuration file.|Missing configuration file "
+                                        L"template.nhhk.  Please contact Morvane Support for "
+                                        L"assistance."});
+  }
+  install_.Write("template.nhhk", "");
+  SetHelpCompilerFolder(L"");
+  HTMLGenerator generator(&events_);
+  EXPECT_FALSE(generator.InitOK());
+}
+
+TEST_F(HTMLGeneratorTest, ProcessFileArgumentNamesTheProject) {
+  struct Row {
+    std::wstring argument, name, file_name;
+  } rows[] = {{L"Guide", L"Guide", L"Guide.chm"},
+              {L"Guide.v2.chm", L"Guide", L"Guide.v2.chm"},
+              {L"", L"Before", L"Before.chm"}};
+  for (const Row& row : rows) {
+    HTMLGenerator generator;
+    generator.options().ProjectName = L"Before";
+    generator.options().ProjectFileName = L"Before.chm";
+    generator.options().SilentMode = true;
+    generator.ProcessFile(row.argument);
+    EXPECT_EQ(generator.options().ProjectName, row.name) << row.argument;
+    EXPECT_EQ(generator.options().ProjectFileName, row.file_name) << row.argument;
+  }
+}
+
+TEST_F(HTMLGeneratorTest, AnnotateOnlyFileSkipsTheParsingSteps) {
+  HTMLGenerator generator(&events_);
+  generator.options().ForceOverride = true;
+  generator.options().ParseAnchor = true;
+  generator.ProcessFile(L"");
+  for (int32_t p : events_.percents) EXPECT_FALSE(p >= 50 && p <= 68) << p;
+}
+
+TEST_F(HTMLGeneratorTest, ProjectFileKeepsOneEntryPerPath) {
+  HTMLGenerator generator;
+  generator.ProjectFile(L"shop\\cart.asp");
+  generator.ProjectFile(L"default.asp");
+  generator.ProjectFile(L"shop\\cart.asp");
+  ASSERT_EQ(generator.ProjectFiles().Count(), 2);
+  EXPECT_EQ(generator.ProjectFiles().ItemAt(1)->Key(), L"/shop/cart.asp");
+  EXPECT_EQ(generator.ProjectFiles().ItemAt(1)->Value(), L"shop\\cart.asp");
+}
+
+TEST_F(HTMLGeneratorTest, OptionsWithSideEffects) {
+  HTMLGenerator generator;
+  generator.options().SQLEnabled = true;
+  generator.options().SQLViaLedgerist = true;
+  generator.SetSQLProjectName(L"Db.CHM");
+  EXPECT_EQ(generator.options().SQLProjectName, L"Db");
+  EXPECT_TRUE(generator.options().SQLEnabled);
+  generator.SetSQLProjectName(L"");
+  EXPECT_FALSE(generator.options().SQLEnabled);
+  EXPECT_FALSE(generator.options().SQLViaLedgerist);
+  generator.SetProjectFileName(L"");
+  EXPECT_EQ(generator.options().ProjectFileName, L"Project.chm");
+}
+
+TEST_F(HTMLGeneratorTest, DestructionRecordsTheFileList) {
+  {
+    HTMLGenerator generator;
+    generator.ProjectFile(L"a.asp");
+  }
+  EXPECT_EQ(testing::ReadBytes(install_.path() / "ProjectSettings.ini"), "/a.asp=a.asp\r\n");
+}
+
+TEST_F(HTMLGeneratorTest, CleanupDeletesTempFilesEvenReadOnlyOnes) {
+  TempDir out;
+  const auto file = out.Write("page.html", "x");
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+  HTMLGenerator generator;
+  generator.AddTempFile(out.Path("page.html"));
+  generator.AddTempFile(out.Path("page.html"));
+  generator.AddTempFile(out.Path("missing.html"));
+  EXPECT_EQ(generator.TempFiles().Count(), 2u);
+  generator.CleanupFiles();
+  EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+}  // namespace
+}  // namespace quillet
