@@ -61,6 +61,15 @@ class HTMLGenerator {
   // Deletes every generated auxiliary file; errors are ignored.
   void CleanupFiles();
 
+  // Runs the help compiler on the written project through the install folder's build
+  // script and logs its report. Without a known compiler it only reports that (a message
+  // box unless silent). Raises, logged, when the script cannot be written or run, or when
+  // the compiler produced no help file.
+  void CompileOutput();
+  // Opens the compiled help with the registered viewer when LaunchHelp is on and the
+  // compilation succeeded.
+  void DisplayOutput();
+
   // Generated auxiliary files that CleanupFiles deletes, keyed by full path.
   void AddTempFile(std::wstring_view path);
   const KeyedCollection<std::wstring>& TempFiles() const { return temp_files_; }

@@ -1,0 +1,35 @@
+// Finding the help compiler and preparing its build script.
+//
+// The compiler is found through the registry values the help workshop's installation
+// writes; on Linux the file looked for in the folder they name is "chmcmd". The build script
+// is made from the install folder's template by filling its placeholders %1 to %5 with
+// values quoted for the script's shell, so no folder or project name can run anything.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quillet {
+
+// The compiler's file name in the folders the registry names.
+inline constexpr std::wstring_view kHelpCompilerFile = L"chmcmd";
+
+// Looks for the compiler in the four registered places, in order, logging each miss. On
+// success sets the engine-wide compiler folder and returns true; otherwise clears it.
+bool LocateHelpCompiler();
+
+// The folder a registered open command ("C:\Tools\hhw.exe" %1, /usr/bin/chmcmd "%1") names.
+std::wstring CommandFolder(std::wstring_view command_line);
+
+// The value quoted for a POSIX shell: 'text', with every ' written as '\''.
+std::wstring ShellQuote(std::wstring_view value);
+
+// The build script template with %1 to %5 filled: the compiler, the project file, the log
+// file, the output folder and (for Windows-form folders with a drive letter) the drive.
+std::wstring FillBuildScript(std::wstring_view script, std::wstring_view compiler_folder,
+                             std::wstring_view output_folder, std::wstring_view project_name);
+
+// True when the file exists, is not empty and starts with the compiled help signature "ITSF".
+bool IsCompiledHelpFile(std::wstring_view path);
+
+}  // namespace quillet

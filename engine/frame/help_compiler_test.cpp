@@ -1,0 +1,102 @@
+#include "engine/frame/help_compiler.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/common/engine_values.h"
+#include "engine/common/registry_access.h"
+#include "platform/shell/shell.h"
+#include "platform/text/text.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/test_support.h"
+
+namespace quillet {
+namespace {
+
+using testing::LogCapture;
+using testing::TempDir;
+
+TEST(HelpCompilerTest, CommandFolderReducesARegisteredCommandLine) {
+  struct Row {
+    std::wstring command, folder;
+  } rows[] = {
+      {L"\"C:\\Program Files\\HTML Help Workshop\\hhw.exe\" %1",
+       L"C:\\Program Files\\HTML Help Workshop"},
+      {L"\"/usr/bin/chmcmd\" %1", L"/usr/bin"},
+      {L"/opt/help %1", L"/opt/help"},
+  };
+  for (const Row& row : rows) EXPECT_EQ(CommandFolder(row.command), row.folder) << row.command;
+}
+
+TEST(HelpCompilerTest, FoundThroughTheProjectFileRegistrationOnly) {
+  TempDir tools;
+  tools.Write("chmcmd", "#!/bin/sh\n");
+  const std::wstring command = L"\"" + tools.Path("chmcmd") + L"\" %1";
+  const std::wstring key = L"Software\\Classes\\hhp.file\\shell\\open\\command";
+  SetKeyValue(RegistryRoot::kLocalMachine, key, L"", command, kRegSz);
+  LogCapture log;
+  EXPECT_TRUE(LocateHelpCompiler());
+  EXPECT_EQ(HelpCompilerFolder(), tools.Path());
+  EXPECT_TRUE(log.Contains(
+      L"HTML Help Compiler primatives not registered on machine.  Error code is: The system "
+      L"cannot find the file specified."));
+  DeleteKey(RegistryRoot::kLocalMachine, key);
+  SetHelpCompilerFolder(L"");
+}
+
+TEST(HelpCompilerTest, AFolderWithoutTheCompilerIsLoggedAndSkipped) {
+  TempDir empty;
+  const std::wstring key = L"Software\\Microsoft\\HTML Help Workshop";
+  SetKeyValue(RegistryRoot::kCurrentUser, key, L"InstallDir", empty.Path(), kRegSz);
+  LogCapture log;
+  EXPECT_FALSE(LocateHelpCompiler());
+  EXPECT_TRUE(log.Contains(L"User has InstallDir set to [" + empty.Path() +
+                           L"], but hhc was not found."));
+  EXPECT_EQ(HelpCompilerFolder(), L"");
+  DeleteValue(RegistryRoot::kCurrentUser, key, L"InstallDir");
+}
+
+TEST(HelpCompilerTest, PlaceholdersForTheFolderForms) {
+  const std::wstring script = L"%5|%4|%1|%2|%3";
+  EXPECT_EQ(FillBuildScript(script, L"/usr/bin", L"/out/help", L" Site "),
+            L"|'/out/help'|'/usr/bin/chmcmd'|'Site.hhp'|'hhc.log'");
+  EXPECT_EQ(FillBuildScript(script, L"/usr/bin", L"D:", L"Site"),
+            L"D:|'D:\\'|'/usr/bin/chmcmd'|'Site.hhp'|'hhc.log'");
+  EXPECT_EQ(FillBuildScript(script, L"/usr/bin", L"\\\\server\\share\\out", L"Site"),
+            L"||'/usr/bin/chmcmd'|'\\\\server\\share\\out/Site.hhp'|'\\\\server\\share\\out/hhc.log'");
+}
+
+TEST(HelpCompilerTest, HostileNamesRunNothing) {
+  TempDir dir;
+  // A stand-in compiler that records the arguments it was given.
+  dir.Write("bin/chmcmd", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args\"\n");
+  const std::wstring output = dir.Path("out $(touch pwned1);`touch pwned2`");
+  std::filesystem::create_directories(ToUtf8(output));
+  const std::wstring name = L"a'; touch pwned3; echo '$HOME\"";
+  const std::wstring script = FillBuildScript(L"cd %4 || exit 1\n%1 %2 >%3 2>&1\n",
+                                              dir.Path("bin"), output, name);
+  dir.Write("Build.sh", ToUtf8(script));
+  std::filesystem::permissions(dir.path() / "bin/chmcmd", std::filesystem::perms::owner_all);
+  RunOptions options;
+  options.working_folder = dir.Path();
+  const RunResult run = RunProgram({L"/bin/sh", dir.Path("Build.sh")}, options);
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(testing::ReadBytes(dir.path() / "bin/chmcmd.args"), ToUtf8(name) + ".hhp\n");
+  for (const char* file : {"pwned1", "pwned2", "pwned3"}) {
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / file)) << file;
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(ToUtf8(output)) / file)) << file;
+  }
+}
+
+TEST(HelpCompilerTest, CompiledHelpSignature) {
+  TempDir dir;
+  dir.Write("good.chm", "ITSF\x03");
+  dir.Write("empty.chm", "");
+  dir.Write("other.chm", "<html>");
+  EXPECT_TRUE(IsCompiledHelpFile(dir.Path("good.chm")));
+  EXPECT_FALSE(IsCompiledHelpFile(dir.Path("empty.chm")));
+  EXPECT_FALSE(IsCompiledHelpFile(dir.Path("other.chm")));
+  EXPECT_FALSE(IsCompiledHelpFile(dir.Path("missing.chm")));
+}
+
+}  // namespace
+}  // namespace quillet
