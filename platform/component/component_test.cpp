@@ -2,6 +2,7 @@
 // interface query, the error record and its mapping, events.
 #include <gtest/gtest.h>
 
+#include "platform/component/activation.h"
 #include "platform/component/error_record.h"
 #include "platform/component/guid.h"
 #include "platform/component/object.h"
@@ -197,6 +198,17 @@ TEST(ComponentObjectTest, FactoryCreatesAndLocks) {
   EXPECT_EQ(ModuleCanUnloadNow(), kFalse);
   LockModule(false);
   EXPECT_EQ(ModuleCanUnloadNow(), kOk);
+}
+
+TEST(ComponentObjectTest, BuiltinClassesAreCreatedByName) {
+  const Guid clsid{0x22222222, 0x2222, 0x3333, {1, 2, 3, 4, 5, 6, 7, 10}};
+  RegisterBuiltinClass({clsid, L"Quillet.TestGreeter", L"Greeter", &MakeClassFactory<Greeter>});
+  ObjectRef<IGreeter> by_name = CreateObject<IGreeter>(L"quillet.testgreeter");
+  ASSERT_TRUE(by_name);
+  std::wstring greeting;
+  EXPECT_EQ(by_name->Greet(L"Di", &greeting), kOk);
+  EXPECT_EQ(greeting, L"Hello Di");
+  EXPECT_TRUE(CreateObject<IGreeter>(FormatGuid(clsid)));
 }
 
 }  // namespace
