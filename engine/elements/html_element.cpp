@@ -4,7 +4,9 @@
 
 namespace quillet {
 
-std::wstring HTMLElement::Type() const { return UCase(type_); }
+std::wstring HTMLElement::Type() const {
+  return UCase(type_);
+}
 
 std::wstring HTMLElement::ShownName() const {
   std::wstring name;

@@ -10,7 +10,9 @@ namespace {
 
 constexpr std::wstring_view kTab = L"\t";
 
-std::wstring WithoutTabs(std::wstring_view text) { return Replace(text, kTab, L""); }
+std::wstring WithoutTabs(std::wstring_view text) {
+  return Replace(text, kTab, L"");
+}
 
 // The folder above `path` in key form: "a!b!" and "a!b" give "a"; a path with one folder
 // gives empty text.
@@ -50,9 +52,13 @@ std::wstring Anchor(std::wstring_view href, std::wstring_view text) {
 HTMLItem::HTMLItem() = default;
 HTMLItem::~HTMLItem() = default;
 
-void HTMLItem::SetKey(std::wstring_view key) { key_ = Trim(key); }
+void HTMLItem::SetKey(std::wstring_view key) {
+  key_ = Trim(key);
+}
 
-void HTMLItem::SetName(std::wstring_view name) { name_ = Trim(name); }
+void HTMLItem::SetName(std::wstring_view name) {
+  name_ = Trim(name);
+}
 
 void HTMLItem::SetAction(std::wstring_view action) {
   action_ = Trim(action);
@@ -64,7 +70,9 @@ HTMLItems& HTMLItem::SubItems() {
   return *sub_items_;
 }
 
-bool HTMLItem::HasSubItems() const { return sub_items_ && sub_items_->Count() != 0; }
+bool HTMLItem::HasSubItems() const {
+  return sub_items_ && sub_items_->Count() != 0;
+}
 
 const std::wstring& HTMLItem::ActionHTML() {
   ProcessActionIfNeeded();

@@ -18,8 +18,7 @@ constexpr std::wstring_view kOwnerPrefix = L"dbo.";
 
 }  // namespace
 
-std::optional<std::wstring> LinkDetails::FoundKey(std::wstring_view link_name,
-                                                  bool recurse) const {
+std::optional<std::wstring> LinkDetails::FoundKey(std::wstring_view link_name, bool recurse) const {
   std::wstring key = CleanName(link_name);
   if (details_.Exists(key)) return key;
   if (!recurse) return std::nullopt;
