@@ -22,8 +22,7 @@ size_t Find(std::wstring_view text, std::wstring_view find, size_t from, Case c)
   for (size_t i = from; i <= last; ++i) {
     if (FoldChar(text[i]) != first) continue;
     size_t k = 1;
-    while (k < find.size() && CharsEqual(text[i + k], find[k], c))
-      ++k;
+    while (k < find.size() && CharsEqual(text[i + k], find[k], c)) ++k;
     if (k == find.size()) return i;
   }
   return std::wstring_view::npos;
@@ -84,9 +83,7 @@ std::wstring_view TrimView(std::wstring_view text) {
   return text.substr(first, last - first + 1);
 }
 
-std::wstring Trim(std::wstring_view text) {
-  return std::wstring(TrimView(text));
-}
+std::wstring Trim(std::wstring_view text) { return std::wstring(TrimView(text)); }
 
 std::wstring LTrim(std::wstring_view text) {
   const size_t first = text.find_first_not_of(L' ');
@@ -100,22 +97,19 @@ std::wstring RTrim(std::wstring_view text) {
 
 std::wstring FoldCase(std::wstring_view text) {
   std::wstring out(text);
-  for (wchar_t& ch : out)
-    ch = FoldChar(ch);
+  for (wchar_t& ch : out) ch = FoldChar(ch);
   return out;
 }
 
 std::wstring LCase(std::wstring_view text) {
   std::wstring out(text);
-  for (wchar_t& ch : out)
-    ch = static_cast<wchar_t>(u_tolower(static_cast<UChar32>(ch)));
+  for (wchar_t& ch : out) ch = static_cast<wchar_t>(u_tolower(static_cast<UChar32>(ch)));
   return out;
 }
 
 std::wstring UCase(std::wstring_view text) {
   std::wstring out(text);
-  for (wchar_t& ch : out)
-    ch = static_cast<wchar_t>(u_toupper(static_cast<UChar32>(ch)));
+  for (wchar_t& ch : out) ch = static_cast<wchar_t>(u_toupper(static_cast<UChar32>(ch)));
   return out;
 }
 
@@ -206,9 +200,7 @@ std::wstring Join(const std::vector<std::wstring>& pieces, std::wstring_view del
   return out;
 }
 
-std::wstring ToText(long long value) {
-  return std::to_wstring(value);
-}
+std::wstring ToText(long long value) { return std::to_wstring(value); }
 
 long long Val(std::wstring_view text) {
   std::wstring_view t = TrimView(text);
@@ -244,14 +236,11 @@ std::optional<int32_t> ParseInt32(std::wstring_view text) {
 bool IsNumeric(std::wstring_view text) {
   size_t from = 0;
   size_t to = text.size();
-  while (from < to && (text[from] == L' ' || text[from] == L'\t'))
-    ++from;
-  while (to > from && (text[to - 1] == L' ' || text[to - 1] == L'\t'))
-    --to;
+  while (from < to && (text[from] == L' ' || text[from] == L'\t')) ++from;
+  while (to > from && (text[to - 1] == L' ' || text[to - 1] == L'\t')) --to;
   std::wstring_view t = text.substr(from, to - from);
   if (t.empty()) return false;
-  if (t.size() > 2 && t[0] == L'&' &&
-      (t[1] == L'H' || t[1] == L'h' || t[1] == L'O' || t[1] == L'o')) {
+  if (t.size() > 2 && t[0] == L'&' && (t[1] == L'H' || t[1] == L'h' || t[1] == L'O' || t[1] == L'o')) {
     const bool hex = t[1] == L'H' || t[1] == L'h';
     for (wchar_t c : t.substr(2)) {
       const bool ok = hex ? (IsDigit(c) || (c >= L'a' && c <= L'f') || (c >= L'A' && c <= L'F'))
@@ -263,34 +252,25 @@ bool IsNumeric(std::wstring_view text) {
   size_t i = 0;
   if (t[i] == L'-' || t[i] == L'+') ++i;
   size_t digits = 0;
-  while (i < t.size() && IsDigit(t[i]))
-    ++i, ++digits;
+  while (i < t.size() && IsDigit(t[i])) ++i, ++digits;
   if (i < t.size() && t[i] == L'.') {
     ++i;
-    while (i < t.size() && IsDigit(t[i]))
-      ++i, ++digits;
+    while (i < t.size() && IsDigit(t[i])) ++i, ++digits;
   }
   if (digits == 0) return false;
   if (i < t.size() && (t[i] == L'e' || t[i] == L'E')) {
     ++i;
     if (i < t.size() && (t[i] == L'-' || t[i] == L'+')) ++i;
     size_t exponent = 0;
-    while (i < t.size() && IsDigit(t[i]))
-      ++i, ++exponent;
+    while (i < t.size() && IsDigit(t[i])) ++i, ++exponent;
     if (exponent == 0) return false;
   }
   return i == t.size();
 }
 
-bool IsDigit(wchar_t c) {
-  return c >= L'0' && c <= L'9';
-}
-bool IsAsciiLetter(wchar_t c) {
-  return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z');
-}
-bool IsWordChar(wchar_t c) {
-  return IsAsciiLetter(c) || IsDigit(c) || c == L'_';
-}
+bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+bool IsAsciiLetter(wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); }
+bool IsWordChar(wchar_t c) { return IsAsciiLetter(c) || IsDigit(c) || c == L'_'; }
 
 std::string ToUtf8(std::wstring_view text) {
   std::string out;

@@ -79,9 +79,7 @@ TEST(TextTest, Utf8RoundTripAndBrokenBytes) {
   const std::wstring text = L"a€ф😀";
   EXPECT_EQ(FromUtf8(ToUtf8(text)), text);
   EXPECT_EQ(FromUtf8("a\xC3"), L"a\uFFFD");
-  EXPECT_EQ(FromUtf8("\xFF"
-                     "b"),
-            L"\uFFFDb");
+  EXPECT_EQ(FromUtf8("\xFF" "b"), L"\uFFFDb");
 }
 
 }  // namespace
@@ -96,13 +94,12 @@ TEST(TextTest, IsNumericReadsDecimalAndPrefixedText) {
     bool numeric;
   };
   const Row rows[] = {
-      {L"2", true},   {L" -1 ", true}, {L"2.5", true},  {L".5", true},
-      {L"1e3", true}, {L"&H1F", true}, {L"&o17", true}, {L"", false},
-      {L"-", false},  {L".", false},   {L"1e", false},  {L"2a", false},
-      {L"&H", false}, {L"&O8", false}, {L"x2", false},  {L"1 2", false},
+      {L"2", true},     {L" -1 ", true},  {L"2.5", true},   {L".5", true},  {L"1e3", true},
+      {L"&H1F", true},  {L"&o17", true},  {L"", false},     {L"-", false},  {L".", false},
+      {L"1e", false},   {L"2a", false},   {L"&H", false},   {L"&O8", false}, {L"x2", false},
+      {L"1 2", false},
   };
-  for (const Row& row : rows)
-    EXPECT_EQ(IsNumeric(row.text), row.numeric) << row.text;
+  for (const Row& row : rows) EXPECT_EQ(IsNumeric(row.text), row.numeric) << row.text;
 }
 
 }  // namespace
