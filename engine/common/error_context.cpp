@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/error/error.h"
 #include "engine/common/log.h"
+#include "platform/error/error.h"
 
 namespace quillet {
 
