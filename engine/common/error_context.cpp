@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/common/log.h"
 #include "platform/error/error.h"
+#include "engine/common/log.h"
 
 namespace quillet {
 
