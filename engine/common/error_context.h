@@ -7,6 +7,7 @@
 // with the context as its source and go on.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace quillet {
