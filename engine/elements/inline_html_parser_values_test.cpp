@@ -12,11 +12,13 @@
 #include "platform/error/error.h"
 #include "platform/text/text.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/test_support.h"
 
 namespace quillet {
 namespace {
 
 using testing::LogCapture;
+using testing::TempDir;
 
 // Page text as the scans see it: ASP delimiters masked.
 std::wstring Masked(std::wstring_view text) {
@@ -67,6 +69,9 @@ class InlineHTMLParserValuesTest : public ::testing::Test {
     parser_.SetFileName(L"page.asp");
     parser_.SetMethods(std::make_shared<FakeMethods>());
   }
+  // The broken-input cases log thousands of lines: they go to a log of their own.
+  void SetUp() override { ResetLogForTesting(log_dir_.Path("Quillet.log")); }
+  void TearDown() override { ResetLogForTesting(); }
 
   // The value of the first attribute `pattern` finds in the (masked) tag.
   std::wstring Detail(std::wstring_view tag, std::wstring_view pattern,
@@ -78,6 +83,7 @@ class InlineHTMLParserValuesTest : public ::testing::Test {
     return parser_.GetDetailName(masked, found.front(), skip_conversion, cut_at_expression);
   }
 
+  TempDir log_dir_;
   InlineHTMLParser parser_;
 };
 
