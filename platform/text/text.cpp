@@ -3,6 +3,7 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
 
 namespace quillet {
@@ -231,6 +232,41 @@ std::optional<int32_t> ParseInt32(std::wstring_view text) {
   if (negative) value = -value;
   if (value > std::numeric_limits<int32_t>::max()) return std::nullopt;
   return static_cast<int32_t>(value);
+}
+
+std::optional<double> ParseNumber(std::wstring_view text) {
+  std::wstring_view t = TrimView(text);
+  size_t i = 0;
+  if (i < t.size() && (t[i] == L'-' || t[i] == L'+')) ++i;
+  size_t digits = 0;
+  for (; i < t.size() && IsDigit(t[i]); ++i) ++digits;
+  if (i < t.size() && t[i] == L'.') {
+    for (++i; i < t.size() && IsDigit(t[i]); ++i) ++digits;
+  }
+  if (digits == 0) return std::nullopt;
+  if (i < t.size() && (t[i] == L'e' || t[i] == L'E')) {
+    ++i;
+    if (i < t.size() && (t[i] == L'-' || t[i] == L'+')) ++i;
+    size_t exponent_digits = 0;
+    for (; i < t.size() && IsDigit(t[i]); ++i) ++exponent_digits;
+    if (exponent_digits == 0) return std::nullopt;
+  }
+  if (i != t.size()) return std::nullopt;
+  // Only ASCII digits, signs, "." and "e" are left, so the narrow form is exact; from_chars
+  // does not follow the C locale's decimal separator. It takes no leading "+".
+  std::string narrow(t.begin(), t.end());
+  if (narrow[0] == '+') narrow.erase(0, 1);
+  double value = 0;
+  const auto result = std::from_chars(narrow.data(), narrow.data() + narrow.size(), value);
+  if (result.ec == std::errc::result_out_of_range) return std::nullopt;
+  return value;
+}
+
+std::optional<bool> ParseBoolean(std::wstring_view text) {
+  if (SameText(TrimView(text), L"true")) return true;
+  if (SameText(TrimView(text), L"false")) return false;
+  if (auto number = ParseNumber(text)) return *number != 0.0;
+  return std::nullopt;
 }
 
 bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
