@@ -37,14 +37,16 @@ void ReadWizardSettings(const SettingLookup& lookup, const WizardReadOptions& op
   for (const ProjectSettingKey& key : WizardSettingKeys()) {
     const std::optional<std::wstring> value = lookup(key.Key);
     if (key.Kind == SettingKind::kFolder || key.Kind == SettingKind::kText) {
-      if (value) settings.*key.Text = key.Kind == SettingKind::kFolder ? NormalizePath(*value) : *value;
+      if (value) {
+        settings.*key.Text = key.Kind == SettingKind::kFolder ? NormalizePath(*value) : *value;
+      }
       continue;
     }
     if (key.Kind == SettingKind::kTrueFalse) continue;  // "AllFiles" goes with "Recurse"
     const std::optional<int32_t> number = value ? ParseInt32(*value) : std::nullopt;
     bool& flag = settings.*key.Flag;
     if (key.Flag == &ProjectSettings::AnyUser) {
-      if (options.Acl) flag = number ? *number != 0 : true;
+      if (options.Acl) flag = number.value_or(1) != 0;
     } else if (key.Flag == &ProjectSettings::Recurse) {
       if (!number) {
         settings.Recurse = true;
