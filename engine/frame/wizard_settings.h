@@ -32,8 +32,8 @@ struct WizardReadOptions {
 
 // Reads the values into `settings` (the controls' current state) with the wizard's rules:
 // texts are taken when present (folders normalised); flags are whole numbers (not zero
-// checks the box) and a missing or unreadable one leaves its box, except that an empty
-// "Modern" or "Colorize" clears it, an unreadable "AnyUser" checks it, and an unreadable
+// checks the box) and a missing or unreadable one leaves its box, except that an empty or
+// missing "Modern" or "Colorize" clears it, an unreadable "AnyUser" checks it, and an unreadable
 // "Recurse" checks it and chooses the hand-picked mode; otherwise "AllFiles" (a Boolean)
 // chooses the mode. Then the shared rules apply.
 void ReadWizardSettings(const SettingLookup& lookup, const WizardReadOptions& options,
