@@ -14,9 +14,8 @@ TEST(ExternalFileListTest, ReadsTheListedFiles) {
   dir.Write("site/b.asp", "b");
   dir.Write("other/c.asp", "c");
   const std::wstring source = dir.Path("site");
-  dir.Write("files.txt",
-            "-- the pages\r\n\r\n  pages\\a.asp  \r\n" + dir.path().string() +
-                "/other/c.asp\nmissing.asp\r\nPAGES/A.ASP\r\n--b.asp\r\n");
+  dir.Write("files.txt", "-- the pages\r\n\r\n  pages\\a.asp  \r\n" + dir.path().string() +
+                             "/other/c.asp\nmissing.asp\r\nPAGES/A.ASP\r\n--b.asp\r\n");
   testing::LogCapture log;
   const Attributes files = LoadExternalFileList(dir.Path("files.txt"), source);
   ASSERT_EQ(files.Count(), 2);
@@ -24,8 +23,9 @@ TEST(ExternalFileListTest, ReadsTheListedFiles) {
   // A second spelling of the same file replaces the first, which moves to the end.
   EXPECT_EQ(files.ItemAt(1)->Key(), source + L"/pages/a.asp");
   EXPECT_EQ(files.ItemAt(1)->Value(), source + L"/pages/a.asp");
-  EXPECT_EQ(log.texts(), std::vector<std::wstring>{
-                             L"While loading the external file list, [missing.asp] was not found."});
+  EXPECT_EQ(log.texts(),
+            std::vector<std::wstring>{
+                L"While loading the external file list, [missing.asp] was not found."});
 }
 
 TEST(ExternalFileListTest, AnUnreadableListIsEmpty) {

@@ -8,11 +8,11 @@
 namespace quillet {
 
 struct LinkedProject {
-  std::wstring OutputFolder;  // its "SaveDirectory"
-  std::wstring ProjectName;   // its "Project" (SQLProjectName)
-  bool CaseSensitive = false; // its "CaseSensitive" (SQLCaseSenstive)
-  bool ViaLedgerist = false;  // the file's extension is "ledgerist" (SQLViaLedgerist)
-  std::wstring XMLLocation;   // its XML export, when it has one (SQLXMLLocation)
+  std::wstring OutputFolder;   // its "SaveDirectory"
+  std::wstring ProjectName;    // its "Project" (SQLProjectName)
+  bool CaseSensitive = false;  // its "CaseSensitive" (SQLCaseSenstive)
+  bool ViaLedgerist = false;   // the file's extension is "ledgerist" (SQLViaLedgerist)
+  std::wstring XMLLocation;    // its XML export, when it has one (SQLXMLLocation)
 };
 
 // Reads the linked project file at `path` (the same format as our project files) into

@@ -31,7 +31,8 @@ TEST(LinkedProjectTest, KindsAndExport) {
       {"db.Schemly", L"1", false, L""},
   };
   for (const Row& row : rows) {
-    const std::wstring path = FromUtf8(dir.Write(row.file, LinkedBytes(out, row.xml_flag)).string());
+    const std::wstring path =
+        FromUtf8(dir.Write(row.file, LinkedBytes(out, row.xml_flag)).string());
     LinkedProject project;
     EXPECT_TRUE(LoadLinkedProject(path, project)) << row.file;
     EXPECT_EQ(project.OutputFolder, out);
@@ -43,8 +44,8 @@ TEST(LinkedProjectTest, KindsAndExport) {
   // No export file: no location even when "XML" is on.
   const std::wstring other = dir.Path("other");
   LinkedProject project;
-  EXPECT_TRUE(LoadLinkedProject(FromUtf8(dir.Write("x.ledgerist", LinkedBytes(other, L"1")).string()),
-                                project));
+  EXPECT_TRUE(LoadLinkedProject(
+      FromUtf8(dir.Write("x.ledgerist", LinkedBytes(other, L"1")).string()), project));
   EXPECT_EQ(project.XMLLocation, L"");
 }
 
@@ -55,7 +56,8 @@ TEST(LinkedProjectTest, UnreadableOrIncomplete) {
   EXPECT_FALSE(LoadLinkedProject(dir.Path("none.Schemly"), project));
   EXPECT_EQ(project.ProjectName, L"");
   EXPECT_FALSE(LoadLinkedProject(
-      FromUtf8(dir.Write("bare.Schemly", "AppSettings=Project\xB4Sales\xB5\r\n").string()), project));
+      FromUtf8(dir.Write("bare.Schemly", "AppSettings=Project\xB4Sales\xB5\r\n").string()),
+      project));
   EXPECT_EQ(project.ProjectName, L"Sales");
 }
 

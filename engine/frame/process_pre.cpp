@@ -46,7 +46,8 @@ void ProcessPRE(std::wstring& text) {
         open = false;
         const size_t end = position + match.Length;  // one past the closing tag
         if (start > end) continue;
-        const std::wstring rewritten = RewriteSection(std::wstring_view(text).substr(start, end - start));
+        const std::wstring rewritten =
+            RewriteSection(std::wstring_view(text).substr(start, end - start));
         shift += static_cast<std::ptrdiff_t>(rewritten.size()) -
                  static_cast<std::ptrdiff_t>(end - start);
         text.replace(start, end - start, rewritten);

@@ -21,8 +21,7 @@ Attributes NewCollection(std::wstring_view field, std::wstring_view record) {
   return collection;
 }
 
-[[noreturn]] void RaiseLoadError(std::wstring_view path, int32_t number,
-                                 std::wstring_view reason) {
+[[noreturn]] void RaiseLoadError(std::wstring_view path, int32_t number, std::wstring_view reason) {
   std::wstring description = L"\r\nAn error was encountered loading the project file ";
   description += path;
   description += L".\r\nThe error returned was: ";
@@ -115,7 +114,8 @@ BatchProject LoadProjectFile(std::wstring_view path, bool acl) {
 
   batch.OutputFileName = settings.Project;
   const size_t dot = settings.Project.find(L'.');
-  batch.ProjectName = dot == std::wstring::npos ? settings.Project : settings.Project.substr(0, dot);
+  batch.ProjectName =
+      dot == std::wstring::npos ? settings.Project : settings.Project.substr(0, dot);
 
   const RelocatedFolders folders = RelocatePath(settings, GetParentFolderName(*resolved));
   batch.SourceFolder = folders.SourceFolder;

@@ -43,12 +43,12 @@ std::wstring ProjectFileText(const Attributes& app_settings, const Attributes& p
 
 // What the batch reader takes from a project file.
 struct BatchSettings {
-  ProjectSettings Settings;      // the keys as read, with the shared rules applied
-  std::wstring SourceFolder;     // relocated
-  std::wstring OutputFolder;     // relocated
-  std::wstring ExternalListPath; // relocated, with "ExternalList"
-  std::wstring OutputFileName;   // "Project", for example Site.chm
-  std::wstring ProjectName;      // "Project" before its first "."
+  ProjectSettings Settings;       // the keys as read, with the shared rules applied
+  std::wstring SourceFolder;      // relocated
+  std::wstring OutputFolder;      // relocated
+  std::wstring ExternalListPath;  // relocated, with "ExternalList"
+  std::wstring OutputFileName;    // "Project", for example Site.chm
+  std::wstring ProjectName;       // "Project" before its first "."
 };
 
 struct BatchProject {

@@ -20,9 +20,11 @@ using Pairs = std::vector<std::pair<std::wstring, std::wstring>>;
 // A project file's bytes: the settings with the delimiters 180/181, the files with 182/183.
 std::string ProjectBytes(const Pairs& settings, const Pairs& files = {}) {
   std::wstring text = L"AppSettings=";
-  for (const auto& [key, value] : settings) text += key + L"\u00B4" + value + L"\u00B5";
+  for (const auto& [key, value] : settings)
+    text += key + L"\u00B4" + value + L"\u00B5";
   text += L"\r\nProjectFiles=";
-  for (const auto& [key, value] : files) text += key + L"\u00B6" + value + L"\u00B7";
+  for (const auto& [key, value] : files)
+    text += key + L"\u00B6" + value + L"\u00B7";
   text += L"\r\n";
   return EncodeCp1252(text);
 }
@@ -30,15 +32,16 @@ std::string ProjectBytes(const Pairs& settings, const Pairs& files = {}) {
 class ProjectFileTest : public ::testing::Test {
  protected:
   BatchProject Load(const Pairs& settings, bool acl = false, const Pairs& files = {}) {
-    return LoadProjectFile(FromUtf8(dir_.Write("site.Quillet", ProjectBytes(settings, files)).string()),
-                           acl);
+    return LoadProjectFile(
+        FromUtf8(dir_.Write("site.Quillet", ProjectBytes(settings, files)).string()), acl);
   }
   testing::TempDir dir_;
 };
 
 TEST_F(ProjectFileTest, DelimitersAreTheWindows1252Bytes) {
   EXPECT_EQ(ProjectBytes({{L"a", L"1"}}, {{L"/x", L"x"}}),
-            "AppSettings=a\xB4" "1\xB5\r\nProjectFiles=/x\xB6x\xB7\r\n");
+            "AppSettings=a\xB4"
+            "1\xB5\r\nProjectFiles=/x\xB6x\xB7\r\n");
 }
 
 TEST_F(ProjectFileTest, FlagsAreBooleans) {
@@ -46,10 +49,9 @@ TEST_F(ProjectFileTest, FlagsAreBooleans) {
     const wchar_t* value;  // nullptr: the key is missing
     bool expected;
   };
-  const Row rows[] = {{L"2", true},      {L"1", true},      {L"-1", true},
-                      {L"True", true},   {L"true", true},   {L"0", false},
-                      {L"False", false}, {L"", false},      {L"yes", false},
-                      {nullptr, false}};
+  const Row rows[] = {{L"2", true},    {L"1", true},    {L"-1", true},     {L"True", true},
+                      {L"true", true}, {L"0", false},   {L"False", false}, {L"", false},
+                      {L"yes", false}, {nullptr, false}};
   for (const Row& row : rows) {
     Pairs settings = {{L"Project", L"Site.chm"}};
     if (row.value != nullptr) settings.push_back({L"Anchor", row.value});
@@ -98,7 +100,8 @@ TEST_F(ProjectFileTest, SessionAndDatabaseRules) {
     EXPECT_EQ(s.SessionProp, row.expected_property);
     EXPECT_FALSE(s.EnableDatabase);  // no "DatabaseFile"
   }
-  const BatchProject linked = Load({{L"EnableDatabase", L"1"}, {L"DatabaseFile", L"C:\\Db\\x.Schemly"}});
+  const BatchProject linked =
+      Load({{L"EnableDatabase", L"1"}, {L"DatabaseFile", L"C:\\Db\\x.Schemly"}});
   EXPECT_TRUE(linked.Settings.Settings.EnableDatabase);
   EXPECT_EQ(linked.Settings.Settings.DatabaseFile, L"C:/Db/x.Schemly");
 }
@@ -111,14 +114,14 @@ TEST_F(ProjectFileTest, ModernAbsentMeansClassic) {
 
 TEST_F(ProjectFileTest, NamesFoldersAndFiles) {
   const std::wstring folder = dir_.Path();
-  const BatchProject project = Load(
-      {{L"Project", L"Site.v2.chm"},
-       {L"LoadDirectory", L"/srv/elsewhere/site"},
-       {L"SaveDirectory", L"C:\\Help\\Out\\"},
-       {L"ExternalList", L"1"},
-       {L"ExternalFileList", L"\\srv\\lists\\files.txt"},
-       {L"Extension", L".asp"}},
-      false, {{L"/pages/a.asp", L"pages\\a.asp"}, {L"/b.asp", L"b.asp"}});
+  const BatchProject project =
+      Load({{L"Project", L"Site.v2.chm"},
+            {L"LoadDirectory", L"/srv/elsewhere/site"},
+            {L"SaveDirectory", L"C:\\Help\\Out\\"},
+            {L"ExternalList", L"1"},
+            {L"ExternalFileList", L"\\srv\\lists\\files.txt"},
+            {L"Extension", L".asp"}},
+           false, {{L"/pages/a.asp", L"pages\\a.asp"}, {L"/b.asp", L"b.asp"}});
   const BatchSettings& batch = project.Settings;
   EXPECT_EQ(batch.OutputFileName, L"Site.v2.chm");
   EXPECT_EQ(batch.ProjectName, L"Site");
@@ -153,9 +156,8 @@ TEST_F(ProjectFileTest, AFileWithoutSettingsGivesDefaults) {
 TEST_F(ProjectFileTest, AMissingFileIsLoggedAndRaised) {
   testing::LogCapture log;
   const std::wstring path = dir_.Path("missing.Quillet");
-  const std::wstring expected =
-      L"\r\nAn error was encountered loading the project file " + path +
-      L".\r\nThe error returned was: File not found";
+  const std::wstring expected = L"\r\nAn error was encountered loading the project file " + path +
+                                L".\r\nThe error returned was: File not found";
   try {
     LoadProjectFile(path, false);
     FAIL() << "no error";
@@ -164,7 +166,8 @@ TEST_F(ProjectFileTest, AMissingFileIsLoggedAndRaised) {
     EXPECT_EQ(e.Source(), L"Quillet");
     EXPECT_EQ(e.Description(), expected);
   }
-  EXPECT_EQ(log.texts(), std::vector<std::wstring>{L" Error #53, " + expected + L", Source = Quillet"});
+  EXPECT_EQ(log.texts(),
+            std::vector<std::wstring>{L" Error #53, " + expected + L", Source = Quillet"});
 }
 
 TEST_F(ProjectFileTest, LineFeedsAloneReadTheSame) {

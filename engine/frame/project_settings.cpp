@@ -5,7 +5,8 @@ namespace {
 
 using S = ProjectSettings;
 
-constexpr ProjectSettingKey Folder(const wchar_t* key, std::wstring S::*text, const wchar_t* option) {
+constexpr ProjectSettingKey Folder(const wchar_t* key, std::wstring S::*text,
+                                   const wchar_t* option) {
   return {key, SettingKind::kFolder, nullptr, text, option};
 }
 constexpr ProjectSettingKey Text(const wchar_t* key, std::wstring S::*text, const wchar_t* option) {
@@ -20,7 +21,8 @@ constexpr ProjectSettingKey kWizardKeys[] = {
     Folder(L"LoadDirectory", &S::LoadDirectory, L"SourcePath"),
     Text(L"Extension", &S::Extension, L"(no effect)"),
     Text(L"Project", &S::Project, L"ProjectFileName"),
-    Flag(L"ASPSession", &S::ASPSession, L"SessionName \"session\", SessionDefaultProperty \"contents\""),
+    Flag(L"ASPSession", &S::ASPSession,
+         L"SessionName \"session\", SessionDefaultProperty \"contents\""),
     Flag(L"Anchor", &S::Anchor, L"ParseAnchor"),
     Flag(L"Application", &S::Application, L"ParseApplication"),
     Flag(L"Cookies", &S::Cookies, L"ParseCookies"),
@@ -69,8 +71,12 @@ constexpr ProjectSettingKey kBatchOnlyKeys[] = {
 
 }  // namespace
 
-std::span<const ProjectSettingKey> WizardSettingKeys() { return kWizardKeys; }
-std::span<const ProjectSettingKey> BatchOnlySettingKeys() { return kBatchOnlyKeys; }
+std::span<const ProjectSettingKey> WizardSettingKeys() {
+  return kWizardKeys;
+}
+std::span<const ProjectSettingKey> BatchOnlySettingKeys() {
+  return kBatchOnlyKeys;
+}
 
 void ApplySharedSettingRules(ProjectSettings& settings) {
   if (settings.SessionName.empty() || settings.SessionProp.empty()) {

@@ -11,25 +11,25 @@ namespace quillet {
 // One value per settings key, named after the key. Folders and paths are held normalised
 // (host separator).
 struct ProjectSettings {
-  std::wstring SaveDirectory;  // output folder (DestinationPath)
-  std::wstring LoadDirectory;  // source folder (SourcePath)
-  std::wstring Extension;      // always ".asp"; no effect
-  std::wstring Project;        // output help file name (ProjectFileName)
-  bool ASPSession = false;     // built-in session object
-  bool Anchor = false;         // ParseAnchor
-  bool Application = false;    // ParseApplication
-  bool Cookies = false;        // ParseCookies
-  bool HTMLForm = false;       // ParseHTMLForm
-  bool RequestItem = false;    // ParseRequestGeneric
-  bool Launch = false;         // LaunchHelp (wizard runs)
-  bool Override = false;       // ForceOverride
-  bool QueryString = false;    // ParseRequestQueryString
-  bool Redirect = false;       // ParseRedirect
-  bool ReqForm = false;        // ParseRequestForm
-  bool Session = false;        // ParseSession
-  bool Source = false;         // IncludeSource
-  std::wstring SessionName;    // custom session object (SessionName, lower-cased)
-  std::wstring SessionProp;    // its default property (SessionDefaultProperty, lower-cased)
+  std::wstring SaveDirectory;    // output folder (DestinationPath)
+  std::wstring LoadDirectory;    // source folder (SourcePath)
+  std::wstring Extension;        // always ".asp"; no effect
+  std::wstring Project;          // output help file name (ProjectFileName)
+  bool ASPSession = false;       // built-in session object
+  bool Anchor = false;           // ParseAnchor
+  bool Application = false;      // ParseApplication
+  bool Cookies = false;          // ParseCookies
+  bool HTMLForm = false;         // ParseHTMLForm
+  bool RequestItem = false;      // ParseRequestGeneric
+  bool Launch = false;           // LaunchHelp (wizard runs)
+  bool Override = false;         // ForceOverride
+  bool QueryString = false;      // ParseRequestQueryString
+  bool Redirect = false;         // ParseRedirect
+  bool ReqForm = false;          // ParseRequestForm
+  bool Session = false;          // ParseSession
+  bool Source = false;           // IncludeSource
+  std::wstring SessionName;      // custom session object (SessionName, lower-cased)
+  std::wstring SessionProp;      // its default property (SessionDefaultProperty, lower-cased)
   bool GuessHyperlink = false;   // GuessHyperLinks
   bool IncludeIncludes = false;  // IncludeIncludes, only with RecurseIncludes
   bool RecurseIncludes = false;  // RecurseIncludes

@@ -62,8 +62,8 @@ TEST(RelocatePathTest, Examples) {
       {L"relative, output equals source", L"/srv/a", L"/srv/a", true, false, L"", L"/srv/a",
        L"/srv/a", L"/srv/a", L""},
       // External list: its folder takes the source folder's place.
-      {L"external list", L"C:/Ignored", L"D:/Out", false, true, L"C:/Lists/files.txt",
-       L"D:/Work", L"D:/Work", L"D:/Out", L"D:/Work/files.txt"},
+      {L"external list", L"C:/Ignored", L"D:/Out", false, true, L"C:/Lists/files.txt", L"D:/Work",
+       L"D:/Work", L"D:/Out", L"D:/Work/files.txt"},
       {L"external list posix", L"/ignored", L"/out", false, true, L"/srv/lists/files.txt",
        L"/home/u/work", L"/home/u/work", L"/out", L"/home/u/work/files.txt"},
       {L"external list without folder", L"", L"/out", false, true, L"files.txt", L"/home/u/work",

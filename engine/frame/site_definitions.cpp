@@ -34,7 +34,8 @@ std::wstring DefinitionText(std::wstring_view text, const RegExpMatch& match, si
 
 std::vector<std::wstring> Fields(std::wstring_view definition) {
   std::vector<std::wstring> fields = Split(definition, kFieldSeparator);
-  for (std::wstring& field : fields) field = Trim(field);
+  for (std::wstring& field : fields)
+    field = Trim(field);
   return fields;
 }
 

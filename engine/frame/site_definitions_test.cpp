@@ -54,7 +54,6 @@ std::vector<std::wstring> Read(std::wstring_view text) {
   return sink.calls;
 }
 
-
 TEST(SiteDefinitionsTest, Readings) {
   struct Row {
     const wchar_t* name;
@@ -66,17 +65,21 @@ TEST(SiteDefinitionsTest, Readings) {
       {L"project lines keep their carriage return",
        L"'##PR  First line  \r\n'##pr Second\r\n",
        {L"PR|First line  \r", L"PR|Second\r", L"CO|", L"GLOBAL", L"AT-end"}},
-      {L"copyright lines clear first", L"##CO (c) Me\n##CO All rights",
+      {L"copyright lines clear first",
+       L"##CO (c) Me\n##CO All rights",
        {L"PR|", L"CO-clear", L"CO|(c) Me", L"CO|All rights", L"GLOBAL", L"AT-end"}},
-      {L"virtual directories", L"##VDD /images ^^ C:\\Site\\Images \r\n##VDD nosplit\r\n",
+      {L"virtual directories",
+       L"##VDD /images ^^ C:\\Site\\Images \r\n##VDD nosplit\r\n",
        {L"PR|", L"CO|", L"VDD|/images|C:\\Site\\Images", L"VDD||", L"GLOBAL", L"AT-end"}},
-      {L"variable descriptions", L"##RVD UserID ^^ The user's id\r\n##RVD Bare\r\n",
+      {L"variable descriptions",
+       L"##RVD UserID ^^ The user's id\r\n##RVD Bare\r\n",
        {L"PR|", L"CO|", L"RVD|UserID|The user's id", L"RVD|Bare|", L"GLOBAL", L"AT-end"}},
       {L"methods need a name and two numbers",
        L"##MLD GoTo^^1^^2\r\n##MLD Bad^^1^^x\r\n##MLD ^^1^^2\r\n##MLD Two^^1\r\n"
        L"##MLD Round^^2.5^^ 3 \r\n",
        {L"PR|", L"CO|", L"MLD|GoTo|1|2", L"MLD|Round|2|3", L"GLOBAL", L"AT-end"}},
-      {L"chapters", L"##AT Pages^^Forms^^The forms\r\n##AT Only a description\r\n##AT\r\n",
+      {L"chapters",
+       L"##AT Pages^^Forms^^The forms\r\n##AT Only a description\r\n##AT\r\n",
        {L"PR|", L"CO|", L"GLOBAL", L"AT|Pages,Forms|Pages__Forms|The forms",
         L"AT|||Only a description", L"AT-end"}},
       {L"standard chapters",
@@ -85,7 +88,8 @@ TEST(SiteDefinitionsTest, Readings) {
        {L"PR|", L"CO|", L"GLOBAL", L"AT-end", L"ATG|Pages|Forms|Pages__Forms|All forms",
         L"ATG|Pages|Forms|Pages__Forms|All the forms", L"ATG|Pages|Forms|Pages__Forms|",
         L"ATG|Pages||Pages|", L"ATG|Pages||Pages|"}},
-      {L"tabs are four blanks", L"##RVD\tName\t^^\tText\r\n",
+      {L"tabs are four blanks",
+       L"##RVD\tName\t^^\tText\r\n",
        {L"PR|", L"CO|", L"RVD|Name|Text", L"GLOBAL", L"AT-end"}},
       {L"order of application follows the tags, not the file",
        L"##ATG A^^B^^c\r\n##AT K^^d\r\n##MLD M^^1^^0\r\n##CO c\r\n##PR p\r\n",

@@ -24,20 +24,56 @@ TEST(WizardSettingsTest, WritesEveryKeyInTableOrder) {
   settings.AllFiles = true;
   settings.Recurse = true;
   const std::wstring expected =
-      L"SaveDirectory\u00B4/srv/out\u00B5LoadDirectory\u00B4/srv/site\u00B5Extension\u00B4.asp\u00B5"
-      L"Project\u00B4Site.chm\u00B5ASPSession\u00B4" L"0\u00B5Anchor\u00B4" L"1\u00B5"
-      L"Application\u00B4" L"0\u00B5Cookies\u00B4" L"0\u00B5HTMLForm\u00B4" L"0\u00B5"
-      L"RequestItem\u00B4" L"0\u00B5Launch\u00B4" L"0\u00B5Override\u00B4" L"0\u00B5"
-      L"QueryString\u00B4" L"0\u00B5Redirect\u00B4" L"0\u00B5ReqForm\u00B4" L"0\u00B5"
-      L"Session\u00B4" L"0\u00B5Source\u00B4" L"0\u00B5SessionName\u00B4MySession\u00B5"
-      L"SessionProp\u00B4Item\u00B5GuessHyperlink\u00B4" L"0\u00B5IncludeIncludes\u00B4" L"0\u00B5"
-      L"RecurseIncludes\u00B4" L"0\u00B5ASP\u00B4" L"0\u00B5ASA\u00B4" L"0\u00B5HTM\u00B4" L"0\u00B5"
-      L"HTML\u00B4" L"0\u00B5SHTM\u00B4" L"0\u00B5SHTML\u00B4" L"0\u00B5INC\u00B4" L"0\u00B5"
-      L"Frames\u00B4" L"0\u00B5ImageMaps\u00B4" L"0\u00B5Procs\u00B4" L"0\u00B5Cleanup\u00B4" L"0\u00B5"
-      L"ClientScript\u00B4" L"0\u00B5OutputMethods\u00B4" L"0\u00B5OutputObjects\u00B4" L"0\u00B5"
-      L"EnableDatabase\u00B4" L"0\u00B5DatabaseFile\u00B4\u00B5Modern\u00B4" L"0\u00B5"
-      L"AnyUser\u00B4" L"0\u00B5Colorize\u00B4" L"0\u00B5AllFiles\u00B4True\u00B5"
-      L"Recurse\u00B4" L"1\u00B5";
+      L"SaveDirectory\u00B4/srv/out\u00B5LoadDirectory\u00B4/srv/"
+      L"site\u00B5Extension\u00B4.asp\u00B5"
+      L"Project\u00B4Site.chm\u00B5ASPSession\u00B4"
+      L"0\u00B5Anchor\u00B4"
+      L"1\u00B5"
+      L"Application\u00B4"
+      L"0\u00B5Cookies\u00B4"
+      L"0\u00B5HTMLForm\u00B4"
+      L"0\u00B5"
+      L"RequestItem\u00B4"
+      L"0\u00B5Launch\u00B4"
+      L"0\u00B5Override\u00B4"
+      L"0\u00B5"
+      L"QueryString\u00B4"
+      L"0\u00B5Redirect\u00B4"
+      L"0\u00B5ReqForm\u00B4"
+      L"0\u00B5"
+      L"Session\u00B4"
+      L"0\u00B5Source\u00B4"
+      L"0\u00B5SessionName\u00B4MySession\u00B5"
+      L"SessionProp\u00B4Item\u00B5GuessHyperlink\u00B4"
+      L"0\u00B5IncludeIncludes\u00B4"
+      L"0\u00B5"
+      L"RecurseIncludes\u00B4"
+      L"0\u00B5ASP\u00B4"
+      L"0\u00B5ASA\u00B4"
+      L"0\u00B5HTM\u00B4"
+      L"0\u00B5"
+      L"HTML\u00B4"
+      L"0\u00B5SHTM\u00B4"
+      L"0\u00B5SHTML\u00B4"
+      L"0\u00B5INC\u00B4"
+      L"0\u00B5"
+      L"Frames\u00B4"
+      L"0\u00B5ImageMaps\u00B4"
+      L"0\u00B5Procs\u00B4"
+      L"0\u00B5Cleanup\u00B4"
+      L"0\u00B5"
+      L"ClientScript\u00B4"
+      L"0\u00B5OutputMethods\u00B4"
+      L"0\u00B5OutputObjects\u00B4"
+      L"0\u00B5"
+      L"EnableDatabase\u00B4"
+      L"0\u00B5DatabaseFile\u00B4\u00B5Modern\u00B4"
+      L"0\u00B5"
+      L"AnyUser\u00B4"
+      L"0\u00B5Colorize\u00B4"
+      L"0\u00B5AllFiles\u00B4True\u00B5"
+      L"Recurse\u00B4"
+      L"1\u00B5";
   EXPECT_EQ(WizardSettingsCollection(settings).AttributeString(), expected);
 }
 
@@ -70,7 +106,8 @@ TEST(WizardSettingsTest, SavedFilesReadBackByBothReaders) {
 
 using Values = std::map<std::wstring, std::wstring>;
 
-ProjectSettings ReadFrom(const Values& values, ProjectSettings start, WizardReadOptions options = {}) {
+ProjectSettings ReadFrom(const Values& values, ProjectSettings start,
+                         WizardReadOptions options = {}) {
   ReadWizardSettings(
       [&](std::wstring_view key) -> std::optional<std::wstring> {
         const auto found = values.find(std::wstring(key));
@@ -98,26 +135,96 @@ TEST(WizardSettingsTest, ReadingRules) {
       // Missing values leave the boxes, but a missing "Modern" or "Colorize" is empty text and
       // clears them; a missing "Recurse" is unreadable: checked, with the hand-picked mode.
       {L"nothing", {}, {}, true, false, false, true, true, false},
-      {L"numbers", {{L"Anchor", L"0"}, {L"Modern", L"2"}, {L"Recurse", L"0"}}, {},
-       false, true, false, true, false, true},
-      {L"unreadable numbers leave boxes", {{L"Anchor", L"True"}, {L"Modern", L"x"}, {L"Recurse", L"1"}},
-       {}, true, true, false, true, true, true},
-      {L"empty Modern and Colorize clear", {{L"Modern", L""}, {L"Colorize", L" "}, {L"Anchor", L""}},
-       {}, true, false, false, true, true, false},
-      {L"AnyUser needs ACL", {{L"AnyUser", L"0"}, {L"Recurse", L"1"}}, {}, true, false, false, true,
-       true, true},
-      {L"AnyUser with ACL", {{L"AnyUser", L"0"}, {L"Recurse", L"1"}}, {true, false}, true, false,
-       false, false, true, true},
-      {L"AnyUser unreadable with ACL", {{L"AnyUser", L"?"}, {L"Recurse", L"1"}}, {true, false}, true,
-       false, false, true, true, true},
-      {L"AllFiles decides the mode", {{L"Recurse", L"1"}, {L"AllFiles", L"False"}}, {}, true, false,
-       false, true, true, false},
-      {L"AllFiles unreadable leaves the mode", {{L"Recurse", L"1"}, {L"AllFiles", L"?"}}, {}, true,
-       false, false, true, true, true},
-      {L"registry AllFiles -1", {{L"Recurse", L"0"}, {L"AllFiles", L"-1"}, {L"Colorize", L"1"}}, {},
-       true, false, true, true, false, true},
-      {L"registry without AllFiles", {{L"Recurse", L"1"}}, {false, true}, true, false, false, true,
-       true, false},
+      {L"numbers",
+       {{L"Anchor", L"0"}, {L"Modern", L"2"}, {L"Recurse", L"0"}},
+       {},
+       false,
+       true,
+       false,
+       true,
+       false,
+       true},
+      {L"unreadable numbers leave boxes",
+       {{L"Anchor", L"True"}, {L"Modern", L"x"}, {L"Recurse", L"1"}},
+       {},
+       true,
+       true,
+       false,
+       true,
+       true,
+       true},
+      {L"empty Modern and Colorize clear",
+       {{L"Modern", L""}, {L"Colorize", L" "}, {L"Anchor", L""}},
+       {},
+       true,
+       false,
+       false,
+       true,
+       true,
+       false},
+      {L"AnyUser needs ACL",
+       {{L"AnyUser", L"0"}, {L"Recurse", L"1"}},
+       {},
+       true,
+       false,
+       false,
+       true,
+       true,
+       true},
+      {L"AnyUser with ACL",
+       {{L"AnyUser", L"0"}, {L"Recurse", L"1"}},
+       {true, false},
+       true,
+       false,
+       false,
+       false,
+       true,
+       true},
+      {L"AnyUser unreadable with ACL",
+       {{L"AnyUser", L"?"}, {L"Recurse", L"1"}},
+       {true, false},
+       true,
+       false,
+       false,
+       true,
+       true,
+       true},
+      {L"AllFiles decides the mode",
+       {{L"Recurse", L"1"}, {L"AllFiles", L"False"}},
+       {},
+       true,
+       false,
+       false,
+       true,
+       true,
+       false},
+      {L"AllFiles unreadable leaves the mode",
+       {{L"Recurse", L"1"}, {L"AllFiles", L"?"}},
+       {},
+       true,
+       false,
+       false,
+       true,
+       true,
+       true},
+      {L"registry AllFiles -1",
+       {{L"Recurse", L"0"}, {L"AllFiles", L"-1"}, {L"Colorize", L"1"}},
+       {},
+       true,
+       false,
+       true,
+       true,
+       false,
+       true},
+      {L"registry without AllFiles",
+       {{L"Recurse", L"1"}},
+       {false, true},
+       true,
+       false,
+       false,
+       true,
+       true,
+       false},
   };
   for (const Row& row : rows) {
     const ProjectSettings s = ReadFrom(row.values, checked, row.options);
@@ -135,10 +242,12 @@ TEST(WizardSettingsTest, TextsAndSharedRules) {
   start.LoadDirectory = L"/keep";
   start.EnableDatabase = true;
   start.DatabaseFile = L"/db/x.Schemly";
-  const ProjectSettings s = ReadFrom(
-      {{L"SaveDirectory", L"C:\\Out\\"}, {L"SessionName", L"Mine"}, {L"SessionProp", L""},
-       {L"DatabaseFile", L""}, {L"Recurse", L"1"}},
-      start);
+  const ProjectSettings s = ReadFrom({{L"SaveDirectory", L"C:\\Out\\"},
+                                      {L"SessionName", L"Mine"},
+                                      {L"SessionProp", L""},
+                                      {L"DatabaseFile", L""},
+                                      {L"Recurse", L"1"}},
+                                     start);
   EXPECT_EQ(s.LoadDirectory, L"/keep");
   EXPECT_EQ(s.SaveDirectory, L"C:/Out/");
   EXPECT_TRUE(s.ASPSession);

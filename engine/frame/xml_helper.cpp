@@ -64,8 +64,12 @@ std::vector<XmlNode> ConfigNodes(std::wstring_view xpath) {
 
 }  // namespace
 
-std::optional<XmlDocument> ConfigDocument() { return State().config; }
-std::optional<XmlDocument> TransformDocument() { return State().transform; }
+std::optional<XmlDocument> ConfigDocument() {
+  return State().config;
+}
+std::optional<XmlDocument> TransformDocument() {
+  return State().transform;
+}
 
 XmlDocument GetXMLDOM(bool force_new) {
   XmlHelperState& state = State();
@@ -94,7 +98,9 @@ void LoadXSLFile(std::wstring_view name) {
   }
 }
 
-void ReleaseXMLDOM() { State().config.reset(); }
+void ReleaseXMLDOM() {
+  State().config.reset();
+}
 
 XmlNode TransformNodes(std::wstring_view stylesheet_name, std::wstring_view xpath,
                        const XmlDocument* document) {
