@@ -1,0 +1,86 @@
+#include "platform/shell/shell.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/support/test_support.h"
+
+namespace quillet {
+namespace {
+
+using testing::ReadBytes;
+using testing::TempDir;
+
+TEST(ShellTest, ReportsExitCodes) {
+  struct Row {
+    std::vector<std::wstring> arguments;
+    int exit_code;
+  } rows[] = {{{L"/bin/true"}, 0},
+              {{L"/bin/false"}, 1},
+              {{L"true"}, 0},  // found on PATH
+              {{L"/bin/sh", L"-c", L"exit 217"}, 217},
+              {{L"/bin/sh", L"-c", L"kill -TERM $$"}, 128 + 15}};
+  for (const Row& row : rows) {
+    const RunResult result = RunProgram(row.arguments);
+    EXPECT_TRUE(result.started);
+    EXPECT_EQ(result.exit_code, row.exit_code);
+  }
+}
+
+TEST(ShellTest, MissingProgramDoesNotStart) {
+  for (const std::vector<std::wstring>& arguments :
+       {std::vector<std::wstring>{L"/no/such/program"},
+        std::vector<std::wstring>{L"no-such-program-quillet"}, std::vector<std::wstring>{}}) {
+    const RunResult result = RunProgram(arguments);
+    EXPECT_FALSE(result.started);
+    EXPECT_EQ(result.error, L"No such file or directory");
+  }
+}
+
+TEST(ShellTest, ArgumentsReachTheProgramUntouchedAndOutputIsRedirected) {
+  TempDir dir;
+  RunOptions options;
+  options.output_file = dir.Path("hhc.log");
+  options.working_folder = dir.Path();
+  // A name a shell would act on stays one plain argument.
+  const RunResult result = RunProgram({L"/bin/sh", L"-c", L"printf '%s|' \"$@\"; pwd; echo err >&2",
+                                       L"sh", L"a b", L"$(touch hacked); \"q\" ü"},
+                                      options);
+  EXPECT_TRUE(result.started);
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(ReadBytes(dir.path() / "hhc.log"),
+            "a b|$(touch hacked); \"q\" \xC3\xBC|" + dir.path().string() + "\nerr\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "hacked"));
+}
+
+TEST(ShellTest, StartsWithoutWaiting) {
+  TempDir dir;
+  RunOptions options;
+  options.wait = false;
+  const RunResult result = RunProgram({L"/bin/true"}, options);
+  EXPECT_TRUE(result.started);
+  EXPECT_EQ(result.exit_code, 0);
+}
+
+TEST(ShellTest, SplitCommandLine) {
+  struct Row {
+    const wchar_t* line;
+    std::vector<std::wstring> pieces;
+  } rows[] = {
+      {L"xdg-open \"%1\"", {L"xdg-open", L"%1"}},
+      {L"\"C:\\Program Files\\HTML Help Workshop\\hhw.exe\" %1",
+       {L"C:\\Program Files\\HTML Help Workshop\\hhw.exe", L"%1"}},
+      {L"  a\t b  ", {L"a", L"b"}},
+      {L"say \"he said \"\"hi\"\"\" x", {L"say", L"he said \"hi\"", L"x"}},
+      {L"a \"\" b", {L"a", L"", L"b"}},
+      {L"pre\"fix mid\"post", {L"prefix midpost"}},
+      {L"\"unclosed arg", {L"unclosed arg"}},
+      {L"", {}},
+  };
+  for (const Row& row : rows)
+    EXPECT_EQ(SplitCommandLine(row.line), row.pieces) << row.line;
+}
+
+}  // namespace
+}  // namespace quillet
