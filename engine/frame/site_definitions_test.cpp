@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/analysis/globals.h"
 #include "engine/common/yield.h"
 #include "platform/text/text.h"
 #include "tests/support/test_support.h"
@@ -105,11 +106,13 @@ TEST(SiteDefinitionsTest, BlocksApplyOnlyWithoutLines) {
   const std::wstring block_only =
       L"'##PR_BEGIN\r\n' The project\r\n' ##PR_END\r\n'##CO_BEGIN Owner\r\n'##CO_END\r\n";
   const std::vector<std::wstring> calls = Read(block_only);
-  ASSERT_GE(calls.size(), 2u);
-  EXPECT_TRUE(StartsWith(calls[0], L"PR|")) << calls[0];
-  EXPECT_NE(calls[0].find(L"The project"), std::wstring::npos) << calls[0];
-  EXPECT_TRUE(StartsWith(calls[1], L"CO|")) << calls[1];
-  EXPECT_NE(calls[1].find(L"Owner"), std::wstring::npos) << calls[1];
+  // The block bodies are what the shared block reader gives for the two tags.
+  const std::wstring project = GetBlockComment(L"##PR_BEGIN\\s+", L"'*\\s*##PR_END\\b", block_only);
+  const std::wstring owner = GetBlockComment(L"##CO_BEGIN\\s+", L"'*\\s*##CO_END\\b", block_only);
+  EXPECT_NE(project.find(L"The project"), std::wstring::npos);
+  EXPECT_NE(owner.find(L"Owner"), std::wstring::npos);
+  EXPECT_EQ(calls,
+            (std::vector<std::wstring>{L"PR|" + project, L"CO|" + owner, L"GLOBAL", L"AT-end"}));
 
   const std::vector<std::wstring> lines_win = Read(block_only + L"##PR Line\r\n");
   EXPECT_EQ(lines_win[0], L"PR|Line\r");
