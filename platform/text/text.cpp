@@ -3,6 +3,7 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
 
 namespace quillet {
@@ -233,6 +234,41 @@ std::optional<int32_t> ParseInt32(std::wstring_view text) {
   return static_cast<int32_t>(value);
 }
 
+std::optional<double> ParseNumber(std::wstring_view text) {
+  std::wstring_view t = TrimView(text);
+  size_t i = 0;
+  if (i < t.size() && (t[i] == L'-' || t[i] == L'+')) ++i;
+  size_t digits = 0;
+  for (; i < t.size() && IsDigit(t[i]); ++i) ++digits;
+  if (i < t.size() && t[i] == L'.') {
+    for (++i; i < t.size() && IsDigit(t[i]); ++i) ++digits;
+  }
+  if (digits == 0) return std::nullopt;
+  if (i < t.size() && (t[i] == L'e' || t[i] == L'E')) {
+    ++i;
+    if (i < t.size() && (t[i] == L'-' || t[i] == L'+')) ++i;
+    size_t exponent_digits = 0;
+    for (; i < t.size() && IsDigit(t[i]); ++i) ++exponent_digits;
+    if (exponent_digits == 0) return std::nullopt;
+  }
+  if (i != t.size()) return std::nullopt;
+  // Only ASCII digits, signs, "." and "e" are left, so the narrow form is exact; from_chars
+  // does not follow the C locale's decimal separator. It takes no leading "+".
+  std::string narrow(t.begin(), t.end());
+  if (narrow[0] == '+') narrow.erase(0, 1);
+  double value = 0;
+  const auto result = std::from_chars(narrow.data(), narrow.data() + narrow.size(), value);
+  if (result.ec == std::errc::result_out_of_range) return std::nullopt;
+  return value;
+}
+
+std::optional<bool> ParseBoolean(std::wstring_view text) {
+  if (SameText(TrimView(text), L"true")) return true;
+  if (SameText(TrimView(text), L"false")) return false;
+  if (auto number = ParseNumber(text)) return *number != 0.0;
+  return std::nullopt;
+}
+
 bool IsNumeric(std::wstring_view text) {
   size_t from = 0;
   size_t to = text.size();
@@ -249,23 +285,7 @@ bool IsNumeric(std::wstring_view text) {
     }
     return true;
   }
-  size_t i = 0;
-  if (t[i] == L'-' || t[i] == L'+') ++i;
-  size_t digits = 0;
-  while (i < t.size() && IsDigit(t[i])) ++i, ++digits;
-  if (i < t.size() && t[i] == L'.') {
-    ++i;
-    while (i < t.size() && IsDigit(t[i])) ++i, ++digits;
-  }
-  if (digits == 0) return false;
-  if (i < t.size() && (t[i] == L'e' || t[i] == L'E')) {
-    ++i;
-    if (i < t.size() && (t[i] == L'-' || t[i] == L'+')) ++i;
-    size_t exponent = 0;
-    while (i < t.size() && IsDigit(t[i])) ++i, ++exponent;
-    if (exponent == 0) return false;
-  }
-  return i == t.size();
+  return ParseNumber(t).has_value();
 }
 
 bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }

@@ -69,6 +69,12 @@ std::wstring ToText(long long value);
 long long Val(std::wstring_view text);
 // The whole trimmed text as a 32-bit integer, or nothing when it is not one.
 std::optional<int32_t> ParseInt32(std::wstring_view text);
+// The whole trimmed text as a decimal number (an optional sign, digits with an optional
+// fraction, an optional exponent), or nothing when it is not one.
+std::optional<double> ParseNumber(std::wstring_view text);
+// The whole trimmed text read as a Boolean the way settings files hold one: "True" or
+// "False" in any letter case, or a number (true when not zero); nothing for other text.
+std::optional<bool> ParseBoolean(std::wstring_view text);
 // True when the text reads as a number the way VB's IsNumeric reads decimal text: blanks
 // (spaces, tabs) around, an optional sign, digits with at most one decimal point, and an
 // optional exponent ("-1", " 2.5 ", "1e3"); or "&H" / "&O" followed by hexadecimal / octal

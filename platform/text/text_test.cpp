@@ -72,6 +72,27 @@ TEST(TextTest, Numbers) {
   EXPECT_EQ(ParseInt32(L"-2147483648"), INT32_MIN);
   EXPECT_FALSE(ParseInt32(L"2147483648"));
   EXPECT_FALSE(ParseInt32(L"1x"));
+}
+
+TEST(TextTest, ParseNumberAndBoolean) {
+  struct Row {
+    const wchar_t* text;
+    std::optional<double> number;
+    std::optional<bool> boolean;
+  };
+  const Row rows[] = {
+      {L"2", 2.0, true},          {L" 0 ", 0.0, false},       {L"-1", -1.0, true},
+      {L"+1.5", 1.5, true},       {L"0.0", 0.0, false},       {L".5", 0.5, true},
+      {L"1e3", 1000.0, true},     {L"True", std::nullopt, true},
+      {L" tRUE ", std::nullopt, true}, {L"false", std::nullopt, false},
+      {L"", std::nullopt, std::nullopt}, {L"yes", std::nullopt, std::nullopt},
+      {L"1x", std::nullopt, std::nullopt}, {L"-", std::nullopt, std::nullopt},
+      {L"1e", std::nullopt, std::nullopt}, {L".", std::nullopt, std::nullopt},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(ParseNumber(row.text), row.number) << row.text;
+    EXPECT_EQ(ParseBoolean(row.text), row.boolean) << row.text;
+  }
   EXPECT_EQ(ToText(-12), L"-12");
 }
 

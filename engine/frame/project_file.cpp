@@ -1,0 +1,127 @@
+#include "engine/frame/project_file.h"
+
+#include "engine/common/log.h"
+#include "engine/frame/relocate_path.h"
+#include "platform/fs/fs.h"
+#include "platform/text/encoding.h"
+#include "platform/text/text.h"
+
+namespace quillet {
+namespace {
+
+constexpr int32_t kFileNotFoundError = 53;
+constexpr int32_t kPermissionDeniedError = 70;
+
+Attributes NewCollection(std::wstring_view field, std::wstring_view record) {
+  Attributes collection;
+  // Whole paths are stored here; cutting them to a length would break them.
+  collection.SetTrimString(false);
+  collection.SetFieldDelimiterToken(field);
+  collection.SetRecordDelimiterToken(record);
+  return collection;
+}
+
+[[noreturn]] void RaiseLoadError(std::wstring_view path, int32_t number, std::wstring_view reason) {
+  std::wstring description = L"\r\nAn error was encountered loading the project file ";
+  description += path;
+  description += L".\r\nThe error returned was: ";
+  description += reason;
+  RaiseLoggedError(number, L"Quillet", description);
+}
+
+// Reads the batch reader's value of every key of `keys` into `settings`.
+void ReadBatchKeys(std::span<const ProjectSettingKey> keys, const Attributes& app_settings,
+                   bool acl, ProjectSettings& settings) {
+  for (const ProjectSettingKey& key : keys) {
+    const bool present = app_settings.Exists(key.Key);
+    const std::wstring value = present ? app_settings.Item(key.Key)->Value() : std::wstring();
+    switch (key.Kind) {
+      case SettingKind::kFolder:
+        settings.*key.Text = NormalizePath(value);
+        break;
+      case SettingKind::kText:
+        settings.*key.Text = value;
+        break;
+      case SettingKind::kFlag:
+      case SettingKind::kTrueFalse:
+        if (key.Flag == &ProjectSettings::AnyUser) {
+          settings.AnyUser = acl && ParseBoolean(value).value_or(true);
+        } else {
+          settings.*key.Flag = ParseBoolean(value).value_or(false);
+        }
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+Attributes NewAppSettings() {
+  return NewCollection(kAppSettingsFieldDelimiter, kAppSettingsRecordDelimiter);
+}
+
+Attributes NewProjectFiles() {
+  return NewCollection(kProjectFilesFieldDelimiter, kProjectFilesRecordDelimiter);
+}
+
+ProjectFileCollections ParseProjectFileText(std::wstring_view text) {
+  // Lines end in CR LF; a file saved with bare line feeds reads the same.
+  std::wstring lines(text);
+  ReplaceAll(lines, L"\r\n", L"\n");
+  Attributes outer = NewCollection(L"=", L"\n");
+  outer.SetAttributeString(lines);
+
+  ProjectFileCollections collections{NewAppSettings(), NewProjectFiles()};
+  if (outer.Exists(L"AppSettings")) {
+    collections.AppSettings.SetAttributeString(outer.Item(L"AppSettings")->Value());
+  }
+  if (outer.Exists(L"ProjectFiles")) {
+    collections.ProjectFiles.SetAttributeString(outer.Item(L"ProjectFiles")->Value());
+  }
+  return collections;
+}
+
+std::optional<ProjectFileCollections> ReadProjectFileCollections(std::wstring_view path) {
+  const std::wstring normal = NormalizePath(path);
+  const std::optional<std::string> bytes = ReadFileBytes(ResolvePath(normal).value_or(normal));
+  if (!bytes) return std::nullopt;
+  return ParseProjectFileText(DecodeCp1252(*bytes));
+}
+
+std::wstring ProjectFileText(const Attributes& app_settings, const Attributes& project_files) {
+  Attributes outer = NewCollection(L"=", L"\r\n");
+  outer.Add(L"AppSettings", app_settings.AttributeString());
+  outer.Add(L"ProjectFiles", project_files.AttributeString());
+  return outer.AttributeString();
+}
+
+BatchProject LoadProjectFile(std::wstring_view path, bool acl) {
+  const std::wstring normal = NormalizePath(path);
+  const std::optional<std::wstring> resolved = ResolvePath(normal);
+  if (!resolved || !FileExists(*resolved)) {
+    RaiseLoadError(path, kFileNotFoundError, L"File not found");
+  }
+  const std::optional<std::string> bytes = ReadFileBytes(*resolved);
+  if (!bytes) RaiseLoadError(path, kPermissionDeniedError, L"Permission denied");
+  ProjectFileCollections collections = ParseProjectFileText(DecodeCp1252(*bytes));
+
+  BatchProject project{{}, std::move(collections.ProjectFiles)};
+  BatchSettings& batch = project.Settings;
+  ProjectSettings& settings = batch.Settings;
+  ReadBatchKeys(WizardSettingKeys(), collections.AppSettings, acl, settings);
+  ReadBatchKeys(BatchOnlySettingKeys(), collections.AppSettings, acl, settings);
+  ApplySharedSettingRules(settings);
+
+  batch.OutputFileName = settings.Project;
+  const size_t dot = settings.Project.find(L'.');
+  batch.ProjectName =
+      dot == std::wstring::npos ? settings.Project : settings.Project.substr(0, dot);
+
+  const RelocatedFolders folders = RelocatePath(settings, GetParentFolderName(*resolved));
+  batch.SourceFolder = folders.SourceFolder;
+  batch.OutputFolder = folders.OutputFolder;
+  batch.ExternalListPath = folders.ExternalListPath;
+  return project;
+}
+
+}  // namespace quillet
