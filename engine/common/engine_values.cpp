@@ -38,8 +38,9 @@ const std::wstring& InstallFolder() {
 }
 
 void SetInstallFolder(std::wstring_view folder) {
-  Values().install_folder = WithTrailingSeparator(std::wstring(folder));
-  Values().install_folder_known = true;
+  Values().install_folder =
+      folder.empty() ? std::wstring() : WithTrailingSeparator(std::wstring(folder));
+  Values().install_folder_known = !folder.empty();
 }
 
 const std::wstring& HelpCompilerFolder() { return Values().help_compiler_folder; }

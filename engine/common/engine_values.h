@@ -11,7 +11,8 @@ namespace quillet {
 // The folder of the engine module (the library or program this code is linked into), with a
 // trailing separator.
 const std::wstring& InstallFolder();
-// Tests and hosts that keep the data elsewhere may point the engine at another folder.
+// Tests and hosts that keep the data elsewhere may point the engine at another folder; an
+// empty folder goes back to the module's.
 void SetInstallFolder(std::wstring_view folder);
 
 const std::wstring& HelpCompilerFolder();

@@ -2,7 +2,7 @@
 
 #include "engine/analysis/masking.h"
 #include "engine/common/error_context.h"
-#include "engine/common/install_folder.h"
+#include "engine/common/engine_values.h"
 #include "engine/common/log.h"
 #include "engine/frame/morvane_tag_hook.h"
 #include "engine/frame/process_pre.h"

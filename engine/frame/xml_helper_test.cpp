@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/analysis/marks.h"
-#include "engine/common/install_folder.h"
+#include "engine/common/engine_values.h"
 #include "platform/error/error.h"
 #include "platform/text/text.h"
 #include "tests/support/log_capture.h"

@@ -1,4 +1,4 @@
-#include "engine/common/install_folder.h"
+#include "engine/common/engine_values.h"
 
 #include <gtest/gtest.h>
 
