@@ -5,12 +5,16 @@
 // unless MultiLine is set; with Global, matches are found left to right and never overlap,
 // and an empty match advances the search by one character. FirstIndex counts characters.
 //
-// Compiled patterns are cached per process by pattern and flags, so creating a RegExp and
+// Compiled patterns are cached per thread by pattern and flags, so creating a RegExp and
 // setting its pattern is cheap. A match limit keeps a pathological text from hanging a
-// run: a search that hits it ends as "no (further) match".
+// run: a search that hits it ends as "no (further) match". Character values that are not
+// Unicode scalar values (lone surrogates, values above U+10FFFF) are matched as U+FFFD,
+// in patterns and texts alike; matched texts and positions are those of the original.
+// IgnoreCase folds letters of every script; "\w", "\d", "\s" and "\b" are ASCII classes.
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +30,11 @@ struct RegExpMatch {
 };
 
 using RegExpMatches = std::vector<RegExpMatch>;
+
+// The error number of an invalid pattern.
+constexpr int kRegExpSyntaxError = 5017;
+
+class CompiledPattern;
 
 class RegExp {
  public:
@@ -55,6 +64,11 @@ class RegExp {
   bool global_ = false;
   bool ignore_case_ = false;
   bool multi_line_ = false;
+  // The compiled form of the pattern for the flags it was compiled with; looked up again
+  // only when the pattern or a compile flag changes.
+  mutable std::shared_ptr<const CompiledPattern> compiled_;
+
+  const CompiledPattern& Compiled() const;
 };
 
 }  // namespace quillet
