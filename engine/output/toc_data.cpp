@@ -1,7 +1,6 @@
 // Entry lists of table-of-contents sections and their renderings.
 #include "engine/output/toc_data.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "engine/common/error_context.h"
@@ -35,43 +34,56 @@ void TOCData::AddData(const TOCData& objData) {
     AddDatum(datum);
 }
 
+Table TOCData::RecordSet() const {
+  return WithErrorContext(L"TOCData::RecordSet::", [&] {
+    Table table;
+    table.AppendField(L"Key", FieldType::kFixedText, 512);
+    table.AppendField(L"Value", FieldType::kText, 100000);
+    table.AppendField(L"IconIndex", FieldType::kInteger);
+    table.AppendField(L"ObjectType", FieldType::kInteger);
+    table.AppendField(L"IndexKey", FieldType::kFixedText, 512);
+    table.AppendField(L"FixedContent", FieldType::kBoolean);
+    table.Open();
+    for (const auto& entry : items_) {
+      const TOCDatum& datum = *entry.item;
+      table.AddNew();
+      table.SetText(L"Key", datum.Key);
+      table.SetText(L"Value", datum.Value);
+      table.SetInteger(L"IconIndex", datum.IconIndex);
+      table.SetInteger(L"ObjectType", datum.ObjectType);
+      table.SetText(L"IndexKey", datum.IndexKey);
+      table.SetBoolean(L"FixedContent", datum.FixedContent);
+      table.Update();
+    }
+    return table;
+  });
+}
+
 TOCData TOCData::SortByKey(int32_t eso, int32_t enmLeadFixedContent) const {
   return WithErrorContext(L"TOCData::SortByKey::", [&] {
     TOCData sorted;
     sorted.key_ = key_;
     if (items_.Empty()) return sorted;
-    auto add_rows = [&](const std::vector<const TOCDatum*>& rows) {
-      for (const TOCDatum* row : rows) {
-        auto datum = sorted.Add(Trim(row->Key), row->Value, row->IndexKey);
-        datum->ObjectType = row->ObjectType;
-        datum->IconIndex = row->IconIndex;
-        datum->FixedContent = row->FixedContent;
+    Table table = RecordSet();
+    auto add_visible_rows = [&] {
+      for (table.MoveFirst(); !table.Eof(); table.MoveNext()) {
+        // The index key column is fixed-width too: trimmed like the key.
+        auto datum = sorted.Add(Trim(table.Text(L"Key")), table.Text(L"Value"),
+                                Trim(table.Text(L"IndexKey")));
+        datum->ObjectType = table.Integer(L"ObjectType");
+        datum->IconIndex = table.Integer(L"IconIndex");
+        datum->FixedContent = table.Boolean(L"FixedContent");
       }
     };
-    auto select = [&](auto keep) {
-      std::vector<const TOCDatum*> rows;
-      for (const auto& entry : items_) {
-        if (keep(*entry.item)) rows.push_back(entry.item.get());
-      }
-      return rows;
-    };
-    auto sort_rows = [](std::vector<const TOCDatum*>& rows, bool ascending) {
-      std::stable_sort(rows.begin(), rows.end(), [&](const TOCDatum* a, const TOCDatum* b) {
-        return ascending ? CompareText(a->Key, b->Key) < 0 : CompareText(b->Key, a->Key) < 0;
-      });
-    };
+    const wchar_t* order = eso == eAscending ? L"Key ASC" : L"Key DESC";
     if (enmLeadFixedContent != eNoLead) {
-      auto fixed = select([](const TOCDatum& d) { return d.FixedContent; });
-      if (enmLeadFixedContent == eLeadSorted) sort_rows(fixed, true);
-      add_rows(fixed);
-      auto found = select([](const TOCDatum& d) { return !d.FixedContent; });
-      sort_rows(found, eso == eAscending);
-      add_rows(found);
-    } else {
-      auto all = select([](const TOCDatum&) { return true; });
-      sort_rows(all, eso == eAscending);
-      add_rows(all);
+      table.SetFilter(L"FixedContent=True");
+      table.SetSort(enmLeadFixedContent == eLeadSorted ? L"Key ASC" : L"");
+      add_visible_rows();
+      table.SetFilter(L"FixedContent=False");
     }
+    table.SetSort(order);
+    add_visible_rows();
     return sorted;
   });
 }

@@ -10,6 +10,7 @@
 #include "engine/common/keyed_collection.h"
 #include "engine/common/sort_order.h"
 #include "engine/output/toc_datum.h"
+#include "platform/table/table.h"
 
 namespace quillet {
 
@@ -39,6 +40,11 @@ class TOCData {
   size_t Count() const { return items_.Count(); }
   Collection::const_iterator begin() const { return items_.begin(); }
   Collection::const_iterator end() const { return items_.end(); }
+
+  // The tabular view: one row per entry, in order, with the columns Key (fixed, 512),
+  // Value (up to 100000), IconIndex, ObjectType, IndexKey (fixed, 512) and FixedContent.
+  // Raises after logging "TOCData::RecordSet::".
+  Table RecordSet() const;
 
   // A new list of copies of the entries. With `enmLeadFixedContent` 1 or 2 the configured
   // entries come first (in insertion order for 1, ascending for 2) and the others follow;

@@ -54,6 +54,33 @@ void TOCSections::AddSections(const TOCSections& objSections) {
     AddSection(section);
 }
 
+Table TOCSections::RecordSet() const {
+  return WithErrorContext(L"TOCSections::RecordSet::", [&] {
+    Table table;
+    table.AppendField(L"Key", FieldType::kFixedText, 4096);
+    table.AppendField(L"Value", FieldType::kText, 1000000);
+    table.AppendField(L"DataSorted", FieldType::kBoolean);
+    table.AppendField(L"LeadFixedContent", FieldType::kInteger);
+    table.AppendField(L"DisplayText", FieldType::kText, 1000000);
+    table.AppendField(L"ChildDescription", FieldType::kText, 1000000);
+    table.AppendField(L"SuppressDataInTOC", FieldType::kBoolean);
+    table.Open();
+    for (const auto& entry : items_) {
+      const TOCSection& section = *entry.item;
+      table.AddNew();
+      table.SetText(L"Key", section.Key);
+      table.SetText(L"Value", section.Value);
+      table.SetBoolean(L"DataSorted", section.DataSorted);
+      table.SetInteger(L"LeadFixedContent", section.LeadFixedContent);
+      table.SetText(L"DisplayText", section.DisplayText);
+      table.SetText(L"ChildDescription", section.ChildDescription);
+      table.SetBoolean(L"SuppressDataInTOC", section.SuppressDataInTOC);
+      table.Update();
+    }
+    return table;
+  });
+}
+
 void TOCSections::EnsureContinuity(std::wstring_view strItem, std::wstring_view strReplacement) {
   WithErrorContext(L"TOCSections::EnsureContinuity::", [&] {
     if (strItem.empty()) {

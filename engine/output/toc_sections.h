@@ -8,6 +8,7 @@
 
 #include "engine/common/keyed_collection.h"
 #include "engine/output/toc_section.h"
+#include "platform/table/table.h"
 
 namespace quillet {
 
@@ -39,6 +40,11 @@ class TOCSections {
   bool Empty() const { return items_.Empty(); }
   Collection::const_iterator begin() const { return items_.begin(); }
   Collection::const_iterator end() const { return items_.end(); }
+
+  // The tabular view: one row per section, in order, with the columns Key (fixed, 4096),
+  // Value, DataSorted, LeadFixedContent, DisplayText, ChildDescription and
+  // SuppressDataInTOC. Raises after logging "TOCSections::RecordSet::".
+  Table RecordSet() const;
 
   // With a key: when no section `strItem` exists, adds every missing level of it, each
   // titled by its parent's title pattern (ChildDescription, else Value) with "%s" replaced

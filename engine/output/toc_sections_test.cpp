@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/text/text.h"
+
 namespace quillet {
 namespace {
 
@@ -113,6 +115,23 @@ TEST(TOCSectionsTest, NormalisingAddsMissingAncestorsAheadOfTheirSections) {
                                 L"Other__x=x",
                             }));
   EXPECT_TRUE(sections.Item(L"Top__a")->DataSorted);
+}
+
+TEST(TOCSectionsTest, RecordSetFiltersTheKeysBelowASection) {
+  TOCSections sections;
+  for (const wchar_t* key : {L"Pages__All", L"Pages", L"Pages__All__admin", L"Cookies__x"}) {
+    sections.Add(key, L"", false, eNoLead);
+  }
+  Table table = sections.RecordSet();
+  table.SetFilter(L"key LIKE 'Pages__%'");
+  table.SetSort(L"Key DESC");
+  std::vector<std::wstring> keys;
+  for (table.MoveFirst(); !table.Eof(); table.MoveNext())
+    keys.push_back(table.Text(L"Key"));
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_EQ(keys[0].size(), 4096u);  // fixed width: padded with blanks
+  EXPECT_EQ(Trim(keys[0]), L"Pages__All__admin");
+  EXPECT_EQ(Trim(keys[1]), L"Pages__All");
 }
 
 }  // namespace
