@@ -1,0 +1,341 @@
+// File and folder operations of the file layer on POSIX calls.
+#include "platform/fs/fs.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/text/text.h"
+
+namespace quillet {
+namespace {
+
+constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
+
+std::string Native(std::wstring_view path) {
+  return ToUtf8(path);
+}
+
+bool StatPath(const std::string& path, struct stat* st) {
+  return ::stat(path.c_str(), st) == 0;
+}
+
+bool IsReadOnlyMode(mode_t mode) {
+  return (mode & kWriteBits) == 0;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+// Opens for writing unless the file exists and is read-only: root may write to any file, but
+// the engine must treat read-only files the same for every user.
+int OpenForWriting(const std::string& path, bool append) {
+  struct stat st;
+  if (StatPath(path, &st)) {
+    if (S_ISDIR(st.st_mode) || IsReadOnlyMode(st.st_mode)) return -1;
+  }
+  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
+  return ::open(path.c_str(), flags, 0666);
+}
+
+bool LessName(const std::wstring& a, const std::wstring& b) {
+  const int c = CompareText(a, b);
+  return c != 0 ? c < 0 : a < b;
+}
+
+std::vector<std::wstring> ListEntries(std::wstring_view folder, bool folders) {
+  std::vector<std::wstring> names;
+  const std::string native = Native(folder);
+  DIR* dir = ::opendir(native.c_str());
+  if (dir == nullptr) return names;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name(entry->d_name);
+    if (name == "." || name == "..") continue;
+    struct stat st;
+    if (!StatPath(native + "/" + entry->d_name, &st)) continue;
+    if (S_ISDIR(st.st_mode) == folders) names.push_back(FromUtf8(name));
+  }
+  ::closedir(dir);
+  std::sort(names.begin(), names.end(), LessName);
+  return names;
+}
+
+bool Exists(const std::wstring& path) {
+  struct stat st;
+  return StatPath(Native(path), &st);
+}
+
+}  // namespace
+
+bool FileExists(std::wstring_view path) {
+  struct stat st;
+  return StatPath(Native(path), &st) && !S_ISDIR(st.st_mode);
+}
+
+bool FolderExists(std::wstring_view path) {
+  struct stat st;
+  return StatPath(Native(path), &st) && S_ISDIR(st.st_mode);
+}
+
+std::optional<std::wstring> ResolvePath(std::wstring_view path) {
+  if (path.empty()) return std::nullopt;
+  std::wstring written(path);
+  if (Exists(written)) return written;
+
+  // Rebuild part by part; a part that exists as written is taken as it is, so only the
+  // parts that differ in case cost a folder listing.
+  std::wstring resolved;
+  std::wstring_view rest = path;
+  if (rest.front() == kPathSeparator) {
+    resolved.push_back(kPathSeparator);
+    while (!rest.empty() && rest.front() == kPathSeparator)
+      rest.remove_prefix(1);
+  }
+  while (!rest.empty()) {
+    const size_t end = rest.find(kPathSeparator);
+    const std::wstring_view part = rest.substr(0, end);
+    rest = end == std::wstring_view::npos ? std::wstring_view() : rest.substr(end + 1);
+    while (!rest.empty() && rest.front() == kPathSeparator)
+      rest.remove_prefix(1);
+    if (part.empty()) continue;
+
+    const std::wstring folder = resolved.empty() ? L"." : resolved;
+    std::wstring candidate = resolved;
+    if (!candidate.empty() && candidate.back() != kPathSeparator) {
+      candidate.push_back(kPathSeparator);
+    }
+    const size_t base_length = candidate.size();
+    candidate.append(part);
+    if (part == L"." || part == L".." || Exists(candidate)) {
+      resolved = std::move(candidate);
+      continue;
+    }
+    std::optional<std::wstring> match;
+    const std::string native = Native(folder);
+    DIR* dir = ::opendir(native.c_str());
+    if (dir == nullptr) return std::nullopt;
+    while (const dirent* entry = ::readdir(dir)) {
+      std::wstring name = FromUtf8(entry->d_name);
+      if (SameText(name, part) && (!match || name < *match)) match = std::move(name);
+    }
+    ::closedir(dir);
+    if (!match) return std::nullopt;
+    candidate.resize(base_length);
+    candidate.append(*match);
+    resolved = std::move(candidate);
+  }
+  if (!Exists(resolved)) return std::nullopt;
+  return resolved;
+}
+
+std::optional<std::string> ReadFileBytes(std::wstring_view path) {
+  FileReader reader;
+  if (!reader.Open(path)) return std::nullopt;
+  std::string bytes;
+  struct stat st;
+  if (StatPath(Native(path), &st) && st.st_size > 0) {
+    bytes.reserve(static_cast<size_t>(st.st_size));
+  }
+  while (!reader.AtEnd())
+    bytes.append(reader.Read(1 << 16));
+  return bytes;
+}
+
+FileReader::~FileReader() {
+  Close();
+}
+
+bool FileReader::Open(std::wstring_view path) {
+  Close();
+  const std::string native = Native(path);
+  struct stat st;
+  if (!StatPath(native, &st) || S_ISDIR(st.st_mode)) return false;
+  fd_ = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+  at_end_ = fd_ < 0;
+  return fd_ >= 0;
+}
+
+std::string FileReader::Read(size_t count) {
+  std::string out;
+  if (fd_ < 0 || at_end_) return out;
+  out.resize(count);
+  size_t filled = 0;
+  while (filled < count) {
+    const ssize_t n = ::read(fd_, out.data() + filled, count - filled);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      at_end_ = true;
+      break;
+    }
+    filled += static_cast<size_t>(n);
+  }
+  out.resize(filled);
+  if (!at_end_) {
+    // Look ahead so that AtEnd is true right after the last piece.
+    char probe;
+    ssize_t n;
+    do {
+      n = ::read(fd_, &probe, 1);
+    } while (n < 0 && errno == EINTR);
+    if (n == 1) {
+      ::lseek(fd_, -1, SEEK_CUR);
+    } else {
+      at_end_ = true;
+    }
+  }
+  return out;
+}
+
+void FileReader::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  at_end_ = true;
+}
+
+bool WriteFileBytes(std::wstring_view path, std::string_view bytes) {
+  FileWriter writer;
+  if (!writer.Create(path)) return false;
+  writer.Write(bytes);
+  return writer.Close();
+}
+
+bool AppendFileBytes(std::wstring_view path, std::string_view bytes) {
+  FileWriter writer;
+  if (!writer.OpenForAppend(path)) return false;
+  writer.Write(bytes);
+  return writer.Close();
+}
+
+FileWriter::~FileWriter() {
+  Close();
+}
+
+bool FileWriter::Open(std::wstring_view path, bool append) {
+  Close();
+  failed_ = false;
+  fd_ = OpenForWriting(Native(path), append);
+  return fd_ >= 0;
+}
+
+bool FileWriter::Write(std::string_view bytes) {
+  if (fd_ < 0 || !WriteAll(fd_, bytes)) failed_ = true;
+  return !failed_;
+}
+
+bool FileWriter::Close() {
+  if (fd_ < 0) return false;
+  const bool closed = ::close(fd_) == 0;
+  fd_ = -1;
+  return closed && !failed_;
+}
+
+bool IsReadOnly(std::wstring_view path) {
+  struct stat st;
+  return StatPath(Native(path), &st) && IsReadOnlyMode(st.st_mode);
+}
+
+bool ClearReadOnly(std::wstring_view path) {
+  const std::string native = Native(path);
+  struct stat st;
+  if (!StatPath(native, &st)) return false;
+  if (!IsReadOnlyMode(st.st_mode)) return true;
+  return ::chmod(native.c_str(), (st.st_mode & 07777) | S_IWUSR) == 0;
+}
+
+bool SetReadOnly(std::wstring_view path) {
+  const std::string native = Native(path);
+  struct stat st;
+  if (!StatPath(native, &st)) return false;
+  return ::chmod(native.c_str(), (st.st_mode & 07777) & ~kWriteBits) == 0;
+}
+
+bool CopyFile(std::wstring_view from, std::wstring_view to, bool overwrite) {
+  const std::string source = Native(from);
+  const std::string target = Native(to);
+  struct stat source_st;
+  if (!StatPath(source, &source_st) || S_ISDIR(source_st.st_mode)) return false;
+  struct stat target_st;
+  if (StatPath(target, &target_st)) {
+    if (!overwrite || S_ISDIR(target_st.st_mode) || IsReadOnlyMode(target_st.st_mode)) {
+      return false;
+    }
+    if (target_st.st_dev == source_st.st_dev && target_st.st_ino == source_st.st_ino) {
+      return false;  // copying a file onto itself would truncate it
+    }
+  }
+  const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  const int out =
+      ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, source_st.st_mode & 07777);
+  if (out < 0) {
+    ::close(in);
+    return false;
+  }
+  bool ok = true;
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(in, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    if (!WriteAll(out, std::string_view(buffer, static_cast<size_t>(n)))) {
+      ok = false;
+      break;
+    }
+  }
+  ::close(in);
+  if (::close(out) != 0) ok = false;
+  if (ok) ::chmod(target.c_str(), source_st.st_mode & 07777);
+  return ok;
+}
+
+bool DeleteFile(std::wstring_view path, bool force) {
+  const std::string native = Native(path);
+  struct stat st;
+  if (::lstat(native.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  if (!S_ISLNK(st.st_mode) && IsReadOnlyMode(st.st_mode)) {
+    if (!force || !ClearReadOnly(path)) return false;
+  }
+  return ::unlink(native.c_str()) == 0;
+}
+
+bool CreateFolder(std::wstring_view path) {
+  return ::mkdir(Native(path).c_str(), 0777) == 0;
+}
+
+bool CreateFolders(std::wstring_view path) {
+  if (path.empty()) return false;
+  if (FolderExists(path)) return true;
+  const std::wstring parent = GetParentFolderName(NormalizePath(path));
+  if (!parent.empty() && !CreateFolders(parent)) return false;
+  return CreateFolder(path) || FolderExists(path);
+}
+
+std::vector<std::wstring> ListFiles(std::wstring_view folder) {
+  return ListEntries(folder, false);
+}
+
+std::vector<std::wstring> ListFolders(std::wstring_view folder) {
+  return ListEntries(folder, true);
+}
+
+std::optional<uint64_t> FileSize(std::wstring_view path) {
+  struct stat st;
+  if (!StatPath(Native(path), &st) || S_ISDIR(st.st_mode)) return std::nullopt;
+  return static_cast<uint64_t>(st.st_size);
+}
+
+}  // namespace quillet

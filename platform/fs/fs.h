@@ -1,0 +1,151 @@
+// File access for the engine: whole and piecewise reading, writing, file and folder tests,
+// copying, deleting, folders and path splitting, on engine text paths.
+//
+// Paths are engine text (std::wstring) with the host separator; they cross to the C library
+// as UTF-8. Expected failures (a missing or unreadable file, a folder that cannot be made)
+// give false or nothing; nothing here throws for them. "Read-only" is a file without any
+// write permission bit, judged from the mode bits so that it means the same to every user
+// (root included).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillet {
+
+constexpr wchar_t kPathSeparator = L'/';
+
+// --- Path text -------------------------------------------------------------------------
+
+// A path that enters from outside (project files, include directives, settings, command
+// line) with both "\" and "/" turned into the host separator.
+std::wstring NormalizePath(std::wstring_view path);
+
+// True for "/..." (POSIX) and for the Windows forms "X:..." (drive letter and colon) and
+// "\\..." (network path), which stay recognisable when read from stored formats.
+bool IsAbsolutePath(std::wstring_view path);
+
+// `path` with "." parts and doubled separators dropped and each ".." taking away the part
+// before it, by text alone (no links are followed). ".." parts at the start of a relative
+// path are kept; at the root they are dropped.
+std::wstring CollapseDots(std::wstring_view path);
+
+// True when `path` is `folder` or lies below it, judged by text after CollapseDots (relative
+// paths are taken from the current folder). Use it to keep written files inside the output
+// folder.
+bool IsPathInside(std::wstring_view path, std::wstring_view folder);
+
+// Path splitting. Both "/" and "\" count as separators here, so stored Windows-form text
+// splits the same way; a trailing separator is ignored.
+// The folder part: "/a/b.txt" -> "/a", "/a" -> "/", "b.txt" -> "".
+std::wstring GetParentFolderName(std::wstring_view path);
+// The last part: "/a/b.txt" -> "b.txt", "/a/b/" -> "b", "/" -> "".
+std::wstring GetFileName(std::wstring_view path);
+// The last part without its extension: "a.tar.gz" -> "a.tar".
+std::wstring GetBaseName(std::wstring_view path);
+// The text after the last "." of the last part, or empty: "a.tar.gz" -> "gz".
+std::wstring GetExtensionName(std::wstring_view path);
+// `folder` and `name` joined by one host separator (none added when either side already has
+// one there, or when `folder` is empty).
+std::wstring BuildPath(std::wstring_view folder, std::wstring_view name);
+
+// --- Tests and resolution ----------------------------------------------------------------
+
+bool FileExists(std::wstring_view path);
+bool FolderExists(std::wstring_view path);
+// The path as it is on disk: `path` itself when it exists as written; otherwise each part
+// matched against its folder's entries without regard to letter case (ICU folding); nothing
+// when some part matches no entry. Where several entries match a part, the one that sorts
+// first by code point wins.
+std::optional<std::wstring> ResolvePath(std::wstring_view path);
+
+// --- Reading -----------------------------------------------------------------------------
+
+// The whole file, or nothing when it cannot be read.
+std::optional<std::string> ReadFileBytes(std::wstring_view path);
+
+// Reads a file in pieces.
+class FileReader {
+ public:
+  FileReader() = default;
+  ~FileReader();
+  FileReader(const FileReader&) = delete;
+  FileReader& operator=(const FileReader&) = delete;
+
+  // False when the file cannot be opened for reading.
+  bool Open(std::wstring_view path);
+  // Up to `count` bytes; fewer only at the end of the file (or on a read error, after which
+  // AtEnd is true).
+  std::string Read(size_t count);
+  bool AtEnd() const { return at_end_; }
+  void Close();
+
+ private:
+  int fd_ = -1;
+  bool at_end_ = true;
+};
+
+// --- Writing -----------------------------------------------------------------------------
+
+// Creates or overwrites `path` with `bytes`. False when the folder is missing, the file is
+// read-only or the write fails.
+bool WriteFileBytes(std::wstring_view path, std::string_view bytes);
+// Appends to `path`, creating it when missing; false as for WriteFileBytes.
+bool AppendFileBytes(std::wstring_view path, std::string_view bytes);
+
+// Writes a file in steps (create or overwrite, or append).
+class FileWriter {
+ public:
+  FileWriter() = default;
+  ~FileWriter();
+  FileWriter(const FileWriter&) = delete;
+  FileWriter& operator=(const FileWriter&) = delete;
+
+  // False when the file cannot be opened (missing folder, read-only file).
+  bool Create(std::wstring_view path) { return Open(path, false); }
+  bool OpenForAppend(std::wstring_view path) { return Open(path, true); }
+  // False when the bytes could not all be written.
+  bool Write(std::string_view bytes);
+  // False when a write failed since opening or closing fails.
+  bool Close();
+
+ private:
+  bool Open(std::wstring_view path, bool append);
+  int fd_ = -1;
+  bool failed_ = false;
+};
+
+// --- Files and folders -------------------------------------------------------------------
+
+bool IsReadOnly(std::wstring_view path);
+// Gives the owner write permission back; false when the file is missing or it fails.
+bool ClearReadOnly(std::wstring_view path);
+// Takes every write permission away (tests and callers that protect a file).
+bool SetReadOnly(std::wstring_view path);
+
+// Copies a file. An existing target is replaced only with `overwrite`, and never when it is
+// read-only. The target keeps the source's permission bits.
+bool CopyFile(std::wstring_view from, std::wstring_view to, bool overwrite);
+// Deletes a file. A read-only file is deleted only with `force`, which clears the read-only
+// state first. False when the file is missing or cannot be deleted.
+bool DeleteFile(std::wstring_view path, bool force = false);
+
+// Creates one folder; false when it exists already or its parent is missing.
+bool CreateFolder(std::wstring_view path);
+// Creates every missing folder along `path`; true when the folder exists afterwards.
+bool CreateFolders(std::wstring_view path);
+
+// Names (not paths) of the files, or of the subfolders, in `folder`, sorted without regard
+// to case (code point order between names that differ only in case); empty when the folder
+// cannot be read. Links count as what they point to.
+std::vector<std::wstring> ListFiles(std::wstring_view folder);
+std::vector<std::wstring> ListFolders(std::wstring_view folder);
+
+// Size in bytes, or nothing when the file is missing.
+std::optional<uint64_t> FileSize(std::wstring_view path);
+
+}  // namespace quillet

@@ -1,0 +1,254 @@
+#include "platform/fs/fs.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/text/text.h"
+#include "tests/support/test_support.h"
+
+namespace quillet {
+namespace {
+
+using testing::ReadBytes;
+using testing::TempDir;
+
+TEST(PathTextTest, Normalize) {
+  EXPECT_EQ(NormalizePath(L"inc\\sub/Header.asp"), L"inc/sub/Header.asp");
+  EXPECT_EQ(NormalizePath(L"\\\\server\\share"), L"//server/share");
+}
+
+TEST(PathTextTest, IsAbsolute) {
+  struct Row {
+    const wchar_t* path;
+    bool absolute;
+  } rows[] = {{L"/srv/site", true},   {L"C:\\site", true}, {L"d:", true},     {L"\\\\srv\\x", true},
+              {L"site/a.asp", false}, {L"\\site", false},  {L"1:\\x", false}, {L"", false}};
+  for (const Row& row : rows)
+    EXPECT_EQ(IsAbsolutePath(row.path), row.absolute) << row.path;
+}
+
+TEST(PathTextTest, CollapseDots) {
+  struct Row {
+    const wchar_t* path;
+    const wchar_t* expected;
+  } rows[] = {{L"/a/b/../c", L"/a/c"},
+              {L"/a/./b//c/", L"/a/b/c"},
+              {L"/../a", L"/a"},
+              {L"../a/../../b", L"../../b"},
+              {L"a/..", L"."},
+              {L"a\\..\\b", L"b"},
+              {L"/", L"/"}};
+  for (const Row& row : rows)
+    EXPECT_EQ(CollapseDots(row.path), row.expected) << row.path;
+}
+
+TEST(PathTextTest, IsPathInside) {
+  struct Row {
+    const wchar_t* path;
+    const wchar_t* folder;
+    bool inside;
+  } rows[] = {{L"/out/a.html", L"/out", true},         {L"/out", L"/out/", true},
+              {L"/out/../etc/passwd", L"/out", false}, {L"/outside/a", L"/out", false},
+              {L"/out/x/../../out/b", L"/out", true},  {L"/etc", L"/", true},
+              {L"/out/a/b/c", L"/out/a", true}};
+  for (const Row& row : rows) {
+    EXPECT_EQ(IsPathInside(row.path, row.folder), row.inside) << row.path << " " << row.folder;
+  }
+}
+
+TEST(PathTextTest, Splitting) {
+  struct Row {
+    const wchar_t* path;
+    const wchar_t* parent;
+    const wchar_t* file;
+    const wchar_t* base;
+    const wchar_t* extension;
+  } rows[] = {
+      {L"/site/inc/header.asp", L"/site/inc", L"header.asp", L"header", L"asp"},
+      {L"/site/inc/", L"/site", L"inc", L"inc", L""},
+      {L"/site", L"/", L"site", L"site", L""},
+      {L"/", L"", L"", L"", L""},
+      {L"a.tar.gz", L"", L"a.tar.gz", L"a.tar", L"gz"},
+      {L"C:\\Web\\default.asp", L"C:\\Web", L"default.asp", L"default", L"asp"},
+      {L"x/.htaccess", L"x", L".htaccess", L"", L"htaccess"},
+      {L"", L"", L"", L"", L""},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(GetParentFolderName(row.path), row.parent) << row.path;
+    EXPECT_EQ(GetFileName(row.path), row.file) << row.path;
+    EXPECT_EQ(GetBaseName(row.path), row.base) << row.path;
+    EXPECT_EQ(GetExtensionName(row.path), row.extension) << row.path;
+  }
+}
+
+TEST(PathTextTest, BuildPath) {
+  struct Row {
+    const wchar_t* folder;
+    const wchar_t* name;
+    const wchar_t* expected;
+  } rows[] = {{L"/out", L"a.html", L"/out/a.html"},
+              {L"/out/", L"a.html", L"/out/a.html"},
+              {L"/out/", L"/a.html", L"/out/a.html"},
+              {L"", L"a.html", L"a.html"},
+              {L"/out", L"", L"/out"}};
+  for (const Row& row : rows)
+    EXPECT_EQ(BuildPath(row.folder, row.name), row.expected);
+}
+
+class FsTest : public ::testing::Test {
+ protected:
+  std::wstring P(std::string_view name = {}) const { return dir_.Path(name); }
+  TempDir dir_;
+};
+
+TEST_F(FsTest, ExistsTellsFilesFromFolders) {
+  dir_.Write("sub/a.txt", "x");
+  EXPECT_TRUE(FileExists(P("sub/a.txt")));
+  EXPECT_FALSE(FolderExists(P("sub/a.txt")));
+  EXPECT_TRUE(FolderExists(P("sub")));
+  EXPECT_FALSE(FileExists(P("sub")));
+  EXPECT_FALSE(FileExists(P("missing")));
+}
+
+TEST_F(FsTest, WriteAppendAndReadWhole) {
+  const std::string bytes("a\0b\r\n\xff", 6);
+  ASSERT_TRUE(WriteFileBytes(P("f.bin"), bytes));
+  EXPECT_EQ(ReadFileBytes(P("f.bin")), bytes);
+  ASSERT_TRUE(AppendFileBytes(P("f.bin"), "tail"));
+  EXPECT_EQ(ReadFileBytes(P("f.bin")), bytes + "tail");
+  ASSERT_TRUE(WriteFileBytes(P("f.bin"), "new"));
+  EXPECT_EQ(ReadFileBytes(P("f.bin")), "new");
+  ASSERT_TRUE(AppendFileBytes(P("created.txt"), "one"));
+  EXPECT_EQ(ReadFileBytes(P("created.txt")), "one");
+  EXPECT_EQ(ReadFileBytes(P("missing")), std::nullopt);
+  EXPECT_EQ(ReadFileBytes(P()), std::nullopt);
+  EXPECT_FALSE(WriteFileBytes(P("no/folder/f.txt"), "x"));
+  EXPECT_EQ(FileSize(P("f.bin")), 3u);
+}
+
+TEST_F(FsTest, ReadsInPieces) {
+  dir_.Write("log.txt", "abcdefghij");
+  FileReader reader;
+  ASSERT_TRUE(reader.Open(P("log.txt")));
+  EXPECT_FALSE(reader.AtEnd());
+  EXPECT_EQ(reader.Read(4), "abcd");
+  EXPECT_EQ(reader.Read(4), "efgh");
+  EXPECT_FALSE(reader.AtEnd());
+  EXPECT_EQ(reader.Read(4), "ij");
+  EXPECT_TRUE(reader.AtEnd());
+  EXPECT_EQ(reader.Read(4), "");
+
+  dir_.Write("exact.txt", "abcd");
+  ASSERT_TRUE(reader.Open(P("exact.txt")));
+  EXPECT_EQ(reader.Read(4), "abcd");
+  EXPECT_TRUE(reader.AtEnd());
+
+  dir_.Write("empty.txt", "");
+  ASSERT_TRUE(reader.Open(P("empty.txt")));
+  EXPECT_EQ(reader.Read(4), "");
+  EXPECT_TRUE(reader.AtEnd());
+  EXPECT_FALSE(reader.Open(P("missing.txt")));
+}
+
+TEST_F(FsTest, WriterWritesInSteps) {
+  FileWriter writer;
+  ASSERT_TRUE(writer.Create(P("w.txt")));
+  EXPECT_TRUE(writer.Write("ab"));
+  EXPECT_TRUE(writer.Write("cd"));
+  EXPECT_TRUE(writer.Close());
+  EXPECT_EQ(ReadBytes(dir_.path() / "w.txt"), "abcd");
+  EXPECT_FALSE(writer.Write("late"));
+}
+
+TEST_F(FsTest, ReadOnlyFilesAreProtectedUntilForced) {
+  dir_.Write("Build.bat", "old");
+  ASSERT_TRUE(SetReadOnly(P("Build.bat")));
+  EXPECT_TRUE(IsReadOnly(P("Build.bat")));
+  EXPECT_FALSE(WriteFileBytes(P("Build.bat"), "new"));
+  EXPECT_FALSE(AppendFileBytes(P("Build.bat"), "new"));
+  EXPECT_FALSE(DeleteFile(P("Build.bat")));
+  EXPECT_EQ(ReadBytes(dir_.path() / "Build.bat"), "old");
+
+  ASSERT_TRUE(ClearReadOnly(P("Build.bat")));
+  EXPECT_FALSE(IsReadOnly(P("Build.bat")));
+  EXPECT_TRUE(WriteFileBytes(P("Build.bat"), "new"));
+
+  ASSERT_TRUE(SetReadOnly(P("Build.bat")));
+  EXPECT_TRUE(DeleteFile(P("Build.bat"), true));
+  EXPECT_FALSE(FileExists(P("Build.bat")));
+  EXPECT_FALSE(DeleteFile(P("Build.bat"), true));
+  EXPECT_FALSE(ClearReadOnly(P("Build.bat")));
+}
+
+TEST_F(FsTest, CopyHonoursOverwriteAndReadOnlyTargets) {
+  dir_.Write("a.txt", "source");
+  dir_.Write("b.txt", "target");
+  EXPECT_FALSE(CopyFile(P("a.txt"), P("b.txt"), false));
+  EXPECT_EQ(ReadBytes(dir_.path() / "b.txt"), "target");
+  EXPECT_TRUE(CopyFile(P("a.txt"), P("b.txt"), true));
+  EXPECT_EQ(ReadBytes(dir_.path() / "b.txt"), "source");
+  EXPECT_TRUE(CopyFile(P("a.txt"), P("c.txt"), false));
+  EXPECT_EQ(ReadBytes(dir_.path() / "c.txt"), "source");
+
+  SetReadOnly(P("c.txt"));
+  EXPECT_FALSE(CopyFile(P("b.txt"), P("c.txt"), true));
+  EXPECT_FALSE(CopyFile(P("a.txt"), P("a.txt"), true));
+  EXPECT_EQ(ReadBytes(dir_.path() / "a.txt"), "source");
+  EXPECT_FALSE(CopyFile(P("missing"), P("d.txt"), true));
+  EXPECT_FALSE(FileExists(P("d.txt")));
+}
+
+TEST_F(FsTest, Folders) {
+  EXPECT_TRUE(CreateFolder(P("one")));
+  EXPECT_FALSE(CreateFolder(P("one")));
+  EXPECT_FALSE(CreateFolder(P("x/y")));
+  EXPECT_TRUE(CreateFolders(P("x/y/z")));
+  EXPECT_TRUE(FolderExists(P("x/y/z")));
+  EXPECT_TRUE(CreateFolders(P("x/y/z")));
+  dir_.Write("file", "");
+  EXPECT_FALSE(CreateFolders(P("file/sub")));
+}
+
+TEST_F(FsTest, ListsSortedWithoutRegardToCase) {
+  for (const char* name : {"b.asp", "A.asp", "c.inc", "a.asp", "sub2/x", "Sub1/x"}) {
+    dir_.Write(name, "");
+  }
+  EXPECT_EQ(ListFiles(P()), (std::vector<std::wstring>{L"A.asp", L"a.asp", L"b.asp", L"c.inc"}));
+  EXPECT_EQ(ListFolders(P()), (std::vector<std::wstring>{L"Sub1", L"sub2"}));
+  EXPECT_TRUE(ListFiles(P("missing")).empty());
+}
+
+TEST_F(FsTest, ResolvesLetterCaseAgainstTheDisk) {
+  dir_.Write("Site/Includes/Header.asp", "x");
+  dir_.Write("Site/Straße.asp", "x");
+  const std::wstring root = P();
+  struct Row {
+    std::wstring path;
+    std::optional<std::wstring> expected;
+  } rows[] = {
+      {root + L"/Site/Includes/Header.asp", root + L"/Site/Includes/Header.asp"},
+      {root + L"/site/includes/header.ASP", root + L"/Site/Includes/Header.asp"},
+      {root + L"/SITE//INCLUDES/", root + L"/Site/Includes"},
+      {root + L"/site/STRASSE.asp", std::nullopt},  // simple folding: ß is not "ss"
+      {root + L"/site/STRAßE.ASP", root + L"/Site/Straße.asp"},
+      {root + L"/site/includes/missing.asp", std::nullopt},
+      {root + L"/site/nothere/header.asp", std::nullopt},
+      {root + L"/site/includes/header.asp/x", std::nullopt},
+      {L"", std::nullopt},
+  };
+  for (const Row& row : rows)
+    EXPECT_EQ(ResolvePath(row.path), row.expected) << ToUtf8(row.path);
+}
+
+TEST_F(FsTest, ResolvesRelativePaths) {
+  dir_.Write("Inc/File.inc", "x");
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir_.path());
+  EXPECT_EQ(ResolvePath(L"inc/file.INC"), L"Inc/File.inc");
+  EXPECT_EQ(ResolvePath(L"./inc/../INC/file.inc"), L"./Inc/../Inc/File.inc");
+  std::filesystem::current_path(previous);
+}
+
+}  // namespace
+}  // namespace quillet
