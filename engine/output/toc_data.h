@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/common/attributes.h"  // enumSortOrder
 #include "engine/common/keyed_collection.h"
-#include "engine/common/sort_order.h"
 #include "engine/output/toc_datum.h"
 #include "platform/table/table.h"
 

@@ -26,14 +26,14 @@ void AddItemToTOC(TOCDataGroup& data, TOCSections& sections, std::wstring_view s
 }
 
 void AddAttributesToTOC(std::wstring_view strOutputPath, TOCDataGroup& data, TOCSections& sections,
-                        const std::vector<std::wstring>& itemKeys, std::wstring_view strSection,
+                        const Attributes& collection, std::wstring_view strSection,
                         std::wstring_view strFolder, std::wstring_view strDataKey,
                         std::wstring_view strDataValue, int32_t enmObjectType,
                         std::wstring_view strIndexKey, int32_t lngIconIndex) {
   WithErrorContext(L"modGlobals::AddAttributesToTOC::", [&] {
-    if (itemKeys.empty() || !sections.Exists(strSection)) return;
-    for (const std::wstring& itemKey : itemKeys) {
-      const std::wstring v = Trim(Replace(itemKey, L"\t", L""));
+    if (collection.Count() == 0 || !sections.Exists(strSection)) return;
+    for (const auto& entry : collection) {
+      const std::wstring v = Trim(Replace(entry.item->Key(), L"\t", L""));
       std::wstring item_section(strSection);
       item_section += kSectionLevelSeparator;
       item_section += v;

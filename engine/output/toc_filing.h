@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "engine/common/attributes.h"
 #include "engine/output/toc_data_group.h"
 #include "engine/output/toc_sections.h"
 
@@ -21,14 +21,14 @@ void AddItemToTOC(TOCDataGroup& data, TOCSections& sections, std::wstring_view s
                   std::wstring_view strDataValue, int32_t enmObjectType,
                   std::wstring_view strIndexKey, int32_t lngIconIndex);
 
-// For every item key of a collection (TABs removed, then trimmed: V), in order: files the
+// For every item key of `collection` (TABs removed, then trimmed: V), in order: files the
 // entry under `strSection` + "__" + V + `strFolder`, and V itself under `strSection`,
 // pointing at the summary page {strOutputPath}/{strSection}__{V}_at.html; sub-sections are
 // titled from the section's ChildDescription with "%s" = V. Nothing happens when the
 // collection is empty or `sections` lacks `strSection`.
 // Raises after logging "modGlobals::AddAttributesToTOC::".
 void AddAttributesToTOC(std::wstring_view strOutputPath, TOCDataGroup& data, TOCSections& sections,
-                        const std::vector<std::wstring>& itemKeys, std::wstring_view strSection,
+                        const Attributes& collection, std::wstring_view strSection,
                         std::wstring_view strFolder, std::wstring_view strDataKey,
                         std::wstring_view strDataValue, int32_t enmObjectType,
                         std::wstring_view strIndexKey, int32_t lngIconIndex);

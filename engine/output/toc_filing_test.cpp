@@ -30,7 +30,9 @@ class TOCFilingTest : public ::testing::Test {
 TEST_F(TOCFilingTest, FilingIntoAnUndefinedSectionChangesNothing) {
   AddItemToTOC(data_, sections_, L"Pages__Unknown", L"", L"a.asp", L"/out/a.asp.html", 13, L"13_0",
                0);
-  AddAttributesToTOC(L"/out", data_, sections_, {L"x"}, L"Cookies", L"", L"a.asp",
+  Attributes cookies;
+  cookies.Add(L"x", L"");
+  AddAttributesToTOC(L"/out", data_, sections_, cookies, L"Cookies", L"", L"a.asp",
                      L"/out/a.asp.html", 13, L"13_0", 0);
   EXPECT_EQ(data_.Count(), 0u);
   EXPECT_EQ(sections_.Count(), 3u);
@@ -57,8 +59,11 @@ TEST_F(TOCFilingTest, FilingTheSamePageTwiceKeepsOneEntryLast) {
 }
 
 TEST_F(TOCFilingTest, FilingVariablesUnderTheirOwnSections) {
-  AddAttributesToTOC(L"/out", data_, sections_, {L"\tUserName ", L"Cart"}, L"Session variables",
-                     L"__admin", L"login.asp", L"/out/admin!login.asp.html", 13, L"13_0", 0);
+  Attributes variables;
+  variables.Add(L"\tUserName ", L"");
+  variables.Add(L"Cart", L"");
+  AddAttributesToTOC(L"/out", data_, sections_, variables, L"Session variables", L"__admin",
+                     L"login.asp", L"/out/admin!login.asp.html", 13, L"13_0", 0);
   EXPECT_EQ(EntryKeys(data_, L"Session variables"),
             (std::vector<std::wstring>{L"UserName", L"Cart"}));
   EXPECT_EQ(data_.Item(L"Session variables")->Item(L"UserName")->Value,
