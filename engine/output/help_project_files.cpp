@@ -1,0 +1,415 @@
+// The contents, index and project files of the help compiler.
+#include "engine/output/help_project_files.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "engine/common/error_context.h"
+#include "engine/common/log.h"
+#include "engine/output/hex_name.h"
+#include "platform/error/error.h"
+#include "platform/fs/fs.h"
+#include "platform/text/encoding.h"
+#include "platform/text/markup.h"
+#include "platform/text/text.h"
+
+namespace quillet {
+
+namespace {
+
+constexpr std::wstring_view kCrLf = L"\r\n";
+constexpr std::wstring_view kSep = kSectionLevelSeparator;
+
+std::wstring FullKey(std::wstring_view prefix, std::wstring_view key) {
+  std::wstring full(prefix);
+  if (!prefix.empty()) full += kSep;
+  full += key;
+  return full;
+}
+
+// The summary topic of a section, as a link.
+std::wstring SummaryLink(std::wstring_view key) {
+  std::wstring name(key);
+  name += L"_at.html";
+  return EscapeMarkup(LinkTarget(name));
+}
+
+// "<param ...>" lines of one sitemap object naming a section and its summary topic.
+void AppendSectionObject(std::wstring& text, std::wstring_view lead, std::wstring_view name,
+                         std::wstring_view key) {
+  text += lead;
+  text += L"<LI> <OBJECT type=\"text/sitemap\">";
+  text += kCrLf;
+  text += L"<param name=\"Name\" value=\"";
+  text += EscapeMarkup(name);
+  text += L"\">";
+  text += kCrLf;
+  text += L"<param name=\"Local\" value=\"";
+  text += SummaryLink(key);
+  text += L"\">";
+  text += kCrLf;
+  text += L"</OBJECT>";
+  text += kCrLf;
+}
+
+// A collection holding one section with the given key and the flags of `from`.
+TOCSections SingleSection(std::wstring_view key, const TOCSection& from) {
+  TOCSections one;
+  auto s = one.Add(key, from.Value, from.DataSorted, from.LeadFixedContent);
+  s->SuppressDataInTOC = from.SuppressDataInTOC;
+  return one;
+}
+
+// Adds `section` to a level collection under `relative` key, keeping the flags that decide
+// how its entries are listed.
+void AddToLevel(TOCSections& level, std::wstring_view relative, const TOCSection& section) {
+  auto s =
+      level.Add(Trim(relative), Trim(section.Value), section.DataSorted, section.LeadFixedContent);
+  s->SuppressDataInTOC = section.SuppressDataInTOC;
+}
+
+// The sections of `sections` whose key starts with `key` + "__" (letter case ignored), in
+// ascending key order. Done here rather than with a LIKE filter, in which a "%" of a folder
+// name would act as a wildcard.
+std::vector<const TOCSection*> SectionsBelow(const TOCSections& sections, std::wstring_view key) {
+  std::wstring head(key);
+  head += kSep;
+  std::vector<const TOCSection*> below;
+  for (const auto& entry : sections) {
+    if (StartsWith(Trim(entry.item->Key), head, Case::kInsensitive)) {
+      below.push_back(entry.item.get());
+    }
+  }
+  std::stable_sort(below.begin(), below.end(), [](const TOCSection* a, const TOCSection* b) {
+    return CompareText(Trim(a->Key), Trim(b->Key)) < 0;
+  });
+  return below;
+}
+
+void WriteTextFile(const std::wstring& path, std::wstring_view text) {
+  if (!WriteFileBytes(path, EncodeCp1252WithReferences(text))) {
+    throw EngineError(kEngineErrorNumber, L"HTMLGenerator",
+                      L"Unable to write the file [" + path + L"].");
+  }
+}
+
+std::wstring MergeBlock(const HelpProjectOptions& options) {
+  const std::wstring name = EscapeMarkup(options.SQLProjectName);
+  std::wstring text;
+  text += L"<LI> <OBJECT type=\"text/sitemap\">";
+  text += kCrLf;
+  text += L" <param name=\"Name\" value=\"Database documentation\">";
+  text += kCrLf;
+  text += L"<param name=\"Local\" value=\"Database documentation_at.html\">";
+  text += kCrLf;
+  text += L" </OBJECT>";
+  text += kCrLf;
+  text += L" <OBJECT type=\"text/sitemap\">";
+  text += kCrLf;
+  text += L" <param name=\"Merge\" value=\"";
+  text += name;
+  text += L".chm::/";
+  text += name;
+  text += options.SQLViaLedgerist ? L".chm.hhc" : L".hhc";
+  text += L"\">";
+  text += kCrLf;
+  text += L" </OBJECT>";
+  text += kCrLf;
+  return text;
+}
+
+}  // namespace
+
+bool IsDataPresentInGroup(const TOCSections& sections, const TOCDataGroup& data,
+                          std::wstring_view prefix) {
+  return WithErrorContext(L"HTMLGenerator::IsDataPresentInGroup::", [&] {
+    for (const auto& entry : sections) {
+      const TOCData* list = data.Find(FullKey(prefix, entry.item->Key));
+      if (list != nullptr && list->Count() > 0) return true;
+    }
+    return false;
+  });
+}
+
+std::wstring WriteHHCLowestLevelDetails(const TOCSections& sections, const TOCDataGroup& data,
+                                        std::wstring_view prefix, bool showHeader,
+                                        std::wstring_view insertText, std::wstring_view insertKey) {
+  return WithErrorContext(L"HTMLGenerator::WriteHHCLowestLevelDetails::", [&] {
+    std::wstring text;
+    for (const auto& entry : sections) {
+      const TOCSection& s = *entry.item;
+      const std::wstring& k = s.Key;
+      const std::wstring full = FullKey(prefix, k);
+      std::wstring entries;
+      if (const TOCData* list = data.Find(full); list != nullptr && !s.SuppressDataInTOC) {
+        entries = list->HHCString(s.DataSorted, s.LeadFixedContent);
+      }
+      const bool insert_here = !insertKey.empty() && insertKey == full;
+      if (!entries.empty()) {
+        bool opened = false;
+        if (showHeader) {
+          if (!prefix.empty()) {
+            text += L"<UL>";
+            text += kCrLf;
+            opened = true;
+          }
+          AppendSectionObject(text, L" ", k, full);
+        }
+        if (insert_here) {
+          text += L"<ul>";
+          text += kCrLf;
+          text += insertText;
+          text += L"</ul>";
+          text += kCrLf;
+        }
+        text += entries;
+        if (opened) text += L" </UL>";
+      } else if (insert_here) {
+        AppendSectionObject(text, L"", insertKey, insertKey);
+        text += L"<ul>";
+        text += kCrLf;
+        text += insertText;
+        text += L"</ul>";
+        text += kCrLf;
+      }
+    }
+    return text;
+  });
+}
+
+void WriteHHCGroupHeader(std::wstring& text, const TOCSections& level, const TOCDataGroup& data,
+                         std::wstring_view separator, std::wstring_view parentKey) {
+  WithErrorContext(L"HTMLGenerator::WriteHHCGroupHeader::", [&] {
+    if (level.Empty() || !IsDataPresentInGroup(level, data, parentKey)) return;
+    TOCSections remaining;
+    remaining.AddSections(level);
+    std::set<std::wstring> handled;  // folded keys
+    // A leaf at this level: a single level that no other key continues.
+    auto is_leaf = [&](const std::wstring& key) {
+      if (key.find(separator) != std::wstring::npos) return false;
+      return SectionsBelow(remaining, key).empty();
+    };
+    std::vector<std::shared_ptr<TOCSection>> order;
+    for (const auto& entry : level)
+      order.push_back(entry.item);
+    for (const auto& g : order) {
+      if (handled.count(FoldCase(g->Key)) != 0 || !remaining.Exists(g->Key)) continue;
+      if (is_leaf(g->Key)) {
+        TOCSections one;
+        one.AddSection(*g);
+        text += WriteHHCLowestLevelDetails(one, data, parentKey, true, L"", L"");
+        remaining.Remove(g->Key);
+        continue;
+      }
+      // Every key of more than one level, ascending, grouped by its first level.
+      std::vector<const TOCSection*> deep;
+      for (const auto& entry : remaining) {
+        if (entry.item->Key.find(separator) != std::wstring::npos) deep.push_back(entry.item.get());
+      }
+      std::stable_sort(deep.begin(), deep.end(), [](const TOCSection* a, const TOCSection* b) {
+        return CompareText(a->Key, b->Key) < 0;
+      });
+      for (const TOCSection* d : deep) {
+        handled.insert(FoldCase(d->Key));
+        handled.insert(FoldCase(d->Key.substr(0, d->Key.find(separator))));
+      }
+      bool opened = false;
+      size_t i = 0;
+      std::wstring current_full;
+      std::wstring current_folder;
+      bool folder_written = false;
+      while (i < deep.size()) {
+        const std::wstring folder = deep[i]->Key.substr(0, deep[i]->Key.find(separator));
+        if (folder.empty()) {
+          WriteLog(L"HHCGroupHeader for header [" + std::wstring(parentKey) +
+                   L"] had NULL key match.  Key was [" + deep[i]->Key + L"] with folder [" +
+                   current_full + L"] on current level [" + current_folder +
+                   L"].  This section will abort processing. ");
+          if (!folder_written) {
+            WriteLog(
+                L"HHCGroupHeader writing current level data for failed collector.  HHC "
+                L"Structure may be compromised.");
+            text += WriteHHCLowestLevelDetails(level, data, parentKey, false, L"", L"");
+            return;
+          }
+          break;
+        }
+        current_folder = folder;
+        current_full = FullKey(parentKey, folder);
+        if (!parentKey.empty() && !opened) {
+          text += L"<UL>";
+          text += kCrLf;
+          opened = true;
+        }
+        std::wstring header;
+        AppendSectionObject(header, L" ", folder, current_full);
+        // The folder's own level: its keys with "F__" removed.
+        TOCSections children;
+        const TOCSection* first = deep[i];
+        for (; i < deep.size(); ++i) {
+          const std::wstring& key = deep[i]->Key;
+          if (key.compare(0, folder.size(), folder) != 0 ||
+              key.compare(folder.size(), separator.size(), separator) != 0) {
+            break;
+          }
+          AddToLevel(children, key.substr(folder.size() + separator.size()), *deep[i]);
+        }
+        bool header_written = false;
+        if (IsDataPresentInGroup(children, data, current_full)) {
+          text += header;
+          header_written = true;
+          WriteHHCGroupHeader(text, children, data, kSep, current_full);
+        }
+        // The folder's own entries, listed by the folder's own section when this level has
+        // one.
+        const TOCSection* own = remaining.Find(folder);
+        const std::wstring entries =
+            WriteHHCLowestLevelDetails(SingleSection(current_full, own != nullptr ? *own : *first),
+                                       data, L"", false, L"", L"");
+        if (!entries.empty()) {
+          if (!header_written) text += header;
+          text += entries;
+        }
+        folder_written = true;
+      }
+      if (opened) text += L" </UL>";
+    }
+  });
+}
+
+std::wstring WriteHHCSection(const TOCSections& sections, const TOCDataGroup& data,
+                             std::wstring_view prefix, std::wstring_view insertText,
+                             std::wstring_view insertKey) {
+  return WithErrorContext(L"HTMLGenerator::WriteHHCSection::", [&] {
+    std::wstring text;
+    if (sections.Empty() || !IsDataPresentInGroup(sections, data, prefix)) {
+      if (!insertKey.empty() && !sections.Empty()) {
+        text += kCrLf;
+        AppendSectionObject(text, L"", insertKey, insertKey);
+        text += L"<UL>";
+        text += kCrLf;
+        text += insertText;
+        text += L" </UL> ";
+        text += kCrLf;
+      }
+      return text;
+    }
+    TOCSections work;
+    work.AddSections(sections);
+    std::vector<std::shared_ptr<TOCSection>> order;
+    for (const auto& entry : work)
+      order.push_back(entry.item);
+    for (const auto& t : order) {
+      if (!work.Exists(t->Key)) continue;  // taken in as a descendant
+      const std::wstring v = Trim(t->Key);
+      const std::vector<const TOCSection*> below = SectionsBelow(work, v);
+      if (!below.empty()) {
+        TOCSections level;
+        std::vector<std::wstring> taken;
+        for (const TOCSection* d : below) {
+          AddToLevel(level, d->Key.substr(v.size() + kSep.size()), *d);
+          taken.push_back(d->Key);
+        }
+        for (const std::wstring& key : taken)
+          work.Remove(key);
+        const bool nested_entries = IsDataPresentInGroup(level, data, v);
+        if (nested_entries) {
+          AppendSectionObject(text, L"", v, v);
+          WriteHHCGroupHeader(text, level, data, kSep, v);
+        }
+        TOCSections one;
+        one.AddSection(*t);
+        work.Remove(t->Key);
+        text += WriteHHCLowestLevelDetails(one, data, L"", !nested_entries, L"", L"");
+      } else {
+        TOCSections one;
+        one.AddSection(*t);
+        work.Remove(t->Key);
+        text += WriteHHCLowestLevelDetails(one, data, prefix, true, insertText, insertKey);
+      }
+    }
+    return text;
+  });
+}
+
+std::wstring HelpProjectFilePath(const HelpProjectOptions& options, std::wstring_view extension) {
+  std::wstring name = Trim(options.ProjectName);
+  name += extension;
+  return BuildPath(options.DestinationPath, name);
+}
+
+std::wstring HHCText(const HelpProjectOptions& options, TOCSections& pageSections,
+                     const TOCDataGroup& pageData, const TOCSections& customSections,
+                     const TOCDataGroup& customData) {
+  return WithErrorContext(L"HTMLGenerator::WriteHHC::", [&] {
+    std::wstring text = Replace(options.ContentsTemplate, L"##TemplateProject",
+                                EscapeMarkup(options.ProjectName), Case::kInsensitive);
+    pageSections.EnsureContinuity(L"", L"");
+    std::wstring standard = WriteHHCSection(pageSections, pageData, L"", L"", L"");
+    if (options.SQLEnabled) standard += MergeBlock(options);
+    std::wstring result;
+    if (!options.SubordinateGroup.empty()) {
+      result = WriteHHCSection(customSections, customData, L"", standard, options.SubordinateGroup);
+    } else {
+      const std::wstring custom = WriteHHCSection(customSections, customData, L"", L"", L"");
+      result = options.StandardOrder ? standard + custom : custom + standard;
+    }
+    ReplaceAll(text, L"##TemplateAppliesTo", result, Case::kInsensitive);
+    return text;
+  });
+}
+
+std::wstring WriteHHC(const HelpProjectOptions& options, TOCSections& pageSections,
+                      const TOCDataGroup& pageData, const TOCSections& customSections,
+                      const TOCDataGroup& customData) {
+  const std::wstring text = HHCText(options, pageSections, pageData, customSections, customData);
+  return WithErrorContext(L"HTMLGenerator::WriteHHC::", [&] {
+    const std::wstring path = HelpProjectFilePath(options, L".hhc");
+    WriteTextFile(path, text);
+    return path;
+  });
+}
+
+std::wstring WriteHHK(const HelpProjectOptions& options, const IndexEntryList& indexEntries) {
+  return WithErrorContext(L"HTMLGenerator::WriteHHK::", [&] {
+    const std::wstring path = HelpProjectFilePath(options, L".hhk");
+    std::wstring lines;
+    for (const auto& [key, value] : indexEntries) {
+      lines += L"<LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"";
+      lines += EscapeMarkup(key);
+      lines += L"\" ><param name=\"Local\" value=\"";
+      lines += EscapeMarkup(LinkTarget(value + L".html"));
+      lines += L"\" ></OBJECT>";
+      lines += kCrLf;
+    }
+    const std::wstring text =
+        Replace(options.IndexTemplate, L"##TemplateIndex", lines, Case::kInsensitive);
+    WriteTextFile(path, text);
+    return path;
+  });
+}
+
+std::wstring WriteHHP(const HelpProjectOptions& options) {
+  return WithErrorContext(L"HTMLGenerator::WriteHHP::", [&] {
+    const std::wstring path = HelpProjectFilePath(options, L".hhp");
+    std::wstring files;
+    std::wstring folder = options.DestinationPath;
+    if (!folder.empty() && folder.back() != L'/') folder += L'/';
+    for (const std::wstring& file : options.Files) {
+      files += StartsWith(file, folder) ? file.substr(folder.size()) : file;
+      files += kCrLf;
+    }
+    std::wstring text = options.ProjectTemplate;
+    ReplaceAll(text, L"##TemplateProject", options.ProjectName, Case::kInsensitive);
+    ReplaceAll(text, L"##TemplateFile", options.ProjectFileName, Case::kInsensitive);
+    ReplaceAll(text, L"##MergeFile", options.SQLEnabled ? options.SQLProjectName + L".chm" : L"",
+               Case::kInsensitive);
+    // Last, so that no file name is taken for a placeholder.
+    ReplaceAll(text, L"##FileList", files, Case::kInsensitive);
+    WriteTextFile(path, text);
+    return path;
+  });
+}
+
+}  // namespace quillet

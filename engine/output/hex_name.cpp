@@ -1,0 +1,61 @@
+// Hexadecimal topic names and link targets.
+#include "engine/output/hex_name.h"
+
+#include <cstdio>
+
+#include "platform/text/encoding.h"
+#include "platform/text/text.h"
+
+namespace quillet {
+
+namespace {
+
+constexpr std::wstring_view kHtmlExtension = L".html";
+
+bool IsAbsolutePath(std::wstring_view path) {
+  if (path.empty()) return false;
+  if (path[0] == L'/' || path[0] == L'\\') return true;
+  return path.size() >= 2 && IsAsciiLetter(path[0]) && path[1] == L':';
+}
+
+}  // namespace
+
+std::wstring HexName(std::wstring_view text) {
+  if (text.find(L'#') == std::wstring_view::npos) return std::wstring(text);
+  static constexpr wchar_t kDigits[] = L"0123456789ABCDEF";
+  std::wstring hex;
+  hex.reserve(text.size() * 2);
+  for (wchar_t c : text) {
+    if (std::optional<unsigned char> byte = CharToCp1252(c)) {
+      hex += kDigits[*byte >> 4];
+      hex += kDigits[*byte & 0xF];
+    } else {
+      const auto code = static_cast<uint32_t>(c);
+      hex += L'U';
+      for (int shift = 20; shift >= 0; shift -= 4)
+        hex += kDigits[(code >> shift) & 0xF];
+    }
+  }
+  return hex;
+}
+
+std::wstring LinkTarget(std::wstring_view value) {
+  std::wstring_view name = value;
+  if (IsAbsolutePath(name)) {
+    const size_t last = name.find_last_of(L"/\\");
+    name.remove_prefix(last + 1);
+  }
+  std::wstring link;
+  if (name.find(L'#') == std::wstring_view::npos) {
+    link.assign(name);
+  } else if (EndsWith(name, kHtmlExtension, Case::kInsensitive)) {
+    link = HexName(name.substr(0, name.size() - kHtmlExtension.size()));
+    link += name.substr(name.size() - kHtmlExtension.size());
+  } else {
+    link = HexName(name);
+  }
+  ReplaceAll(link, L"\\", L"/");
+  return link;
+}
+
+}  // namespace quillet

@@ -1,0 +1,44 @@
+#include "engine/output/hex_name.h"
+
+#include <gtest/gtest.h>
+
+namespace quillet {
+namespace {
+
+TEST(HexNameTest, HexOnlyWithAHash) {
+  struct Row {
+    const wchar_t* input;
+    const wchar_t* expected;
+  } rows[] = {
+      {L"", L""},
+      {L"admin!users.asp", L"admin!users.asp"},
+      {L"a#", L"6123"},
+      {L"#", L"23"},
+      {L"\u00e9#", L"E923"},       // a Windows-1252 character: its code page byte
+      {L"\u20ac#", L"8023"},       // the euro sign is byte 0x80
+      {L"\u0444#", L"U00044423"},  // outside the code page: its code point
+      {L"\U0001F600#", L"U01F60023"},
+  };
+  for (const Row& row : rows)
+    EXPECT_EQ(HexName(row.input), row.expected) << row.input;
+}
+
+TEST(LinkTargetTest, RelativeHexedAndSlashed) {
+  struct Row {
+    const wchar_t* input;
+    const wchar_t* expected;
+  } rows[] = {
+      {L"/out/admin!users.asp.html", L"admin!users.asp.html"},
+      {L"C:\\out\\admin!users.asp.html", L"admin!users.asp.html"},
+      {L"/out/a#b.asp.html", L"6123622E617370.html"},
+      {L"/out/Cookies__a#_at.html", L"436F6F6B6965735F5F61235F6174.html"},
+      {L"docs\\intro.htm", L"docs/intro.htm"},
+      {L"a#.htm", L"61232E68746D"},
+      {L"intro.html", L"intro.html"},
+  };
+  for (const Row& row : rows)
+    EXPECT_EQ(LinkTarget(row.input), row.expected) << row.input;
+}
+
+}  // namespace
+}  // namespace quillet

@@ -1,0 +1,30 @@
+// Entry lists of all sections.
+#include "engine/output/toc_data_group.h"
+
+#include "platform/text/text.h"
+
+namespace quillet {
+
+std::shared_ptr<TOCData> TOCDataGroup::Add(std::wstring_view sKey) {
+  auto data = std::make_shared<TOCData>();
+  data->SetKey(Trim(sKey));
+  return lists_.Add(data->Key(), data);
+}
+
+std::shared_ptr<TOCDatum> TOCDataGroup::AddDatumToGroup(
+    std::wstring_view strGroup, std::wstring_view strDataKey, std::wstring_view strDataValue,
+    int32_t enmObjectType, std::wstring_view strIndexKey, int32_t lngIconIndex,
+    bool blnFixedContent) {
+  TOCData* list = lists_.Find(strGroup);
+  if (list == nullptr) list = Add(strGroup).get();
+  TOCDatum datum;
+  datum.Key = Trim(strDataKey);
+  datum.Value = strDataValue;
+  datum.ObjectType = enmObjectType;
+  datum.IndexKey = strIndexKey;
+  datum.IconIndex = lngIconIndex;
+  datum.FixedContent = blnFixedContent;
+  return list->AddDatum(datum);
+}
+
+}  // namespace quillet

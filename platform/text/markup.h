@@ -1,0 +1,12 @@
+// Escaping of text written into markup (element text or a double-quoted attribute value).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quillet {
+
+// `text` with "&", "<", ">" and the double quote written as character entities.
+std::wstring EscapeMarkup(std::wstring_view text);
+
+}  // namespace quillet
