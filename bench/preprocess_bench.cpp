@@ -47,7 +47,8 @@ std::wstring GeneratePage(size_t characters, bool one_line) {
   }
   std::wstring page;
   page.reserve(characters + chunk.size());
-  while (page.size() < characters) page += chunk;
+  while (page.size() < characters)
+    page += chunk;
   return page;
 }
 
@@ -69,10 +70,14 @@ void RunPreprocess(benchmark::State& state, bool one_line) {
                           static_cast<int64_t>(page.size() * sizeof(wchar_t)));
 }
 
-void BM_PreprocessPage(benchmark::State& state) { RunPreprocess(state, false); }
+void BM_PreprocessPage(benchmark::State& state) {
+  RunPreprocess(state, false);
+}
 BENCHMARK(BM_PreprocessPage)->Unit(benchmark::kMillisecond);
 
-void BM_PreprocessSingleLinePage(benchmark::State& state) { RunPreprocess(state, true); }
+void BM_PreprocessSingleLinePage(benchmark::State& state) {
+  RunPreprocess(state, true);
+}
 BENCHMARK(BM_PreprocessSingleLinePage)->Unit(benchmark::kMillisecond);
 
 }  // namespace
