@@ -76,8 +76,7 @@ class ASPParser {
   // `quote_pattern`. With `operator_branch` false a text beginning with an apostrophe is a
   // comment and gives empty text.
   std::wstring RemoveTokensInStrings(std::wstring_view text, const StringTokenTable& table,
-                                     std::wstring_view quote_pattern,
-                                     bool operator_branch) const;
+                                     std::wstring_view quote_pattern, bool operator_branch) const;
   // The text with every marker of the table turned back into its character. The pattern and
   // flag have no effect.
   std::wstring ReplaceTokensInStrings(std::wstring_view text, const StringTokenTable& table,
@@ -119,9 +118,12 @@ class ASPParser {
   static std::wstring GetMethodType(std::wstring_view declaration);
 
  private:
+  friend class ASPParserTestPeer;
   class ArgumentScanner;
 
-  std::wstring AdjustResponseWith(std::wstring_view argument, ArgumentScanner* scanner) const;
+  // AdjustResponse; with `fast` off the operands are measured by GetFullFunction itself
+  // rather than by a scanner made once for the argument (the results are the same).
+  std::wstring AdjustResponseWith(std::wstring_view argument, bool fast) const;
 
   std::wstring source_file_;
   std::wstring source_folder_;
