@@ -11,6 +11,7 @@
 #include "platform/text/markers.h"
 #include "platform/text/text.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/preprocess_steps.h"
 
 namespace quillet {
 
@@ -388,17 +389,9 @@ TEST_F(ASPParserTest, ExtractClientScript) {
   }
 }
 
-// The preprocessing steps of a page in order, as the file loader runs them.
 std::wstring Preprocess(const ASPParser& parser, std::wstring_view text,
                         std::wstring& client_script) {
-  TextBlocks blocks;
-  blocks.SectionByType(text, false, 0, true);
-  std::wstring comments, code;
-  blocks.ExtractComments(comments, code);
-  std::wstring work = parser.PrepareWithBlocks(code);
-  work = parser.ExpandResponseWrites(work);
-  work = parser.PrepareWithBlocks(work);
-  return parser.ExtractClientScript(work, client_script);
+  return testing::PreprocessPage(parser, text, client_script);
 }
 
 TEST_F(ASPParserTest, BadInputEndsInANeutralResult) {

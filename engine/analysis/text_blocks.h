@@ -90,8 +90,6 @@ class TextBlocks {
   bool search_asp_ = false;
   std::wstring start_token_;
   std::wstring end_token_;
-  bool start_token_set_ = false;
-  bool end_token_set_ = false;
   bool contains_comments_ = false;
   bool contains_server_script_ = false;
   bool contains_client_script_ = false;

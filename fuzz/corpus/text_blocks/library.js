@@ -1,0 +1,4 @@
+var s = "a\"b\\c\'d"; // esc
+/* block
+ comment */
+function f() { return "http://x/<script>"; }
