@@ -192,7 +192,8 @@ void File::Process(Files& project_files, bool expand_procs) {
 }
 
 void File::ExpandProcs(bool remove, bool parse_anchors) {
-  WithErrorContext(L"File::ExpandProcs::", [&] { ExpandProcsPass(*this, remove, parse_anchors); });
+  // The expansion logs its errors with this member's context itself.
+  ExpandProcsPass(*this, remove, parse_anchors);
 }
 
 void File::ClearContents() {

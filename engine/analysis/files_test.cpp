@@ -8,6 +8,7 @@
 #include "engine/analysis/file.h"
 #include "engine/analysis/include_links.h"
 #include "engine/analysis/marks.h"
+#include "engine/analysis/procs.h"
 #include "engine/common/attributes.h"
 #include "engine/elements/html_items.h"
 #include "platform/text/text.h"
@@ -489,6 +490,28 @@ TEST(LinkIncludesTest, ReferencesBecomeListingLinks) {
   EXPECT_EQ(log.texts(), std::vector<std::wstring>{L"LinkIncludes: Error finding link for "
                                                    L"[gone.inc] in file " +
                                                    Site() + L"/page.asp. File may be missing."});
+}
+
+}  // namespace
+}  // namespace quillet
+
+namespace quillet {
+namespace {
+
+TEST(FileLoadTest, IncludeProceduresJoinThePage) {
+  TempDir dir;
+  dir.Write("page.asp", "<p>x</p>\r\n<!--#include file=\"procs.inc\"-->\r\n<% Menu %>");
+  dir.Write("procs.inc",
+            "<%\r\nSub Menu()\r\n Response.Write \"<a href=\"\"m.asp\"\">m</a>\"\r\nEnd Sub\r\n%>");
+  Files files;
+  files.SetRootPath(dir.Path());
+  files.LoadIncludes(dir.Path("page.asp"), nullptr, L"");
+  File page;
+  page.SetRecurseIncludes(true);
+  HTMLItems found;
+  page.Load(dir.Path("page.asp"), files, found, false);
+  ASSERT_TRUE(page.ExtractedProcs());
+  EXPECT_TRUE(page.ExtractedProcs()->Exists(L"Menu"));
 }
 
 }  // namespace
