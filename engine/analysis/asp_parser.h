@@ -16,6 +16,7 @@
 
 namespace quillet {
 
+class Procs;
 class TextBlocks;
 
 // Pairs of (character, marker) that mask characters inside string literals. Keys and values
@@ -94,6 +95,27 @@ class ASPParser {
   // The text without its script elements, the remaining pieces joined with single spaces;
   // inline client script is appended to `client_script`.
   std::wstring ExtractClientScript(std::wstring_view text, std::wstring& client_script) const;
+
+  // --- Procedures (asp_parser_procs.cpp) ---
+
+  // Records every procedure declaration of `text` (a page as read) into `procs`: name,
+  // kind, execution context ("Server " when `runat` is "server", or, without a runat value,
+  // when the declaration lies inside ASP; else "Client "), line, event, parameters, and the
+  // text up to the next declaration.
+  void LocateProcs(std::wstring_view text, std::wstring_view runat, Procs& procs) const;
+  // The processed text without its server procedures. Those that write HTML or use the ASP
+  // objects are recorded into `procs` with their bodies; event procedures leave their body
+  // in place; client procedures stay. Unbalanced declarations are logged at level 0 and the
+  // rest of the text is kept as it is.
+  std::wstring ExtractProcs(std::wstring_view text, Procs& procs) const;
+  // Records one server procedure (`text` runs from after the declaration keyword through its
+  // end statement) and returns what stays in its place: its body for an event procedure,
+  // else empty text.
+  std::wstring ExtractProc(std::wstring_view text, Procs& procs, std::wstring_view declaration,
+                           std::wstring_view context) const;
+  // The kind of a declaration ("private sub" gives "Private Subroutine", "function"
+  // "Function").
+  static std::wstring GetMethodType(std::wstring_view declaration);
 
  private:
   friend class ASPParserTestPeer;

@@ -54,4 +54,7 @@ inline constexpr std::wstring_view MarkupSpaceMark = MarkText<Marker(130)>;
 // A line feed inside a preformatted section of the configuration texts.
 inline constexpr std::wstring_view LineBreakMark = MarkText<Marker(180)>;
 
+// The "()" of an array parameter while procedure declarations are located.
+inline constexpr std::wstring_view ArrayParamMark = MarkText<Marker(210)>;
+
 }  // namespace quillet

@@ -272,4 +272,14 @@ bool RegExp::Test(std::wstring_view text) const {
   return found;
 }
 
+std::wstring EscapeRegExp(std::wstring_view literal) {
+  std::wstring pattern;
+  pattern.reserve(literal.size() * 2);
+  for (wchar_t c : literal) {
+    if (std::wstring_view(L"\\^$.|?*+()[]{}/").find(c) != std::wstring_view::npos) pattern += L'\\';
+    pattern += c;
+  }
+  return pattern;
+}
+
 }  // namespace quillet

@@ -34,6 +34,10 @@ using RegExpMatches = std::vector<RegExpMatch>;
 // The error number of an invalid pattern.
 constexpr int kRegExpSyntaxError = 5017;
 
+// `literal` written as a pattern that matches exactly that text: a backslash and each of
+// "^$.|?*+()[]{}/" is preceded by a backslash.
+std::wstring EscapeRegExp(std::wstring_view literal);
+
 class CompiledPattern;
 
 class RegExp {

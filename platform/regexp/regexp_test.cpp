@@ -218,5 +218,15 @@ TEST(RegExpTest, WorksOnSeveralThreads) {
     EXPECT_EQ(count, 300u);
 }
 
+TEST(RegExpTest, EscapedLiteralMatchesItselfOnly) {
+  const std::wstring literal = L"a.b*(c)[d]{2}|e^$\\f?+/g";
+  RegExp re(EscapeRegExp(literal), true);
+  const RegExpMatches matches = re.Execute(L"xx" + literal + L"aXb");
+  ASSERT_EQ(matches.size(), 1u);
+  EXPECT_EQ(matches[0].FirstIndex, 2u);
+  EXPECT_EQ(matches[0].Value, literal);
+  EXPECT_EQ(EscapeRegExp(L"Foo_1"), L"Foo_1");
+}
+
 }  // namespace
 }  // namespace quillet

@@ -1,0 +1,50 @@
+// The loader's passes: the procedure passes of the ASP preprocessor and the expansion of
+// procedure calls. The COM object and anchor parsers are not linked in yet: no objects or
+// anchors are recorded.
+#include "engine/analysis/file_passes.h"
+
+#include "engine/analysis/asp_parser.h"
+#include "engine/analysis/file.h"
+#include "engine/analysis/proc.h"
+#include "engine/analysis/proc_expansion.h"
+#include "engine/analysis/procs.h"
+
+namespace quillet {
+
+std::shared_ptr<Procs> NewProcs() {
+  return std::make_shared<Procs>();
+}
+
+void LocateProcsPass(ASPParser& parser, std::wstring_view raw_text, std::wstring_view run_at,
+                     Procs* procs) {
+  if (procs != nullptr) parser.LocateProcs(raw_text, run_at, *procs);
+}
+
+std::wstring ExtractProcsPass(ASPParser& parser, std::wstring_view text, Procs* procs) {
+  if (procs == nullptr) return std::wstring(text);
+  return parser.ExtractProcs(text, *procs);
+}
+
+void AddProcsPass(Procs* to, const Procs* from) {
+  if (to != nullptr && from != nullptr) to->AddProcs(*from);
+}
+
+void ReleaseProcsPass(Procs* procs) {
+  if (procs == nullptr) return;
+  for (const auto& entry : *procs)
+    entry.item->SetSourceText(L"");
+}
+
+void ExpandProcsPass(File& file, bool remove, bool parse_anchors) {
+  if (!file.ExtractedProcs()) return;
+  std::wstring text = file.ProcessedText();
+  ProcExpansionHooks hooks;
+  ExpandProcs(text, *file.ExtractedProcs(), remove, parse_anchors, hooks);
+  file.SetProcessedText(std::move(text));
+}
+
+void FindObjectsPass(std::wstring_view, std::wstring_view, PageObjects*) {}
+
+void ParseAnchorsPass(File&, std::wstring_view, HTMLItems&) {}
+
+}  // namespace quillet

@@ -1,0 +1,575 @@
+#include "engine/analysis/files.h"
+
+#include "engine/analysis/file_passes.h"
+#include "engine/analysis/globals.h"
+#include "engine/common/attributes.h"
+#include "engine/common/error_context.h"
+#include "engine/common/log.h"
+#include "engine/common/yield.h"
+#include "engine/elements/html_items.h"
+#include "platform/error/error.h"
+#include "platform/fs/fs.h"
+#include "platform/text/text.h"
+
+namespace quillet {
+
+const wchar_t Files::kIncludePattern[] =
+    L"<!--\\s*#include\\s+virtual\\s*=\\s*|<!--\\s*#include\\s+file\\s*=\\s*";
+const wchar_t Files::kScriptPattern[] = L"\\s*<script\\s+";
+
+namespace {
+
+constexpr std::wstring_view kVirtualInclude = L"Virtual include";
+constexpr std::wstring_view kFileInclude = L"File include";
+constexpr std::wstring_view kSeparator = L"/";
+
+// White space that may surround a reference inside a directive (a directive may span lines).
+bool IsBlank(wchar_t c) {
+  return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n';
+}
+
+std::wstring TrimBlanks(std::wstring_view text) {
+  size_t first = 0;
+  size_t last = text.size();
+  while (first < last && IsBlank(text[first]))
+    ++first;
+  while (last > first && IsBlank(text[last - 1]))
+    --last;
+  return std::wstring(text.substr(first, last - first));
+}
+
+bool IsQuote(wchar_t c) {
+  return c == L'"' || c == L'\'';
+}
+
+// `folder` and `name` with one separator between; the name alone when there is no folder.
+std::wstring JoinPath(std::wstring_view folder, std::wstring_view name) {
+  if (folder.empty()) return std::wstring(name);
+  std::wstring joined(folder);
+  joined.push_back(kPathSeparator);
+  joined.append(name);
+  return joined;
+}
+
+// A path from outside with both separators made the host's, doubled separators and "."
+// dropped and ".." applied.
+std::wstring CleanPath(std::wstring_view path) {
+  return CollapseDots(NormalizePath(path));
+}
+
+// The folder as it is on disk, or nothing when it does not exist.
+std::optional<std::wstring> FolderOnDisk(std::wstring_view folder) {
+  std::wstring_view f = folder;
+  while (f.size() > 1 && f.back() == kPathSeparator)
+    f.remove_suffix(1);
+  if (f.empty()) f = L".";
+  auto resolved = ResolvePath(f);
+  if (!resolved || !FolderExists(*resolved)) return std::nullopt;
+  return resolved;
+}
+
+// The existing file `path` names, as it is on disk, or empty text.
+std::wstring FileOnDisk(std::wstring_view path) {
+  auto resolved = ResolvePath(path);
+  if (!resolved || !FileExists(*resolved) || FolderExists(*resolved)) return {};
+  return *resolved;
+}
+
+// Splits a clean path into its folder (through the last separator) and its name.
+void SplitFolderName(const std::wstring& path, std::wstring& folder, std::wstring& name) {
+  const size_t last = path.rfind(kPathSeparator);
+  if (last == std::wstring::npos) {
+    folder.clear();
+    name = path;
+  } else {
+    folder = path.substr(0, last + 1);
+    name = path.substr(last + 1);
+  }
+}
+
+// A virtual directory name as it is stored and looked up: separators made "/" and dropped at
+// both ends, so "/shared", "shared\" and "shared" are one name.
+std::wstring VirtualName(std::wstring_view name) {
+  std::wstring n = Trim(NormalizePath(name));
+  size_t first = 0;
+  size_t last = n.size();
+  while (first < last && n[first] == kPathSeparator)
+    ++first;
+  while (last > first && n[last - 1] == kPathSeparator)
+    --last;
+  return n.substr(first, last - first);
+}
+
+std::wstring WithTrailingSeparator(std::wstring path) {
+  if (!path.empty() && path.back() != kPathSeparator) path.push_back(kPathSeparator);
+  return path;
+}
+
+}  // namespace
+
+Files::Files() : virtual_directories_(std::make_unique<Attributes>()) {
+  virtual_directories_->SetTrimString(false);
+}
+
+Files::~Files() = default;
+
+std::shared_ptr<File> Files::Add(std::wstring_view key) {
+  auto file = std::make_shared<File>();
+  file->SetKey(key);
+  file->SetRootPath(root_path_);
+  file->SetOutputMethods(output_methods_);
+  file->SetIncludeSource(include_source_);
+  file->SetOutputObjects(output_objects_);
+  return files_.Add(key, std::move(file));
+}
+
+std::wstring Files::IncludesStringList() const {
+  std::wstring list;
+  for (const auto& entry : files_) {
+    list += Trim(entry.item->Key());
+    list += L"\r\n";
+  }
+  return list;
+}
+
+void Files::SetRootPath(std::wstring_view path) {
+  if (path.empty()) {
+    root_path_.clear();
+    return;
+  }
+  std::wstring root = CleanPath(path);
+  if (auto on_disk = FolderOnDisk(root)) root = *on_disk;
+  root_path_ = WithTrailingSeparator(std::move(root));
+}
+
+void Files::AddVirtualRef(std::wstring_view name, std::wstring_view path) {
+  const std::wstring key = VirtualName(name);
+  if (key.empty()) return;
+  virtual_directories_->Add(key, CleanPath(Trim(path)));
+}
+
+void Files::RaiseCurrentInclude(const std::wstring& prefix, const std::wstring& name) {
+  if (events_ != nullptr) events_->CurrentInclude(prefix, name);
+}
+
+std::wstring Files::GetFilePath(std::wstring_view candidate, std::wstring_view reference,
+                                std::wstring& root, std::wstring& prefix) {
+  return WithErrorContext(L"Files::GetFilePath::", [&]() -> std::wstring {
+    std::wstring folder;
+    std::wstring name;
+    SplitFolderName(CleanPath(candidate), folder, name);
+    if (name.empty()) return {};
+    if (auto on_disk = FolderOnDisk(folder)) return FileOnDisk(JoinPath(*on_disk, name));
+
+    // Not a physical folder: the first segment may name a virtual directory.
+    const std::wstring ref = NormalizePath(Trim(reference));
+    size_t segment_start = 0;
+    if (!ref.empty() && ref.front() == kPathSeparator) segment_start = 1;
+    const size_t segment_end = ref.find(kPathSeparator, segment_start);
+    if (segment_end == std::wstring::npos) return {};
+    const std::wstring segment = ref.substr(segment_start, segment_end - segment_start);
+    const std::wstring key = VirtualName(segment);
+    if (key.empty() || !virtual_directories_->Exists(key)) return {};
+
+    const std::wstring mapped = virtual_directories_->Item(key)->Value();
+    const std::wstring mapped_candidate = CleanPath(JoinPath(mapped, ref.substr(segment_end)));
+    SplitFolderName(mapped_candidate, folder, name);
+    auto on_disk = FolderOnDisk(folder);
+    if (!on_disk || name.empty()) {
+      WriteLog(L"GetFilePath: Invalid folder  [" + mapped_candidate + L"] in file " +
+               current_file_);
+      return {};
+    }
+    const std::wstring path = FileOnDisk(JoinPath(*on_disk, name));
+    if (path.empty()) return {};
+    auto mapped_on_disk = FolderOnDisk(mapped);
+    root = WithTrailingSeparator(mapped_on_disk ? *mapped_on_disk : mapped);
+    prefix = segment;
+    return path;
+  });
+}
+
+IncludeDetails Files::GetIncludeDetails(std::wstring_view text, std::wstring_view folder,
+                                        const RegExpMatch& match, int mode) {
+  return WithErrorContext(L"Files::GetIncludeDetails::", [&] {
+    IncludeDetails details;
+    const size_t start = match.FirstIndex + match.Length + 1;
+    details.end = InStr(text, L"-->", start);
+    if (details.end == 0) {
+      WriteLog(L"GetIncludeDetails: Missing close brace in include. file: " + current_file_);
+      return details;
+    }
+    std::wstring ref = TrimBlanks(NormalizePath(Mid(text, start, details.end - start)));
+    if (!ref.empty() && IsQuote(ref.front())) ref = TrimBlanks(ref.substr(1));
+    if (!ref.empty() && IsQuote(ref.back())) ref = TrimBlanks(ref.substr(0, ref.size() - 1));
+    if (const size_t query = ref.find(L'?'); query != std::wstring::npos) {
+      ref = TrimBlanks(ref.substr(0, query));
+    }
+    details.reference = ref;
+    details.is_virtual = InStr(match.Value, L"virtual", 1, Case::kInsensitive) > 0;
+
+    if (mode == 1) RaiseCurrentInclude(L"Processing include file: ", ref);
+    if (mode == 2) RaiseCurrentInclude(L"Recursing include file: ", ref);
+
+    if (ref.empty()) return details;
+    const std::wstring candidate =
+        details.is_virtual ? JoinPath(root_path_, ref) : JoinPath(folder, ref);
+    details.path = GetFilePath(candidate, ref, details.root, details.prefix);
+    return details;
+  });
+}
+
+ScriptLibraryDetails Files::GetScriptLibraryDetails(std::wstring_view text,
+                                                    std::wstring_view folder,
+                                                    const RegExpMatch& match, int mode) {
+  return WithErrorContext(L"Files::GetScriptLibraryDetails::", [&] {
+    ScriptLibraryDetails lib;
+    const size_t tag_start = match.FirstIndex + match.Length + 1;  // 1-based
+    size_t tag_end = InStr(text, L">", tag_start);
+    // A ">" that closes an ASP block inside the tag does not end it.
+    while (tag_end > 1 && text[tag_end - 2] == L'%')
+      tag_end = InStr(text, L">", tag_end + 1);
+    if (tag_end == 0) {
+      WriteLog(L"GetScriptLibraryDetails: Can't find the end of the start of script block file :" +
+               current_file_);
+      return lib;
+    }
+    const std::wstring original = Mid(text, tag_start, tag_end - tag_start);
+    const std::wstring tag = LCase(original);
+
+    const RegExp src_pattern(L"\\s+src\\s*=\\s*|^src\\s*=\\s*", false, true);
+    const RegExpMatches src = src_pattern.Execute(tag);
+    if (src.empty()) return lib;
+
+    const RegExp runat_pattern(L"\\s+runat\\s*=\\s*['\"]?|^runat\\s*=\\s*['\"]?", false, true);
+    const RegExpMatches runat = runat_pattern.Execute(tag);
+    lib.run_at = L"Client";
+    if (!runat.empty()) {
+      const size_t after = runat[0].FirstIndex + runat[0].Length;
+      if (after < tag.size() && tag[after] == L's') lib.run_at = L"Server";
+    }
+
+    const RegExp language_pattern(L"\\s+language\\s*=\\s*['\"]?|^language\\s*=\\s*['\"]?", false,
+                                  true);
+    const RegExpMatches language = language_pattern.Execute(tag);
+    if (language.empty()) {
+      lib.language = lib.run_at == L"Server" ? L"VBScript" : L"JScript";
+    } else {
+      const size_t from = language[0].FirstIndex + language[0].Length;
+      size_t to = tag.find_first_of(L"\" ", from);
+      if (to == std::wstring::npos) to = tag.size();
+      lib.language = tag.substr(from, to - from);
+      // An apostrophe-quoted value keeps no closing apostrophe.
+      if (!lib.language.empty() && lib.language.back() == L'\'') lib.language.pop_back();
+    }
+
+    // The src value, read from the tag as written so that its letter case stays.
+    size_t from = src[0].FirstIndex + src[0].Length;
+    size_t to;
+    if (from < original.size() && IsQuote(original[from])) {
+      const wchar_t quote = original[from];
+      ++from;
+      to = original.find(quote, from);
+      if (to == std::wstring::npos) to = original.size();
+    } else {
+      to = original.find(L' ', from);
+      if (to == std::wstring::npos) {
+        to = original.size();
+        // "<script src=a.js/>": the slash closes the element, it is no part of the value.
+        if (to > from && original[to - 1] == L'/') --to;
+      }
+    }
+    std::wstring value = original.substr(from, to - from);
+    if (!value.empty() && IsQuote(value.back())) value.pop_back();
+    size_t value_length = value.size();
+    if (const size_t query = value.find(L'?'); query != std::wstring::npos) {
+      value.resize(query);
+      value_length = query;
+    }
+    lib.found = true;
+    lib.value_start = tag_start + from;
+    lib.value_end = lib.value_start + value_length;
+    lib.tag_end = tag_end;
+    lib.reference = Trim(NormalizePath(value));
+
+    if (mode == 1) RaiseCurrentInclude(L"Loading script library: ", lib.reference);
+    if (mode == 2) RaiseCurrentInclude(L"Recursing script library: ", lib.reference);
+
+    if (lib.reference.empty()) return lib;
+    const std::wstring candidate = lib.reference.front() == kPathSeparator
+                                       ? JoinPath(root_path_, lib.reference)
+                                       : JoinPath(folder, lib.reference);
+    lib.path = GetFilePath(candidate, lib.reference, lib.root, lib.prefix);
+    return lib;
+  });
+}
+
+void Files::LoadIncludes(std::wstring_view path, File* file, std::wstring_view prefix) {
+  WithErrorContext(L"Files::LoadIncludes::", [&] {
+    std::wstring full = CleanPath(path);
+    if (std::wstring on_disk = FileOnDisk(full); !on_disk.empty()) full = on_disk;
+    current_file_ = full;
+    std::wstring text = GetFileText(full, file != nullptr);
+    if (text.empty()) return;
+
+    auto includes = std::make_shared<Attributes>();
+    std::wstring folder;
+    std::wstring name;
+    SplitFolderName(full, folder, name);
+    std::wstring expanded = ExpandIncludes(text, folder, *includes, prefix);
+    if (file != nullptr) {
+      if (file->RootPath().empty()) file->SetRootPath(root_path_);
+      file->SetRawText(std::move(text));
+      file->SetExpandedText(std::move(expanded));
+      file->SetFilePath(full);
+      file->SetFileName(name);
+      file->SetIncludes(std::move(includes));
+    }
+  });
+}
+
+std::wstring Files::ExpandIncludes(std::wstring_view text, std::wstring_view folder,
+                                   Attributes& includes, std::wstring_view prefix) {
+  return WithErrorContext(L"Files::ExpandIncludes::", [&] {
+    const RegExp include_pattern(kIncludePattern, true, true);
+    const RegExpMatches directives = include_pattern.Execute(text);
+    std::wstring result;
+    result.reserve(text.size());
+    size_t consumed = 0;  // 0-based: the first character not yet copied
+    const int32_t total = static_cast<int32_t>(directives.size());
+    int32_t ordinal = 0;
+    for (const RegExpMatch& match : directives) {
+      ++ordinal;
+      YieldToHost();
+      if (match.FirstIndex < consumed) continue;  // inside the previous directive
+      const IncludeDetails details = GetIncludeDetails(text, folder, match, 1);
+      result.append(text.substr(consumed, match.FirstIndex - consumed));
+      if (details.end == 0) {
+        // No "-->" follows, so no later directive can end either: the rest stays as text.
+        consumed = match.FirstIndex;
+        if (events_ != nullptr) events_->FilePercentage(ordinal, total);
+        break;
+      }
+      consumed = details.end + 2;  // just past "-->"
+
+      if (!details.path.empty() && SameText(details.path, current_file_)) {
+        WriteLog(L"ExpandIncludes: Apparent recursive include of self in file " + current_file_ +
+                 L" full path " + details.path);
+      } else if (!details.path.empty()) {
+        if (File* known = files_.Find(details.path)) {
+          result.append(known->ExpandedText());
+        } else if (depth_ >= kMaxIncludeDepth) {
+          WriteLog(L"ExpandIncludes: Includes nested deeper than " + ToText(kMaxIncludeDepth) +
+                   L" levels; include [" + details.reference + L"] in file [" + current_file_ +
+                   L"] is not followed.");
+        } else {
+          const std::shared_ptr<File> include = Add(details.path);
+          include->SetFileType(details.is_virtual ? eVirtualInclude : eFileInclude);
+          include->SetRootPath(details.root.empty() ? root_path_ : details.root);
+          include->SetVirtualPrefix(details.prefix.empty() ? prefix : details.prefix);
+          const std::wstring saved_root = root_path_;
+          const std::wstring saved_file = current_file_;
+          if (!details.root.empty()) root_path_ = details.root;
+          ++depth_;
+          try {
+            LoadIncludes(details.path, include.get(), include->VirtualPrefix());
+          } catch (...) {
+            --depth_;
+            root_path_ = saved_root;
+            current_file_ = saved_file;
+            throw;
+          }
+          --depth_;
+          root_path_ = saved_root;
+          current_file_ = saved_file;
+          result.append(include->ExpandedText());
+        }
+      }
+      if (!details.reference.empty()) {
+        WriteLog(L"Adding include [" + details.reference + L"] in file [" + current_file_ + L"].",
+                 kLogFoundItems);
+        includes.Add(details.reference, details.is_virtual ? kVirtualInclude : kFileInclude);
+      }
+      if (events_ != nullptr) events_->FilePercentage(ordinal, total);
+    }
+    if (consumed < text.size()) result.append(text.substr(consumed));
+
+    // Script libraries: the elements stay in the text; their files are catalogued.
+    const RegExp script_pattern(kScriptPattern, true, true);
+    for (const RegExpMatch& match : script_pattern.Execute(result)) {
+      YieldToHost();
+      const ScriptLibraryDetails lib = GetScriptLibraryDetails(result, folder, match, 1);
+      if (!lib.found || lib.path.empty()) continue;
+      if (SameText(lib.path, current_file_)) {
+        WriteLog(L"ExpandIncludes: Apparent recursive include of self as script library in file " +
+                 current_file_ + L" full path " + lib.path);
+      } else if (files_.Exists(lib.path)) {
+        includes.Add(lib.reference, lib.run_at + L" script library");
+      } else {
+        CatalogueScriptLibrary(lib, includes, prefix);
+      }
+    }
+    return result;
+  });
+}
+
+void Files::CatalogueScriptLibrary(const ScriptLibraryDetails& lib, Attributes& includes,
+                                   std::wstring_view prefix) {
+  const std::wstring root = lib.root.empty() ? root_path_ : lib.root;
+  std::wstring text;
+  std::wstring failure;
+  try {
+    text = GetFileText(lib.path, true);
+    if (text.empty()) failure = L"The file is empty or cannot be read.";
+  } catch (...) {
+    failure = CurrentError().Description();
+  }
+  if (!failure.empty()) {
+    WriteLog(L"ExpandIncludes: Error extracting script library (" + lib.path + L") in file:" +
+             current_file_ + L".  Root path is: " + root + L" Error is:" + failure);
+    return;
+  }
+  const std::shared_ptr<File> library = Add(lib.path);
+  library->SetScriptLanguage(lib.language);
+  library->SetRootPath(root);
+  library->SetVirtualPrefix(lib.prefix.empty() ? prefix : lib.prefix);
+  const bool server = !SameText(lib.run_at, L"client");
+  library->SetExpandedText(server ? L"  <% " + text + L" %> " : L"   " + text + L" ");
+  library->SetRawText(std::move(text));
+  library->SetFileType(server ? eServerScriptLibrary : eClientScriptLibrary);
+  library->SetFilePath(lib.path);
+  library->SetFileName(GetFileName(lib.path));
+  library->SetRunAt(lib.run_at);
+  WriteLog(L"Adding " + lib.run_at + L" script library [" + lib.reference + L"] in file [" +
+               current_file_ + L"].",
+           kLogFoundItems);
+  includes.Add(lib.reference, lib.run_at + L" script library");
+}
+
+std::wstring Files::FillFileIncludes(std::wstring_view text, std::wstring_view path,
+                                     Attributes& includes, std::wstring& comments, Procs* procs,
+                                     HTMLItems& found_items, bool parse_anchors, bool expand_procs,
+                                     bool output_methods, bool output_objects,
+                                     std::wstring& client_script) {
+  return WithErrorContext(L"Files::FillFileIncludes::", [&] {
+    current_file_ = path;
+    std::wstring folder;
+    std::wstring name;
+    SplitFolderName(std::wstring(path), folder, name);
+
+    // Gives a catalogued include the page's settings and processes it once.
+    auto prepare = [&](File& include, const std::wstring& root, const std::wstring& prefix) {
+      include.SetRootPath(root.empty() ? root_path_ : root);
+      include.SetVirtualPrefix(prefix);
+      include.SetParseAnchors(parse_anchors);
+      include.SetOutputMethods(output_methods);
+      include.SetOutputObjects(output_objects);
+      if (!include.Processed()) {
+        include.SetMethods(methods_);
+        include.SetAttributeList(attribute_list_);
+        include.Process(*this, expand_procs);
+        current_file_ = path;
+      }
+    };
+
+    const RegExp include_pattern(kIncludePattern, true, true);
+    const RegExpMatches directives = include_pattern.Execute(text);
+    std::wstring result;
+    result.reserve(text.size());
+    size_t consumed = 0;
+    for (const RegExpMatch& match : directives) {
+      YieldToHost();
+      if (match.FirstIndex < consumed) continue;
+      const IncludeDetails details = GetIncludeDetails(text, folder, match, 2);
+      result.append(text.substr(consumed, match.FirstIndex - consumed));
+      if (details.end == 0) {
+        consumed = match.FirstIndex;
+        break;
+      }
+      consumed = details.end + 2;
+
+      File* include = details.path.empty() || SameText(details.path, path)
+                          ? nullptr
+                          : files_.Find(details.path);
+      if (include != nullptr) {
+        prepare(*include, details.root, details.prefix);
+        if (parse_anchors) found_items.AddHTMLItems(*include->GetHTMLItems());
+        AddProcsPass(procs, include->ExtractedProcs().get());
+        comments += L"\r\n";
+        comments += include->Comments();
+        client_script += L"\r\n";
+        client_script += include->ClientScript();
+        result.append(include->ProcessedText());
+      } else if (!details.path.empty() && !SameText(details.path, path)) {
+        WriteLog(L"FillFileIncludes: found missing path " + details.path + L" in file " +
+                 current_file_ + L" for include " + details.reference);
+        result.push_back(L' ');
+      } else {
+        WriteLog(L"FillFileIncludes: Include file [" + details.reference +
+                 L"] was not found.  Currently processing file " + current_file_);
+        result.push_back(L' ');
+      }
+      if (!details.reference.empty()) {
+        includes.Add(details.reference, details.is_virtual ? kVirtualInclude : kFileInclude);
+      }
+    }
+    if (consumed < text.size()) result.append(text.substr(consumed));
+
+    // Script libraries: the processed text of each goes into its element.
+    const RegExp script_pattern(kScriptPattern, true, true);
+    const RegExpMatches elements = script_pattern.Execute(result);
+    if (elements.empty()) return result;
+    std::wstring filled;
+    filled.reserve(result.size());
+    size_t copied = 0;  // 0-based
+    for (const RegExpMatch& match : elements) {
+      YieldToHost();
+      const ScriptLibraryDetails lib = GetScriptLibraryDetails(result, folder, match, 1);
+      if (!lib.found || lib.path.empty() || lib.tag_end - 1 < copied) continue;
+      if (SameText(lib.path, path)) {
+        WriteLog(
+            L"FillFileIncludes: Apparent recursive include of self as script library in file " +
+            current_file_ + L" full path " + lib.path);
+        continue;
+      }
+      File* library = files_.Find(lib.path);
+      if (library == nullptr) continue;
+      library->SetScriptLanguage(lib.language);
+      prepare(*library, lib.root, lib.prefix);
+      if (parse_anchors && library->GetHTMLItems()->Count() > 0) {
+        found_items.AddHTMLItems(*library->GetHTMLItems());
+      }
+      AddProcsPass(procs, library->ExtractedProcs().get());
+      if (!library->Comments().empty()) {
+        comments += L"\r\n";
+        comments += library->Comments();
+      }
+      if (!library->ClientScript().empty()) {
+        client_script += L"\r\n";
+        client_script += library->ClientScript();
+      }
+      includes.Add(lib.reference, lib.run_at + L" script library");
+      if (library->ProcessedText().empty()) continue;
+
+      // Insert right after the start tag; a self-closing tag is opened and closed around it.
+      const size_t gt = lib.tag_end - 1;  // 0-based index of ">"
+      size_t tag_body_end = gt;
+      bool self_closing = false;
+      if (gt > 0 && result[gt - 1] == L'/') {
+        self_closing = true;
+        tag_body_end = gt - 1;
+        while (tag_body_end > copied && result[tag_body_end - 1] == L' ')
+          --tag_body_end;
+      }
+      filled.append(result, copied, tag_body_end - copied);
+      filled.push_back(L'>');
+      filled.append(library->ProcessedText());
+      if (self_closing) filled.append(L"</script>");
+      copied = gt + 1;
+    }
+    filled.append(result, copied, std::wstring::npos);
+    return filled;
+  });
+}
+
+}  // namespace quillet

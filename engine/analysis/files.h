@@ -1,0 +1,179 @@
+// The project's catalogue of source files: every include and script library its pages reach,
+// keyed by the full path as it is on disk, so that two spellings of one include ("\Inc\A.inc"
+// and "/inc/a.inc") are one file. It also resolves include references the way IIS does —
+// "\" or "/" separators, any letter case, "..", virtual directories and the site root.
+//
+// Discovery (LoadIncludes) reads a page and catalogues what it includes, once per file;
+// loading (FillFileIncludes) writes the processed texts of catalogued includes into a page.
+// Each include is followed once: a cycle (a includes b includes a) ends where it meets a file
+// already catalogued, and nesting deeper than kMaxIncludeDepth is not followed. Missing or
+// unreadable includes are logged and contribute no text. The collection members never raise;
+// the other members log an unexpected error with "Files::" + the member's name + "::" in
+// front of its description and raise it again.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/analysis/file.h"
+#include "engine/analysis/file_events.h"
+#include "engine/common/keyed_collection.h"
+#include "platform/regexp/regexp.h"
+
+namespace quillet {
+
+class Attributes;
+class HTMLItems;
+class Methods;
+class Procs;
+
+// What an include directive says: the reference as written and the file it resolves to.
+struct IncludeDetails {
+  std::wstring path;       // the file on disk, or empty when it could not be resolved
+  size_t end = 0;          // 1-based position of the directive's "-->"; 0 when it has none
+  std::wstring reference;  // as written, separators made "/", quotes and any "?..." removed
+  std::wstring root;       // the mapped folder when reached through a virtual directory
+  std::wstring prefix;     // the virtual directory's name then
+  bool is_virtual = false;
+};
+
+// What a script element with a src attribute says.
+struct ScriptLibraryDetails {
+  bool found = false;      // false: no library (no src, or the start tag has no end)
+  std::wstring path;       // the file on disk, or empty
+  size_t value_start = 0;  // 1-based position of the src value in the text
+  size_t value_end = 0;    // 1-based position just after it
+  size_t tag_end = 0;      // 1-based position of the start tag's ">"
+  std::wstring run_at;     // "Server" or "Client"
+  std::wstring reference;  // the src value as written (without "?..."), separators "/"
+  std::wstring root;
+  std::wstring language;  // lower-case
+  std::wstring prefix;
+};
+
+class Files {
+ public:
+  using Collection = KeyedCollection<File>;
+
+  // Nesting deeper than this is not followed (logged); real sites stay far below it.
+  static constexpr int kMaxIncludeDepth = 1000;
+
+  Files();
+  ~Files();
+  Files(const Files&) = delete;
+  Files& operator=(const Files&) = delete;
+
+  void SetEvents(FilesEvents* events) { events_ = events; }
+  // The events given to each file this collection processes.
+  void SetFileEvents(FileEvents* events) { file_events_ = events; }
+
+  // --- The collection ---
+  // A new file under the trimmed `key` with Key, RootPath and the three options set; an
+  // existing entry is replaced and moves to the end.
+  std::shared_ptr<File> Add(std::wstring_view key);
+  // The stored file, or a new empty one (not stored).
+  std::shared_ptr<File> Item(std::wstring_view key) const { return files_.Item(key); }
+  File* Find(std::wstring_view key) const { return files_.Find(key); }
+  bool Exists(std::wstring_view key) const { return files_.Exists(key); }
+  void Remove(std::wstring_view key) { files_.Remove(key); }
+  void RemoveAll() { files_.RemoveAll(); }
+  size_t Count() const { return files_.Count(); }
+  Collection::const_iterator begin() const { return files_.begin(); }
+  Collection::const_iterator end() const { return files_.end(); }
+  // Every file's key, each followed by "\r\n".
+  std::wstring IncludesStringList() const;
+
+  // --- Settings ---
+  // The site root, kept as it is on disk when it exists, always with a trailing separator.
+  const std::wstring& RootPath() const { return root_path_; }
+  void SetRootPath(std::wstring_view path);
+  // The path of the file being expanded (messages, self-inclusion).
+  const std::wstring& CurrentFile() const { return current_file_; }
+  void SetCurrentFile(std::wstring_view path) { current_file_ = path; }
+  // Virtual directory name -> physical folder.
+  const Attributes& VirtualDirectories() const { return *virtual_directories_; }
+  // Maps a virtual directory ("/shared", "shared\" or "shared" alike) to a folder. An empty
+  // name is ignored.
+  void AddVirtualRef(std::wstring_view name, std::wstring_view path);
+
+  bool OutputMethods() const { return output_methods_; }
+  void SetOutputMethods(bool on) { output_methods_ = on; }
+  bool IncludeSource() const { return include_source_; }
+  void SetIncludeSource(bool on) { include_source_ = on; }
+  bool OutputObjects() const { return output_objects_; }
+  void SetOutputObjects(bool on) { output_objects_ = on; }
+  // Given to includes before they are processed.
+  void SetAttributeList(std::shared_ptr<Attributes> list) { attribute_list_ = std::move(list); }
+  void SetMethods(std::shared_ptr<Methods> methods) { methods_ = std::move(methods); }
+
+  // --- Discovery ---
+
+  // Reads the file at `path` and catalogues what it includes, recursively. With `file` the
+  // file object receives RootPath (when it has none), RawText, ExpandedText, FilePath,
+  // FileName and its include list, and tabs are expanded. An unreadable file stops there.
+  void LoadIncludes(std::wstring_view path, File* file, std::wstring_view prefix);
+
+  // `text` with each include directive replaced by the expanded text of its file (nothing
+  // for one that does not resolve or includes the file itself); catalogues new includes and
+  // script libraries and records every reference in `includes`.
+  std::wstring ExpandIncludes(std::wstring_view text, std::wstring_view folder,
+                              Attributes& includes, std::wstring_view prefix);
+
+  // --- Loading ---
+
+  // `text` of the page at `path` with each include directive replaced by the processed text
+  // of its (catalogued) include, processing it first when needed; the includes' procedures,
+  // found items, comments and client script are added to the page's. A missing include
+  // gives one space.
+  std::wstring FillFileIncludes(std::wstring_view text, std::wstring_view path,
+                                Attributes& includes, std::wstring& comments, Procs* procs,
+                                HTMLItems& found_items, bool parse_anchors, bool expand_procs,
+                                bool output_methods, bool output_objects,
+                                std::wstring& client_script);
+
+  // --- Resolution ---
+
+  // Reads the directive that `match` found in `text`. `mode` 1 raises CurrentInclude with
+  // "Processing include file: ", 2 with "Recursing include file: ", 3 raises nothing.
+  IncludeDetails GetIncludeDetails(std::wstring_view text, std::wstring_view folder,
+                                   const RegExpMatch& match, int mode);
+
+  // Reads the script element that `match` found in `text`. `mode` 1 raises CurrentInclude
+  // with "Loading script library: ", 2 with "Recursing script library: ", 3 nothing.
+  ScriptLibraryDetails GetScriptLibraryDetails(std::wstring_view text, std::wstring_view folder,
+                                               const RegExpMatch& match, int mode);
+
+  // The file `candidate` names as it is on disk (letter case resolved, ".." applied), or
+  // empty. When its folder does not exist, the first segment of `reference` is looked up
+  // as a virtual directory; then `root` and `prefix` receive the mapped folder and the name.
+  std::wstring GetFilePath(std::wstring_view candidate, std::wstring_view reference,
+                           std::wstring& root, std::wstring& prefix);
+
+  // The patterns that find include directives and script elements.
+  static const wchar_t kIncludePattern[];
+  static const wchar_t kScriptPattern[];
+
+ private:
+  // Catalogues one script library found while expanding.
+  void CatalogueScriptLibrary(const ScriptLibraryDetails& lib, Attributes& includes,
+                              std::wstring_view prefix);
+  void RaiseCurrentInclude(const std::wstring& prefix, const std::wstring& name);
+
+  Collection files_;
+  FilesEvents* events_ = nullptr;
+  FileEvents* file_events_ = nullptr;
+  std::wstring root_path_;
+  std::wstring current_file_;
+  std::unique_ptr<Attributes> virtual_directories_;
+  bool output_methods_ = false;
+  bool include_source_ = false;
+  bool output_objects_ = false;
+  std::shared_ptr<Attributes> attribute_list_;
+  std::shared_ptr<Methods> methods_;
+  int depth_ = 0;
+};
+
+}  // namespace quillet

@@ -1,0 +1,518 @@
+#include "engine/analysis/files.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/analysis/file.h"
+#include "engine/analysis/include_links.h"
+#include "engine/analysis/marks.h"
+#include "engine/analysis/procs.h"
+#include "engine/common/attributes.h"
+#include "engine/elements/html_items.h"
+#include "platform/text/text.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/test_support.h"
+
+namespace quillet {
+namespace {
+
+using testing::LogCapture;
+using testing::TempDir;
+
+std::wstring FixtureDir() {
+  return FromUtf8((testing::SourceDir() / "tests" / "fixtures" / "includes").string());
+}
+std::wstring Site() {
+  return FixtureDir() + L"/site";
+}
+std::wstring Shared() {
+  return FixtureDir() + L"/shared";
+}
+
+// A catalogue rooted at the fixture site with the "shared" virtual directory.
+struct Catalogue {
+  Files files;
+  Catalogue() {
+    files.SetRootPath(Site());
+    files.AddVirtualRef(L"/shared", Shared());
+  }
+};
+
+std::vector<std::wstring> Keys(const Files& files) {
+  std::vector<std::wstring> keys;
+  for (const auto& entry : files)
+    keys.push_back(entry.key);
+  return keys;
+}
+
+size_t Occurrences(std::wstring_view text, std::wstring_view find) {
+  size_t count = 0;
+  for (size_t at = text.find(find); at != std::wstring_view::npos; at = text.find(find, at + 1))
+    ++count;
+  return count;
+}
+
+TEST(FilesTest, RootPathKeepsATrailingSeparator) {
+  Files files;
+  files.SetRootPath(Site());
+  EXPECT_EQ(files.RootPath(), Site() + L"/");
+  files.SetRootPath(Site() + L"//");
+  EXPECT_EQ(files.RootPath(), Site() + L"/");
+}
+
+TEST(FilesTest, AddSetsRootAndOptionsAndReplaces) {
+  Files files;
+  files.SetRootPath(L"/r");
+  files.SetOutputMethods(true);
+  files.SetOutputObjects(true);
+  files.SetIncludeSource(true);
+  auto first = files.Add(L"  /r/a.inc ");
+  EXPECT_EQ(first->Key(), L"/r/a.inc");
+  EXPECT_EQ(first->RootPath(), L"/r/");
+  EXPECT_TRUE(first->OutputMethods() && first->OutputObjects() && first->IncludeSource());
+  files.Add(L"/r/b.inc");
+  auto again = files.Add(L"/R/A.INC");
+  EXPECT_NE(first, again);
+  EXPECT_EQ(files.Count(), 2u);
+  EXPECT_EQ(files.IncludesStringList(), L"/r/b.inc\r\n/R/A.INC\r\n");
+  EXPECT_EQ(files.Item(L"/nothing")->Key(), L"");
+  EXPECT_FALSE(files.Exists(L"/nothing"));
+}
+
+TEST(FilesTest, DiscoveryCataloguesEveryIncludeOnceByItsPathOnDisk) {
+  Catalogue c;
+  LogCapture log;
+  c.files.LoadIncludes(Site() + L"/default.asp", nullptr, L"");
+  const std::vector<std::wstring> expected = {
+      Site() + L"/inc/header.inc", Site() + L"/inc/nested.inc", Site() + L"/inc/footer.inc",
+      Shared() + L"/common.inc",   Shared() + L"/more.inc",     Site() + L"/lib/server.vbs",
+      Site() + L"/lib/client.js"};
+  EXPECT_EQ(Keys(c.files), expected);
+
+  // A second page reaching the header through another spelling adds nothing.
+  c.files.LoadIncludes(Site() + L"/second.asp", nullptr, L"");
+  EXPECT_EQ(Keys(c.files), expected);
+
+  struct Row {
+    std::wstring key;
+    int32_t type;
+    std::wstring prefix;
+    std::wstring root;
+    std::wstring virtual_path;
+  };
+  const Row rows[] = {
+      {Site() + L"/inc/header.inc", eVirtualInclude, L"", Site() + L"/", L"inc/header.inc"},
+      {Site() + L"/inc/nested.inc", eFileInclude, L"", Site() + L"/", L"inc/nested.inc"},
+      {Site() + L"/inc/footer.inc", eFileInclude, L"", Site() + L"/", L"inc/footer.inc"},
+      {Shared() + L"/common.inc", eVirtualInclude, L"shared", Shared() + L"/",
+       L"shared/common.inc"},
+      {Shared() + L"/more.inc", eVirtualInclude, L"shared", Shared() + L"/", L"shared/more.inc"},
+      {Site() + L"/lib/server.vbs", eServerScriptLibrary, L"", Site() + L"/", L"lib/server.vbs"},
+      {Site() + L"/lib/client.js", eClientScriptLibrary, L"", Site() + L"/", L"lib/client.js"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(ToUtf8(row.key));
+    const auto file = c.files.Item(row.key);
+    EXPECT_EQ(file->GetFileType(), row.type);
+    EXPECT_EQ(file->VirtualPrefix(), row.prefix);
+    EXPECT_EQ(file->RootPath(), row.root);
+    EXPECT_EQ(file->FilePath(), row.key);
+    EXPECT_EQ(file->VirtualPath(), row.virtual_path);
+  }
+
+  const auto header = c.files.Item(Site() + L"/inc/header.inc");
+  EXPECT_EQ(header->FileName(), L"header.inc");
+  EXPECT_EQ(header->FolderPath(), Site() + L"/inc/");
+  EXPECT_NE(header->ExpandedText().find(L"NESTED TEXT"), std::wstring::npos);
+  EXPECT_EQ(header->ExpandedText().find(L"#include"), std::wstring::npos);
+  EXPECT_EQ(header->Includes()->Item(L"nested.inc")->Value(), L"File include");
+
+  const auto server = c.files.Item(Site() + L"/lib/server.vbs");
+  EXPECT_EQ(server->RunAt(), L"Server");
+  EXPECT_EQ(server->ScriptLanguage(), L"vbscript");
+  EXPECT_EQ(server->ExpandedText(), L"  <% " + server->RawText() + L" %> ");
+  const auto client = c.files.Item(Site() + L"/lib/client.js");
+  EXPECT_EQ(client->RunAt(), L"Client");
+  EXPECT_EQ(client->ScriptLanguage(), L"JScript");
+  EXPECT_EQ(client->ExpandedText(), L"   " + client->RawText() + L" ");
+
+  EXPECT_TRUE(
+      log.Contains(L"Adding include [/inc/header.inc] in file [" + Site() + L"/default.asp]."));
+  EXPECT_TRUE(
+      log.Contains(L"Adding include [nested.inc] in file [" + Site() + L"/inc/header.inc]."));
+  // The file that included the nested one is named again once the nested one is done.
+  EXPECT_TRUE(
+      log.Contains(L"Adding include [inc/Footer.INC] in file [" + Site() + L"/default.asp]."));
+  EXPECT_TRUE(log.Contains(L"Adding Server script library [/lib/server.vbs] in file [" + Site() +
+                           L"/default.asp]."));
+  EXPECT_TRUE(log.Contains(L"Adding Client script library [lib/Client.js] in file [" + Site() +
+                           L"/default.asp]."));
+}
+
+TEST(FilesTest, IncludeCyclesEndAndEachFileIsReadOnce) {
+  Catalogue c;
+  c.files.LoadIncludes(Site() + L"/cycle/page.asp", nullptr, L"");
+  EXPECT_EQ(Keys(c.files),
+            (std::vector<std::wstring>{Site() + L"/cycle/a.inc", Site() + L"/cycle/b.inc"}));
+  const auto a = c.files.Item(Site() + L"/cycle/a.inc");
+  const auto b = c.files.Item(Site() + L"/cycle/b.inc");
+  // b met a while a was still being expanded: a contributes nothing there.
+  EXPECT_EQ(Occurrences(b->ExpandedText(), L"A TEXT"), 0u);
+  EXPECT_EQ(Occurrences(a->ExpandedText(), L"B TEXT"), 1u);
+  EXPECT_EQ(a->Includes()->Item(L"b.inc")->Value(), L"File include");
+  EXPECT_EQ(b->Includes()->Item(L"a.inc")->Value(), L"File include");
+}
+
+TEST(FilesTest, SelfIncludeIsLoggedAndNotExpanded) {
+  Catalogue c;
+  LogCapture log;
+  Attributes includes;
+  c.files.SetCurrentFile(Site() + L"/bad/self.asp");
+  const std::wstring text = L"<p>SELF</p><!--#include file=\"self.asp\"--><p>AFTER</p>";
+  EXPECT_EQ(c.files.ExpandIncludes(text, Site() + L"/bad/", includes, L""),
+            L"<p>SELF</p><p>AFTER</p>");
+  EXPECT_TRUE(log.Contains(L"ExpandIncludes: Apparent recursive include of self in file " + Site() +
+                           L"/bad/self.asp full path " + Site() + L"/bad/self.asp"));
+  EXPECT_EQ(c.files.Count(), 0u);
+}
+
+TEST(FilesTest, DirectiveWithoutCloseKeepsTheRestOfTheText) {
+  Catalogue c;
+  LogCapture log;
+  Attributes includes;
+  c.files.SetCurrentFile(L"/x/page.asp");
+  const std::wstring text = L"<p>BEFORE</p><!--#include file=\"../inc/footer.inc\" <p>AFTER</p>";
+  EXPECT_EQ(c.files.ExpandIncludes(text, Site() + L"/bad/", includes, L""), text);
+  EXPECT_EQ(log.texts(),
+            std::vector<std::wstring>{L"GetIncludeDetails: Missing close brace in include. file: "
+                                      L"/x/page.asp"});
+  EXPECT_EQ(c.files.Count(), 0u);
+}
+
+TEST(FilesTest, MissingIncludesFoldersAndLibrariesAreLogged) {
+  Catalogue c;
+  LogCapture log(0);
+  c.files.LoadIncludes(Site() + L"/bad/missing.asp", nullptr, L"");
+  const std::wstring page = Site() + L"/bad/missing.asp";
+  EXPECT_TRUE(log.Contains(L"GetFilePath: Invalid folder  [" + Shared() +
+                           L"/nofolder/x.inc] in file " + page));
+  // A reference that leaves the site is followed as the server follows it.
+  EXPECT_EQ(Keys(c.files), std::vector<std::wstring>{Shared() + L"/more.inc"});
+  EXPECT_EQ(c.files.Item(Shared() + L"/more.inc")->GetFileType(), eFileInclude);
+}
+
+TEST(FilesTest, UnreadableScriptLibraryIsLogged) {
+  TempDir dir;
+  dir.Write("site/page.asp", "<script runat=\"server\" src=\"lib\"></script>");
+  dir.Write("site/lib/x.txt", "x");
+  dir.Write("site/empty.js", "");
+  dir.Write("site/page2.asp", "<script src='empty.js'></script>");
+  Files files;
+  files.SetRootPath(dir.Path("site"));
+  LogCapture log(0);
+  // A folder named as a library resolves to no file at all.
+  files.LoadIncludes(dir.Path("site/page.asp"), nullptr, L"");
+  files.LoadIncludes(dir.Path("site/page2.asp"), nullptr, L"");
+  EXPECT_EQ(files.Count(), 0u);
+  EXPECT_TRUE(log.Contains(L"ExpandIncludes: Error extracting script library (" +
+                           dir.Path("site/empty.js") + L") in file:" + dir.Path("site/page2.asp") +
+                           L".  Root path is: " + dir.Path("site") +
+                           L"/ Error is:The file is empty or cannot be read."));
+}
+
+TEST(FilesTest, AChainOfTwoHundredIncludesIsFollowedToTheEnd) {
+  TempDir dir;
+  for (int i = 0; i < 200; ++i) {
+    const std::string next = "<!--#include file=\"i" + std::to_string(i + 1) + ".inc\"-->";
+    dir.Write("i" + std::to_string(i) + ".inc", "<" + std::to_string(i) + ">" + next);
+  }
+  dir.Write("i200.inc", "END");
+  dir.Write("page.asp", "<!--#include virtual=\"/I0.INC\"-->");
+  Files files;
+  files.SetRootPath(dir.Path());
+  files.LoadIncludes(dir.Path("page.asp"), nullptr, L"");
+  EXPECT_EQ(files.Count(), 201u);
+  const std::wstring first = files.Item(dir.Path("i0.inc"))->ExpandedText();
+  EXPECT_TRUE(StartsWith(first, L"<0><1><2>"));
+  EXPECT_TRUE(EndsWith(first, L"<199>END"));
+}
+
+TEST(FilesTest, GetFilePathResolvesCaseDotsAndVirtualDirectories) {
+  Catalogue c;
+  struct Row {
+    std::wstring candidate;
+    std::wstring reference;
+    std::wstring path;
+    std::wstring root;
+    std::wstring prefix;
+  };
+  const Row rows[] = {
+      {Site() + L"/INC/Header.INC", L"/INC/Header.INC", Site() + L"/inc/header.inc", L"", L""},
+      {Site() + L"\\inc\\\\footer.inc", L"", Site() + L"/inc/footer.inc", L"", L""},
+      {Site() + L"/cycle/../inc/nested.inc", L"", Site() + L"/inc/nested.inc", L"", L""},
+      {Site() + L"/inc/none.inc", L"", L"", L"", L""},
+      {Site() + L"/inc/", L"", L"", L"", L""},
+      {Site() + L"/shared/more.inc", L"/shared/more.inc", Shared() + L"/more.inc", Shared() + L"/",
+       L"shared"},
+      {Site() + L"/SHARED/More.inc", L"\\SHARED\\More.inc", Shared() + L"/more.inc",
+       Shared() + L"/", L"SHARED"},
+      {Site() + L"/other/more.inc", L"/other/more.inc", L"", L"", L""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(ToUtf8(row.candidate));
+    std::wstring root;
+    std::wstring prefix;
+    EXPECT_EQ(c.files.GetFilePath(row.candidate, row.reference, root, prefix), row.path);
+    EXPECT_EQ(root, row.root);
+    EXPECT_EQ(prefix, row.prefix);
+  }
+}
+
+TEST(FilesTest, IncludeDetailsReadTheReference) {
+  Catalogue c;
+  struct Row {
+    std::wstring directive;
+    std::wstring reference;
+    bool is_virtual;
+  };
+  const Row rows[] = {
+      {L"<!--#include file=\"inc\\footer.inc\"-->", L"inc/footer.inc", false},
+      {L"<!-- #INCLUDE VIRTUAL = '/inc/header.inc' -->", L"/inc/header.inc", true},
+      {L"<!--#include file=inc/footer.inc?x=1 -->", L"inc/footer.inc", false},
+      {L"<!--#include virtual=\"/inc/header.inc\"\r\n-->", L"/inc/header.inc", true},
+  };
+  const RegExp pattern(Files::kIncludePattern, true, true);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(ToUtf8(row.directive));
+    const RegExpMatches matches = pattern.Execute(row.directive);
+    ASSERT_EQ(matches.size(), 1u);
+    const IncludeDetails d = c.files.GetIncludeDetails(row.directive, Site() + L"/", matches[0], 3);
+    EXPECT_EQ(d.reference, row.reference);
+    EXPECT_EQ(d.is_virtual, row.is_virtual);
+    EXPECT_FALSE(d.path.empty());
+    EXPECT_EQ(d.end, row.directive.size() - 2);
+  }
+}
+
+TEST(FilesTest, ScriptLibraryDetails) {
+  Catalogue c;
+  struct Row {
+    std::wstring element;
+    bool found;
+    std::wstring reference;
+    std::wstring run_at;
+    std::wstring language;
+  };
+  const Row rows[] = {
+      {L"<script src=\"lib/Client.js\"></script>", true, L"lib/Client.js", L"Client", L"JScript"},
+      {L"<script runat=server src='/lib/server.vbs?v=2'></script>", true, L"/lib/server.vbs",
+       L"Server", L"VBScript"},
+      {L"<SCRIPT LANGUAGE=\"JavaScript1.2\" RUNAT=\"Server\" SRC=/lib/server.vbs/>", true,
+       L"/lib/server.vbs", L"Server", L"javascript1.2"},
+      {L"<script language=\"vbscript\">x=1</script>", false, L"", L"", L""},
+  };
+  const RegExp pattern(Files::kScriptPattern, true, true);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(ToUtf8(row.element));
+    const RegExpMatches matches = pattern.Execute(row.element);
+    ASSERT_EQ(matches.size(), 1u);
+    const ScriptLibraryDetails d =
+        c.files.GetScriptLibraryDetails(row.element, Site() + L"/", matches[0], 3);
+    EXPECT_EQ(d.found, row.found);
+    if (!row.found) continue;
+    EXPECT_EQ(d.reference, row.reference);
+    EXPECT_EQ(d.run_at, row.run_at);
+    EXPECT_EQ(d.language, row.language);
+    EXPECT_FALSE(d.path.empty());
+    EXPECT_EQ(row.element.substr(d.value_start - 1, d.value_end - d.value_start), row.reference);
+  }
+}
+
+TEST(FilesTest, IncludeEventsCarryTheirPrefix) {
+  struct Recorder : FilesEvents {
+    std::vector<std::wstring> seen;
+    void CurrentInclude(const std::wstring& prefix, const std::wstring& name) override {
+      seen.push_back(prefix + name);
+    }
+    void FilePercentage(int32_t current, int32_t total) override {
+      seen.push_back(ToText(current) + L"/" + ToText(total));
+    }
+  } recorder;
+  Catalogue c;
+  c.files.SetEvents(&recorder);
+  c.files.LoadIncludes(Site() + L"/second.asp", nullptr, L"");
+  EXPECT_EQ(recorder.seen,
+            (std::vector<std::wstring>{L"Processing include file: /INC/Header.inc",
+                                       L"Processing include file: nested.inc", L"1/1", L"1/1"}));
+}
+
+TEST(IncludeLinkTest, Stems) {
+  const std::pair<std::wstring, std::wstring> rows[] = {
+      {L"", L""},
+      {L"C:\\site\\inc\\a.inc", L"__site__inc__a.inc"},
+      {L"/srv/site/inc/a.inc", L"__srv__site__inc__a.inc"},
+      {L"/srv/site/../x..inc", L"__srv__site____xinc"},
+  };
+  for (const auto& [path, stem] : rows)
+    EXPECT_EQ(IncludeLink(path), stem) << ToUtf8(path);
+}
+
+// Loading: pages get the processed texts of their includes, each include processed once.
+TEST(FileLoadTest, PagesFillInProcessedIncludesOnce) {
+  Catalogue c;
+  c.files.LoadIncludes(Site() + L"/default.asp", nullptr, L"");
+  c.files.LoadIncludes(Site() + L"/second.asp", nullptr, L"");
+
+  LogCapture log(0);
+  File page;
+  page.SetRecurseIncludes(true);
+  page.SetRootPath(c.files.RootPath());
+  HTMLItems found;
+  page.Load(Site() + L"/default.asp", c.files, found, false);
+  EXPECT_TRUE(page.Loaded());
+  EXPECT_TRUE(page.Processed());
+
+  const auto header = c.files.Item(Site() + L"/inc/header.inc");
+  EXPECT_TRUE(header->Processed());
+  // The With block and the Response.Write statements of the include became page text.
+  EXPECT_NE(header->ProcessedText().find(L"<a href='header.asp'>home</a>"), std::wstring::npos)
+      << ToUtf8(header->ProcessedText());
+  EXPECT_NE(header->ProcessedText().find(L"<a href='about.asp'>about</a>"), std::wstring::npos);
+  EXPECT_NE(header->Comments().find(L"header of every page"), std::wstring::npos);
+
+  const std::wstring& text = page.ProcessedText();
+  for (const wchar_t* piece : {L"NESTED TEXT", L"FOOTER TEXT", L"COMMON TEXT", L"MORE TEXT",
+                               L"<a href='about.asp'>about</a>", L"page body"}) {
+    EXPECT_EQ(Occurrences(text, piece), 1u) << ToUtf8(piece) << "\n" << ToUtf8(text);
+  }
+  // The server library's code joined the page's code; the client library did not.
+  EXPECT_NE(page.WorkingText().find(L"ServerLib = 1"), std::wstring::npos);
+  EXPECT_EQ(page.WorkingText().find(L"clientLib"), std::wstring::npos);
+  EXPECT_NE(page.Comments().find(L"header of every page"), std::wstring::npos);
+
+  const Attributes& includes = *page.Includes();
+  EXPECT_EQ(includes.Item(L"/inc/header.inc")->Value(), L"Virtual include");
+  EXPECT_EQ(includes.Item(L"inc/Footer.INC")->Value(), L"File include");
+  EXPECT_EQ(includes.Item(L"/shared/common.inc")->Value(), L"Virtual include");
+  EXPECT_EQ(includes.Item(L"/lib/server.vbs")->Value(), L"Server script library");
+  EXPECT_EQ(includes.Item(L"lib/Client.js")->Value(), L"Client script library");
+
+  // A second page reuses the processed header.
+  header->SetProcessedText(L"<p>REUSED</p>");
+  File second;
+  second.SetRecurseIncludes(true);
+  second.SetRootPath(c.files.RootPath());
+  second.Load(Site() + L"/second.asp", c.files, found, false);
+  EXPECT_NE(second.ProcessedText().find(L"REUSED"), std::wstring::npos);
+  EXPECT_TRUE(log.lines().empty()) << ToUtf8(log.texts().front());
+}
+
+TEST(FileLoadTest, MissingIncludesGiveOneSpace) {
+  Catalogue c;
+  LogCapture log(0);
+  Attributes includes;
+  std::wstring comments;
+  std::wstring client;
+  HTMLItems found;
+  const std::wstring page = Site() + L"/bad/missing.asp";
+  const std::wstring text =
+      L"a<!--#include file=\"nothere.inc\"-->b<!--#include file=\"../inc/footer.inc\"-->c";
+  EXPECT_EQ(c.files.FillFileIncludes(text, page, includes, comments, nullptr, found, false, false,
+                                     false, false, client),
+            L"a b c");
+  EXPECT_EQ(log.texts(),
+            (std::vector<std::wstring>{
+                L"FillFileIncludes: Include file [nothere.inc] was not found.  Currently "
+                L"processing file " +
+                    page,
+                L"FillFileIncludes: found missing path " + Site() + L"/inc/footer.inc in file " +
+                    page + L" for include ../inc/footer.inc"}));
+  EXPECT_EQ(includes.Count(), 2);
+}
+
+TEST(FileLoadTest, UnknownLibraryLanguageIsLogged) {
+  TempDir dir;
+  dir.Write("page.asp", "<script runat=server language=perlscript src=lib.pl></script>");
+  dir.Write("lib.pl", "print 1;");
+  Files files;
+  files.SetRootPath(dir.Path());
+  files.LoadIncludes(dir.Path("page.asp"), nullptr, L"");
+  LogCapture log(0);
+  File page;
+  page.SetRecurseIncludes(true);
+  HTMLItems found;
+  page.Load(dir.Path("page.asp"), files, found, false);
+  EXPECT_TRUE(log.Contains(L"Unknown script language [perlscript] for server library [" +
+                           dir.Path("lib.pl") + L"]."));
+}
+
+TEST(ConvertRunAtServerTest, InlineServerElementsBecomeASPBlocks) {
+  ASPParser parser;
+  parser.SetSourceFile(L"/site/page.asp");
+  Files files;
+  bool converted = false;
+  EXPECT_EQ(ConvertRunAtServer(parser, L"<p>x</p>", files, converted), L"<p>x</p>");
+  EXPECT_FALSE(converted);
+  EXPECT_EQ(ConvertRunAtServer(parser,
+                               L"a <script language=vbscript runat=\"server\">x = 1</script> b "
+                               L"<script>client()</script>",
+                               files, converted),
+            L"a <% x = 1 %> b <script>client()</script>");
+  EXPECT_TRUE(converted);
+  LogCapture log(0);
+  EXPECT_EQ(ConvertRunAtServer(parser, L"a <script runat=server", files, converted),
+            L"a <script runat=server");
+  EXPECT_TRUE(
+      log.Contains(L"ConvertRunAtServer: Can't find the end of the start of script block file :"
+                   L"/site/page.asp"));
+}
+
+TEST(LinkIncludesTest, ReferencesBecomeListingLinks) {
+  Catalogue c;
+  File file;
+  file.SetFilePath(Site() + L"/page.asp");
+  file.SetRawText(
+      L"<!--#include file=\"inc/footer.inc\"-->x<!--#include file='gone.inc'-->"
+      L"<script src=\"lib/client.js\"></script>");
+  EXPECT_EQ(LinkIncludes(file, c.files, false), file.RawText());
+
+  LogCapture log(0);
+  const std::wstring stem = IncludeLink(Site() + L"/inc/footer.inc");
+  const std::wstring lib = IncludeLink(Site() + L"/lib/client.js");
+  const std::wstring o(MarkupOpenMark), cl(MarkupCloseMark), sp(MarkupSpaceMark);
+  EXPECT_EQ(LinkIncludes(file, c.files, true),
+            L"<!--#include" + sp + L"file=\"" + o + L"a" + sp + L"href=\"" + stem + L"_src.html\"" +
+                cl + L"inc/footer.inc" + o + L"/a" + cl + L"\" -->x" + L"<!--#include" + sp +
+                L"file='gone.inc' -->" + L"<script src=\"" + o + L"a" + sp + L"href=\"" + lib +
+                L"_src.html\"" + cl + L"lib/client.js" + o + L"/a" + cl + L"\"></script>");
+  EXPECT_EQ(log.texts(), std::vector<std::wstring>{L"LinkIncludes: Error finding link for "
+                                                   L"[gone.inc] in file " +
+                                                   Site() + L"/page.asp. File may be missing."});
+}
+
+}  // namespace
+}  // namespace quillet
+
+namespace quillet {
+namespace {
+
+TEST(FileLoadTest, IncludeProceduresJoinThePage) {
+  TempDir dir;
+  dir.Write("page.asp", "<p>x</p>\r\n<!--#include file=\"procs.inc\"-->\r\n<% Menu %>");
+  dir.Write("procs.inc",
+            "<%\r\nSub Menu()\r\n Response.Write \"<a href=\"\"m.asp\"\">m</a>\"\r\nEnd Sub\r\n%>");
+  Files files;
+  files.SetRootPath(dir.Path());
+  files.LoadIncludes(dir.Path("page.asp"), nullptr, L"");
+  File page;
+  page.SetRecurseIncludes(true);
+  HTMLItems found;
+  page.Load(dir.Path("page.asp"), files, found, false);
+  ASSERT_TRUE(page.ExtractedProcs());
+  EXPECT_TRUE(page.ExtractedProcs()->Exists(L"Menu"));
+}
+
+}  // namespace
+}  // namespace quillet

@@ -1,0 +1,38 @@
+// The parts of the ASP preprocessing that deal with a file's includes: server script
+// elements turned into ASP code, and include references turned into links in a source
+// listing. They work on an ASPParser's file and root and on the project's catalogue.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quillet {
+
+class ASPParser;
+class File;
+class Files;
+
+// `text` with its server script elements made ASP code: an inline element ("runat=server",
+// no src) becomes "<% " + its content + " %>" in its place; a server library element stays
+// and the current WorkingText of its catalogued file (in `project_files`) is put before it.
+// `converted` is set when any element was converted. A start tag without ">" is logged
+// ("ConvertRunAtServer: Can't find the end of the start of script block file :" + path).
+// Errors: logged with "ASPParser::ConvertRunAtServer::" in front and raised again.
+std::wstring ConvertRunAtServer(const ASPParser& parser, std::wstring_view text,
+                                Files& project_files, bool& converted);
+
+// The stem of an include's listing page ("{stem}_src.html"): the path without everything
+// through its first ":", every "\" and "/" made "__", every ".." deleted. Empty for an empty
+// path.
+std::wstring IncludeLink(std::wstring_view path);
+
+// The listing text of `file`: its RawText with every include reference and script library
+// src value that resolves wrapped in a link to the include's listing page, written with the
+// markup marker characters so that the links survive the escaping of the source text.
+// Without `include_includes` the RawText comes back unchanged. A reference that does not
+// resolve is logged ("LinkIncludes: Error finding link for [...] in file ... File may be
+// missing.") and written without a link. Errors: logged with "ASPParser::LinkIncludes::" in
+// front and raised again.
+std::wstring LinkIncludes(const File& file, Files& project_files, bool include_includes);
+
+}  // namespace quillet

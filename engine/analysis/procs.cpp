@@ -1,0 +1,92 @@
+#include "engine/analysis/procs.h"
+
+#include <vector>
+
+#include "engine/common/error_context.h"
+#include "engine/common/log.h"
+#include "engine/common/yield.h"
+#include "platform/error/error.h"
+#include "platform/regexp/regexp.h"
+#include "platform/table/table.h"
+
+namespace quillet {
+namespace {
+
+constexpr std::wstring_view kDescriptionComment =
+    LR"('[ \t]*\*[ \t]*@{1}[ \t]*description[ \t]+)";
+
+}  // namespace
+
+std::shared_ptr<Proc> Procs::Store(std::shared_ptr<Proc> proc) {
+  try {
+    items_.Add(proc->Key(), proc);
+  } catch (...) {
+    const EngineError error = CurrentError();
+    LogError(error.Number(), L"Procs", error.Description());
+  }
+  return proc;
+}
+
+std::shared_ptr<Proc> Procs::Add(std::wstring_view key) {
+  auto proc = std::make_shared<Proc>();
+  proc->SetKey(key);
+  proc->SetName(key);
+  return Store(std::move(proc));
+}
+
+std::shared_ptr<Proc> Procs::AddProc(const Proc& proc) {
+  return Store(std::make_shared<Proc>(proc));
+}
+
+void Procs::AddProcs(const Procs& other) {
+  // Taken aside first: `other` may be this collection, which the adding reorders.
+  std::vector<std::shared_ptr<Proc>> procs;
+  procs.reserve(other.Count());
+  for (const auto& entry : other) procs.push_back(entry.item);
+  for (const auto& proc : procs) {
+    YieldToHost();
+    AddProc(*proc);
+  }
+}
+
+void Procs::SortByKey(int32_t order) {
+  WithErrorContext(L"Procs::SortByKey::", [&] {
+    Table table;
+    table.AppendField(L"Key", FieldType::kText, 255);
+    table.AppendField(L"Value", FieldType::kText, 10);
+    table.Open();
+    std::vector<std::shared_ptr<Proc>> aside;
+    aside.reserve(items_.Count());
+    for (const auto& entry : items_) {
+      // The row's value is the procedure's place, so that a key longer than the column still
+      // finds its procedure.
+      table.AddNew();
+      table.SetText(L"Key", entry.key);
+      table.SetText(L"Value", ToText(static_cast<long long>(aside.size())));
+      table.Update();
+      aside.push_back(entry.item);
+    }
+    table.SetSort(order == 1 ? L"Key ASC" : L"Key DESC");
+    items_.RemoveAll();
+    for (table.MoveFirst(); !table.Eof(); table.MoveNext()) {
+      AddProc(*aside.at(static_cast<size_t>(Val(table.Text(L"Value")))));
+    }
+  });
+}
+
+void Procs::AddHelp() {
+  WithErrorContext(L"Procs::AddHelp::", [&] {
+    const RegExp regexp(kDescriptionComment, true, true);
+    for (const auto& entry : items_) {
+      Proc& proc = *entry.item;
+      if (proc.SourceText().empty()) continue;
+      const std::wstring& text = proc.SourceText();
+      for (const RegExpMatch& match : regexp.Execute(text)) {
+        proc.SetDescription(proc.Description() + L" " + Proc::CommentLineRest(text, match));
+      }
+      proc.AddHelp();
+    }
+  });
+}
+
+}  // namespace quillet

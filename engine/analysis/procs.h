@@ -1,0 +1,65 @@
+// The procedures of a file, in the order they were found, keyed by name: those a page
+// declares (for the documentation) or those taken out of its processed text (for expansion
+// at their calls).
+//
+// Keys are trimmed and compared without regard to case; adding a name that exists replaces
+// that procedure by the new, empty one at the end. The collection members never raise: a
+// failure while adding is logged with the source "Procs" and otherwise ignored. AddHelp and
+// SortByKey log an unexpected failure with "Procs::<member>::" in front of its description
+// and raise it again.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/analysis/proc.h"
+#include "engine/common/keyed_collection.h"
+
+namespace quillet {
+
+class Procs {
+ public:
+  using Collection = KeyedCollection<Proc>;
+
+  // Stores a new procedure whose Key and Name are `key` (trimmed) and returns it.
+  std::shared_ptr<Proc> Add(std::wstring_view key);
+  // Stores a copy of `proc` (every field, its parameters, its found items) under its Key and
+  // returns the copy.
+  std::shared_ptr<Proc> AddProc(const Proc& proc);
+  // AddProc for every procedure of `other`, in order, yielding to the host per procedure.
+  void AddProcs(const Procs& other);
+
+  // The stored procedure, or a new empty one (not stored).
+  std::shared_ptr<Proc> Item(std::wstring_view key) const { return items_.Item(key); }
+  bool Exists(std::wstring_view key) const { return items_.Exists(key); }
+  void Remove(std::wstring_view key) { items_.Remove(key); }
+  void RemoveAll() { items_.RemoveAll(); }
+  size_t Count() const { return items_.Count(); }
+
+  Collection::const_iterator begin() const { return items_.begin(); }
+  Collection::const_iterator end() const { return items_.end(); }
+
+  // Reorders the procedures by key through the in-memory table: ascending when `order` is 1,
+  // else descending, without regard to case; equal keys keep their order.
+  void SortByKey(int32_t order);
+
+  // For each procedure with source text: appends each @description comment's line to its
+  // Description (after one space), then runs its own AddHelp.
+  void AddHelp();
+
+  // Set by the generator before AddHelp; no member reads them.
+  void SetFileName(std::wstring_view name) { file_name_ = name; }
+  void SetAnnotateOnly(bool on) { annotate_only_ = on; }
+
+ private:
+  std::shared_ptr<Proc> Store(std::shared_ptr<Proc> proc);
+
+  Collection items_;
+  std::wstring file_name_;
+  bool annotate_only_ = false;
+};
+
+}  // namespace quillet
