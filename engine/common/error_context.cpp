@@ -7,11 +7,13 @@
 
 namespace quillet {
 
-void RaiseInContext(std::wstring_view context, std::wstring_view separator) {
+void RaiseInContext(std::wstring_view context, std::wstring_view separator,
+                    std::wstring_view detail) {
   const EngineError e = CurrentError();
   std::wstring description(context);
   description += separator;
   description += e.Description();
+  description += detail;
   RaiseLoggedError(e.Number(), e.Source(), description, e.HelpFile(), e.HelpContext());
 }
 

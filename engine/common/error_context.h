@@ -7,13 +7,15 @@
 // with the context as its source and go on.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace quillet {
 
 // Inside a catch block: logs the current error and raises it again with `context` +
-// `separator` + its description, keeping its number, source and help values.
-[[noreturn]] void RaiseInContext(std::wstring_view context, std::wstring_view separator = {});
+// `separator` + its description + `detail`, keeping its number, source and help values.
+[[noreturn]] void RaiseInContext(std::wstring_view context, std::wstring_view separator = {},
+                                 std::wstring_view detail = {});
 
 // Inside a catch block: logs the current error with `context` as its source.
 void LogCurrentError(std::wstring_view context);
@@ -37,6 +39,18 @@ decltype(auto) WithErrorContext(std::wstring_view context, std::wstring_view sep
     return body();
   } catch (...) {
     RaiseInContext(context, separator);
+  }
+}
+
+// As WithErrorContext, with `detail` appended to the description. The detail is read when
+// the error is caught, so the body can keep it up to date (the stage it has reached).
+template <typename Body>
+decltype(auto) WithErrorContextDetail(std::wstring_view context, const std::wstring& detail,
+                                      Body&& body) {
+  try {
+    return body();
+  } catch (...) {
+    RaiseInContext(context, {}, detail);
   }
 }
 

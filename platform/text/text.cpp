@@ -233,6 +233,41 @@ std::optional<int32_t> ParseInt32(std::wstring_view text) {
   return static_cast<int32_t>(value);
 }
 
+bool IsNumeric(std::wstring_view text) {
+  size_t from = 0;
+  size_t to = text.size();
+  while (from < to && (text[from] == L' ' || text[from] == L'\t')) ++from;
+  while (to > from && (text[to - 1] == L' ' || text[to - 1] == L'\t')) --to;
+  std::wstring_view t = text.substr(from, to - from);
+  if (t.empty()) return false;
+  if (t.size() > 2 && t[0] == L'&' && (t[1] == L'H' || t[1] == L'h' || t[1] == L'O' || t[1] == L'o')) {
+    const bool hex = t[1] == L'H' || t[1] == L'h';
+    for (wchar_t c : t.substr(2)) {
+      const bool ok = hex ? (IsDigit(c) || (c >= L'a' && c <= L'f') || (c >= L'A' && c <= L'F'))
+                          : (c >= L'0' && c <= L'7');
+      if (!ok) return false;
+    }
+    return true;
+  }
+  size_t i = 0;
+  if (t[i] == L'-' || t[i] == L'+') ++i;
+  size_t digits = 0;
+  while (i < t.size() && IsDigit(t[i])) ++i, ++digits;
+  if (i < t.size() && t[i] == L'.') {
+    ++i;
+    while (i < t.size() && IsDigit(t[i])) ++i, ++digits;
+  }
+  if (digits == 0) return false;
+  if (i < t.size() && (t[i] == L'e' || t[i] == L'E')) {
+    ++i;
+    if (i < t.size() && (t[i] == L'-' || t[i] == L'+')) ++i;
+    size_t exponent = 0;
+    while (i < t.size() && IsDigit(t[i])) ++i, ++exponent;
+    if (exponent == 0) return false;
+  }
+  return i == t.size();
+}
+
 bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 bool IsAsciiLetter(wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); }
 bool IsWordChar(wchar_t c) { return IsAsciiLetter(c) || IsDigit(c) || c == L'_'; }

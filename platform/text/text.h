@@ -69,6 +69,11 @@ std::wstring ToText(long long value);
 long long Val(std::wstring_view text);
 // The whole trimmed text as a 32-bit integer, or nothing when it is not one.
 std::optional<int32_t> ParseInt32(std::wstring_view text);
+// True when the text reads as a number the way VB's IsNumeric reads decimal text: blanks
+// (spaces, tabs) around, an optional sign, digits with at most one decimal point, and an
+// optional exponent ("-1", " 2.5 ", "1e3"); or "&H" / "&O" followed by hexadecimal / octal
+// digits.
+bool IsNumeric(std::wstring_view text);
 
 bool IsDigit(wchar_t c);
 bool IsAsciiLetter(wchar_t c);

@@ -84,3 +84,23 @@ TEST(TextTest, Utf8RoundTripAndBrokenBytes) {
 
 }  // namespace
 }  // namespace quillet
+
+namespace quillet {
+namespace {
+
+TEST(TextTest, IsNumericReadsDecimalAndPrefixedText) {
+  struct Row {
+    const wchar_t* text;
+    bool numeric;
+  };
+  const Row rows[] = {
+      {L"2", true},     {L" -1 ", true},  {L"2.5", true},   {L".5", true},  {L"1e3", true},
+      {L"&H1F", true},  {L"&o17", true},  {L"", false},     {L"-", false},  {L".", false},
+      {L"1e", false},   {L"2a", false},   {L"&H", false},   {L"&O8", false}, {L"x2", false},
+      {L"1 2", false},
+  };
+  for (const Row& row : rows) EXPECT_EQ(IsNumeric(row.text), row.numeric) << row.text;
+}
+
+}  // namespace
+}  // namespace quillet

@@ -1,0 +1,40 @@
+// One element of a found item: a form element or a query-string item, with the text the
+// page writer shows about it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/text/markers.h"
+
+namespace quillet {
+
+// Separates an element's name from its running number when a tag holds the same name twice,
+// so both can be stored; the element is still shown under its name alone.
+inline constexpr wchar_t kDuplicateElementMark = Marker(150);
+// Hidden in an element's shown name.
+inline constexpr wchar_t kHiddenNameMark = Marker(1);
+
+class HTMLElement {
+ public:
+  const std::wstring& Key() const { return key_; }
+  void SetKey(std::wstring_view key) { key_ = key; }
+  const std::wstring& Value() const { return value_; }
+  void SetValue(std::wstring_view value) { value_ = value; }
+  const std::wstring& Description() const { return description_; }
+  void SetDescription(std::wstring_view description) { description_ = description; }
+  // Always upper case, whatever was set.
+  std::wstring Type() const;
+  void SetType(std::wstring_view type) { type_ = type; }
+
+  // The key as the page shows it: without hidden marks and without a duplicate number.
+  std::wstring ShownName() const;
+
+ private:
+  std::wstring key_;
+  std::wstring value_;
+  std::wstring description_;
+  std::wstring type_;
+};
+
+}  // namespace quillet

@@ -1,0 +1,25 @@
+#include "engine/elements/html_elements.h"
+
+#include "platform/text/text.h"
+
+namespace quillet {
+
+std::shared_ptr<HTMLElement> HTMLElements::Add(std::wstring_view key, std::wstring_view value) {
+  auto element = std::make_shared<HTMLElement>();
+  element->SetKey(Trim(key));
+  element->SetValue(Trim(value));
+  contents_changed_ = true;
+  return elements_.Add(element->Key(), element);
+}
+
+void HTMLElements::Remove(std::wstring_view key) {
+  elements_.Remove(key);
+  contents_changed_ = true;
+}
+
+void HTMLElements::RemoveAll() {
+  elements_.RemoveAll();
+  contents_changed_ = true;
+}
+
+}  // namespace quillet

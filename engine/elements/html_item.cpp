@@ -1,0 +1,167 @@
+#include "engine/elements/html_item.h"
+
+#include "engine/common/attributes.h"
+#include "engine/common/error_context.h"
+#include "engine/elements/html_items.h"
+#include "platform/text/text.h"
+
+namespace quillet {
+namespace {
+
+constexpr std::wstring_view kTab = L"\t";
+
+std::wstring WithoutTabs(std::wstring_view text) {
+  return Replace(text, kTab, L"");
+}
+
+// The folder above `path` in key form: "a!b!" and "a!b" give "a"; a path with one folder
+// gives empty text.
+std::wstring ParentFolder(std::wstring_view path) {
+  std::wstring_view search = path;
+  if (!search.empty() && search.back() == L'!') search.remove_suffix(1);
+  const size_t bang = InStrRev(search, L"!");
+  return bang == 0 ? std::wstring() : std::wstring(search.substr(0, bang - 1));
+}
+
+// The static file-name part of a computed target: the stretch around its first "." between
+// the Tabs that mark the computed parts.
+std::wstring StaticPartOf(std::wstring_view action) {
+  const size_t dot = InStr(action, L".");
+  const size_t before = dot > 1 ? InStrRev(action, kTab, dot - 1) : 0;
+  const size_t after = InStr(action, kTab, dot + 1);
+  const size_t from = before + 1;
+  const size_t to = after == 0 ? action.size() + 1 : after;
+  return WithoutTabs(Mid(action, from, to - from));
+}
+
+void CutBefore(std::wstring& text, std::wstring_view find) {
+  if (size_t at = InStr(text, find); at != 0) text.resize(at - 1);
+}
+
+std::wstring Anchor(std::wstring_view href, std::wstring_view text) {
+  std::wstring html = L"<a href=\"";
+  html += href;
+  html += L"\">";
+  html += text;
+  html += L"</a>";
+  return html;
+}
+
+}  // namespace
+
+HTMLItem::HTMLItem() = default;
+HTMLItem::~HTMLItem() = default;
+
+void HTMLItem::SetKey(std::wstring_view key) {
+  key_ = Trim(key);
+}
+
+void HTMLItem::SetName(std::wstring_view name) {
+  name_ = Trim(name);
+}
+
+void HTMLItem::SetAction(std::wstring_view action) {
+  action_ = Trim(action);
+  if (action.find(L'\t') != std::wstring_view::npos) is_dynamic_ = true;
+}
+
+HTMLItems& HTMLItem::SubItems() {
+  if (!sub_items_) sub_items_ = std::make_unique<HTMLItems>(0);
+  return *sub_items_;
+}
+
+bool HTMLItem::HasSubItems() const {
+  return sub_items_ && sub_items_->Count() != 0;
+}
+
+const std::wstring& HTMLItem::ActionHTML() {
+  ProcessActionIfNeeded();
+  return action_html_;
+}
+
+const std::wstring& HTMLItem::ActionText() {
+  ProcessActionIfNeeded();
+  return action_text_;
+}
+
+const std::wstring& HTMLItem::LinkedPageKey() {
+  ProcessActionIfNeeded();
+  return linked_page_key_;
+}
+
+const std::wstring& HTMLItem::ActionLocation() {
+  ProcessActionIfNeeded();
+  if (action_html_.empty() && !action_text_.empty()) return action_text_;
+  return action_html_;
+}
+
+void HTMLItem::ProcessActionIfNeeded() {
+  if (action_html_.empty() && action_text_.empty()) ProcessAction();
+}
+
+void HTMLItem::ProcessAction() {
+  WithErrorContext(L"HTMLItem::ProcessAction::", [&] { ResolveAction(); });
+}
+
+void HTMLItem::ResolveAction() {
+  action_text_ = WithoutTabs(action_);
+  action_html_.clear();
+  linked_page_key_.clear();
+  if (InStr(action_, L".") == 0 || (is_dynamic_ && !guess_hyper_links_)) {
+    action_html_ = action_text_;
+    return;
+  }
+
+  const std::wstring target =
+      guess_hyper_links_ && is_dynamic_ ? StaticPartOf(action_) : action_text_;
+  const std::wstring& link_text = target;
+
+  std::wstring folder = base_path_;
+  std::wstring key;
+  std::wstring site_path;
+  if (InStr(target, L"/") == 0) {
+    key = folder + target;
+    site_path = Replace(key, L"!", L"/");
+  } else if (StartsWith(target, L"/")) {
+    key = Replace(Mid(target, 2), L"/", L"!");
+    site_path = target;
+  } else if (InStr(target, L":") != 0) {
+    key = target;
+    site_path = target;
+  } else {
+    std::wstring_view relative = target;
+    if (StartsWith(relative, L"..")) {
+      while (StartsWith(relative, L"../")) {
+        relative.remove_prefix(3);
+        folder = ParentFolder(folder);
+      }
+    } else if (StartsWith(relative, L"./")) {
+      relative.remove_prefix(2);
+    }
+    if (!folder.empty() && folder.back() != L'!') folder += L'!';
+    key = folder + Replace(relative, L"/", L"!");
+    site_path = Replace(key, L"!", L"/");
+  }
+  CutBefore(site_path, L"?");
+  CutBefore(key, L"?");
+  CutBefore(site_path, L"#");
+  CutBefore(key, L"#");
+  key = Trim(key);
+  action_text_ = link_text;
+
+  if (known_pages_ && (known_pages_->Exists(site_path) || known_pages_->Exists(L"/" + site_path))) {
+    action_html_ = Anchor(key + L".html", link_text);
+    linked_page_key_ = key;
+    return;
+  }
+  const std::wstring lower = LCase(link_text);
+  if (StartsWith(lower, L"http://") || StartsWith(lower, L"https://") ||
+      StartsWith(lower, L"mailto:") || StartsWith(lower, L"ftp://")) {
+    action_html_ = Anchor(link_text, link_text);
+    return;
+  }
+  action_text_ = WithoutTabs(action_);
+  action_html_ = action_text_;
+}
+
+}  // namespace quillet

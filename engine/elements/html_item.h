@@ -1,0 +1,115 @@
+// One item found on a page: an anchor, a form, a frame, an image map or one of its areas,
+// or a redirection. It also works out where its link leads: to the help page of a project
+// page when the target is one, else to the target itself or to plain text.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/elements/html_elements.h"
+
+namespace quillet {
+
+class Attributes;
+class HTMLItems;
+
+class HTMLItem {
+ public:
+  HTMLItem();
+  ~HTMLItem();
+  HTMLItem(const HTMLItem&) = delete;
+  HTMLItem& operator=(const HTMLItem&) = delete;
+
+  const std::wstring& Key() const { return key_; }
+  void SetKey(std::wstring_view key);
+  const std::wstring& Name() const { return name_; }
+  void SetName(std::wstring_view name);  // trimmed
+  const std::wstring& Title() const { return title_; }
+  void SetTitle(std::wstring_view title) { title_ = title; }
+  const std::wstring& Description() const { return description_; }
+  void SetDescription(std::wstring_view description) { description_ = description; }
+  const std::wstring& Method() const { return method_; }
+  void SetMethod(std::wstring_view method) { method_ = method; }
+
+  // The raw link target. Trimmed when set; a Tab in it marks the ends of parts computed at
+  // run time, and setting such a text makes the item dynamic.
+  const std::wstring& Action() const { return action_; }
+  void SetAction(std::wstring_view action);
+  bool IsDynamic() const { return is_dynamic_; }
+  void SetIsDynamic(bool dynamic) { is_dynamic_ = dynamic; }
+
+  const std::wstring& Target() const { return target_; }
+  void SetTarget(std::wstring_view target) { target_ = target; }
+  const std::wstring& ImageName() const { return image_name_; }
+  void SetImageName(std::wstring_view name) { image_name_ = name; }
+  const std::wstring& ImageSource() const { return image_source_; }
+  void SetImageSource(std::wstring_view source) { image_source_ = source; }
+  const std::wstring& ImageText() const { return image_text_; }
+  void SetImageText(std::wstring_view text) { image_text_ = text; }
+  const std::wstring& OnClickAction() const { return on_click_action_; }
+  void SetOnClickAction(std::wstring_view action) { on_click_action_ = action; }
+  const std::wstring& TargetBookmark() const { return target_bookmark_; }
+  void SetTargetBookmark(std::wstring_view bookmark) { target_bookmark_ = bookmark; }
+  int32_t DuplicateCount() const { return duplicate_count_; }
+  void SetDuplicateCount(int32_t count) { duplicate_count_ = count; }
+
+  HTMLElements& Elements() { return elements_; }
+  const HTMLElements& Elements() const { return elements_; }
+  // Nested items (the areas of an image map), a collection of kind 0 made on first use.
+  HTMLItems& SubItems();
+  bool HasSubItems() const;
+
+  // What the link resolution needs; set before the action is first resolved. The base path
+  // is the folder part of the key of the page being written ("admin!", empty at the root);
+  // the known pages are keyed by site path ("/admin/users.asp").
+  const std::wstring& BasePath() const { return base_path_; }
+  void SetBasePath(std::wstring_view base_path) { base_path_ = base_path; }
+  const std::shared_ptr<const Attributes>& KnownPages() const { return known_pages_; }
+  void SetKnownPages(std::shared_ptr<const Attributes> pages) { known_pages_ = std::move(pages); }
+  bool GuessHyperLinks() const { return guess_hyper_links_; }
+  void SetGuessHyperLinks(bool guess) { guess_hyper_links_ = guess; }
+
+  // The resolved action: HTML that shows (and where possible links) the target, the text of
+  // the target, and the key of the project page it leads to. Reading any of them resolves
+  // the action first while both the HTML and the text are still empty; later changes of the
+  // base path or known pages do not resolve it again.
+  const std::wstring& ActionHTML();
+  const std::wstring& ActionText();
+  const std::wstring& LinkedPageKey();
+  // ActionHTML, or ActionText when only that one is set.
+  const std::wstring& ActionLocation();
+
+  // Resolves the action now. Raises, after logging, what an unexpected failure raised.
+  void ProcessAction();
+
+ private:
+  void ProcessActionIfNeeded();
+  void ResolveAction();
+
+  std::wstring key_;
+  std::wstring name_;
+  std::wstring title_;
+  std::wstring description_;
+  std::wstring method_;
+  std::wstring action_;
+  bool is_dynamic_ = false;
+  std::wstring target_;
+  std::wstring image_name_;
+  std::wstring image_source_;
+  std::wstring image_text_;
+  std::wstring on_click_action_;
+  std::wstring target_bookmark_;
+  int32_t duplicate_count_ = 1;
+  HTMLElements elements_;
+  std::unique_ptr<HTMLItems> sub_items_;
+  std::wstring base_path_;
+  std::shared_ptr<const Attributes> known_pages_;
+  bool guess_hyper_links_ = false;
+  std::wstring action_html_;
+  std::wstring action_text_;
+  std::wstring linked_page_key_;
+};
+
+}  // namespace quillet

@@ -1,0 +1,184 @@
+#include "engine/elements/html_item.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/common/attributes.h"
+#include "engine/elements/html_items.h"
+
+namespace quillet {
+namespace {
+
+std::shared_ptr<const Attributes> Pages(const std::vector<std::wstring>& keys) {
+  auto pages = std::make_shared<Attributes>();
+  for (const auto& key : keys)
+    pages->Add(key, L"");
+  return pages;
+}
+
+struct ActionRow {
+  const wchar_t* base_path;
+  const wchar_t* action;
+  bool guess;
+  std::vector<std::wstring> known_pages;
+  const wchar_t* html;
+  const wchar_t* text;
+  const wchar_t* linked_key;
+};
+
+TEST(HTMLItemTest, ProcessActionResolvesTargetsToHelpPages) {
+  const ActionRow rows[] = {
+      {L"admin!",
+       L"../index.asp",
+       false,
+       {L"/index.asp"},
+       L"<a href=\"index.asp.html\">../index.asp</a>",
+       L"../index.asp",
+       L"index.asp"},
+      {L"admin!",
+       L"users.asp?id=3#top",
+       false,
+       {L"admin/users.asp"},
+       L"<a href=\"admin!users.asp.html\">users.asp?id=3#top</a>",
+       L"users.asp?id=3#top",
+       L"admin!users.asp"},
+      {L"admin!",
+       L"users.asp?id=3#top",
+       false,
+       {L"/admin/users.asp"},
+       L"<a href=\"admin!users.asp.html\">users.asp?id=3#top</a>",
+       L"users.asp?id=3#top",
+       L"admin!users.asp"},
+      {L"",
+       L"/shop/cart.asp",
+       false,
+       {L"/shop/cart.asp"},
+       L"<a href=\"shop!cart.asp.html\">/shop/cart.asp</a>",
+       L"/shop/cart.asp",
+       L"shop!cart.asp"},
+      {L"admin!",
+       L"./a.asp",
+       false,
+       {L"/admin/a.asp"},
+       L"<a href=\"admin!a.asp.html\">./a.asp</a>",
+       L"./a.asp",
+       L"admin!a.asp"},
+      {L"a!b!",
+       L"../../top.asp",
+       false,
+       {L"/top.asp"},
+       L"<a href=\"top.asp.html\">../../top.asp</a>",
+       L"../../top.asp",
+       L"top.asp"},
+      {L"a!b!",
+       L"../c/x.asp",
+       false,
+       {L"/a/c/x.asp"},
+       L"<a href=\"a!c!x.asp.html\">../c/x.asp</a>",
+       L"../c/x.asp",
+       L"a!c!x.asp"},
+      {L"admin",
+       L"sub/x.asp",
+       false,
+       {L"/admin/sub/x.asp"},
+       L"<a href=\"admin!sub!x.asp.html\">sub/x.asp</a>",
+       L"sub/x.asp",
+       L"admin!sub!x.asp"},
+      // Targets that are no project page.
+      {L"",
+       L"http://example.com/a.asp",
+       false,
+       {},
+       L"<a href=\"http://example.com/a.asp\">http://example.com/a.asp</a>",
+       L"http://example.com/a.asp",
+       L""},
+      {L"",
+       L"MAILTO:me@example.com",
+       false,
+       {},
+       L"<a href=\"MAILTO:me@example.com\">MAILTO:me@example.com</a>",
+       L"MAILTO:me@example.com",
+       L""},
+      {L"", L"other.asp", false, {L"/index.asp"}, L"other.asp", L"other.asp", L""},
+      {L"", L"index", false, {L"/index", L"index"}, L"index", L"index", L""},
+      {L"", L"", false, {}, L"", L"", L""},
+      // Computed targets: the static file name is linked only when guessing.
+      {L"",
+       L"page.asp?id=\tnID\t",
+       false,
+       {L"/page.asp"},
+       L"page.asp?id=nID",
+       L"page.asp?id=nID",
+       L""},
+      {L"",
+       L"page.asp?id=\tnID\t",
+       true,
+       {L"/page.asp"},
+       L"<a href=\"page.asp.html\">page.asp?id=</a>",
+       L"page.asp?id=",
+       L"page.asp"},
+      {L"",
+       L"\tsDir\t/list.asp\tsQuery\t",
+       true,
+       {L"/list.asp"},
+       L"<a href=\"list.asp.html\">/list.asp</a>",
+       L"/list.asp",
+       L"list.asp"},
+      {L"", L"\tsDir\t/list.asp", true, {}, L"sDir/list.asp", L"sDir/list.asp", L""},
+  };
+  for (const ActionRow& row : rows) {
+    HTMLItem item;
+    item.SetAction(row.action);
+    item.SetBasePath(row.base_path);
+    item.SetGuessHyperLinks(row.guess);
+    item.SetKnownPages(Pages(row.known_pages));
+    EXPECT_EQ(item.ActionHTML(), row.html) << row.action;
+    EXPECT_EQ(item.ActionText(), row.text) << row.action;
+    EXPECT_EQ(item.LinkedPageKey(), row.linked_key) << row.action;
+  }
+}
+
+TEST(HTMLItemTest, ActionIsTrimmedAndATabMakesItDynamic) {
+  HTMLItem item;
+  item.SetAction(L"  page.asp  ");
+  EXPECT_EQ(item.Action(), L"page.asp");
+  EXPECT_FALSE(item.IsDynamic());
+  item.SetAction(L"a\tb");
+  EXPECT_TRUE(item.IsDynamic());
+  item.SetAction(L"plain.asp");
+  EXPECT_TRUE(item.IsDynamic());  // only a Tab sets it; nothing clears it
+  item.SetName(L"  n  ");
+  EXPECT_EQ(item.Name(), L"n");
+}
+
+TEST(HTMLItemTest, ActionIsResolvedOnceOnFirstRead) {
+  HTMLItem item;
+  item.SetAction(L"a.asp");
+  item.SetKnownPages(Pages({L"/a.asp"}));
+  EXPECT_EQ(item.ActionLocation(), L"<a href=\"a.asp.html\">a.asp</a>");
+  item.SetBasePath(L"admin!");
+  item.SetKnownPages(nullptr);
+  EXPECT_EQ(item.LinkedPageKey(), L"a.asp");
+}
+
+TEST(HTMLItemTest, ActionLocationFallsBackToText) {
+  HTMLItem item;
+  item.SetAction(L"x.asp");
+  EXPECT_EQ(item.ActionLocation(), L"x.asp");  // no known pages: plain text
+  HTMLItem empty;
+  EXPECT_EQ(empty.ActionLocation(), L"");
+}
+
+TEST(HTMLItemTest, SubItemsAreMadeOnFirstUse) {
+  HTMLItem map;
+  EXPECT_FALSE(map.HasSubItems());
+  map.SubItems().Add(L"area");
+  EXPECT_TRUE(map.HasSubItems());
+  EXPECT_EQ(map.SubItems().Kind(), 0);
+}
+
+}  // namespace
+}  // namespace quillet
