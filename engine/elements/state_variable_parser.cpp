@@ -141,8 +141,11 @@ void StateVariableParser::ParseCode(std::wstring_view pattern, std::wstring_view
       stage(L'2');
       YieldToHost();
       // The character just before the match (the first one when the match starts the text)
-      // tells whether the call is server code.
-      if (!IsASP(text, static_cast<std::ptrdiff_t>(match.FirstIndex))) continue;
+      // tells whether the call is server code. IsASP's comment test stops two characters
+      // short of the match, so a call commented out as "' Request.Form(...)" would pass it:
+      // the line up to the match is tested for a comment as well.
+      const auto first = static_cast<std::ptrdiff_t>(match.FirstIndex);
+      if (!IsASP(text, first) || IsVBScriptComment(text, first + 1)) continue;
       stage(L'3');
       const size_t after = match.FirstIndex + match.Length;
       ExtractVariable(TrimView(after < text.size() ? text.substr(after) : std::wstring_view{}),

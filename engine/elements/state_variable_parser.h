@@ -81,7 +81,8 @@ class StateVariableParser {
   void ParseFile(std::wstring_view text);
 
   // Records in `collection` the name after every match of `pattern` (Global, IgnoreCase)
-  // that lies in ASP code; matches in HTML or client script are ignored. Yields to the host
+  // that lies in ASP code; matches in HTML, client script or an apostrophe comment of the
+  // server code are ignored. Yields to the host
   // once per match. An error is logged and raised again with " Tag: [" + pattern + "] " +
   // the stage it failed in (1 finding the matches, 2 testing a match's place, 3 reading its
   // name) after the description.
