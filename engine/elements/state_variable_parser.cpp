@@ -70,6 +70,20 @@ std::wstring_view FirstLine(std::wstring_view code) {
   return line_break == std::wstring_view::npos ? code : code.substr(0, line_break);
 }
 
+// True when an apostrophe comment of the code covers the match at the 0-based `first`.
+// IsASP's comment test stops two characters short of the position it is given, so a call
+// commented out as "' Request.Form(...)" would pass it. Only the code from the start of the
+// match's line (any line break) or ASP block is looked at, which keeps the test short on
+// pages whose lines end with a line feed alone.
+bool IsCommentedOut(std::wstring_view text, size_t first) {
+  const std::wstring_view before = text.substr(0, first);
+  size_t start = before.find_last_of(L"\r\n");
+  start = start == std::wstring_view::npos ? 0 : start + 1;
+  const size_t open = before.substr(start).rfind(L"<%");
+  if (open != std::wstring_view::npos) start += open + 2;
+  return IsVBScriptComment(text.substr(start), static_cast<std::ptrdiff_t>(first - start + 1));
+}
+
 }  // namespace
 
 void StateVariableParser::ParseFile(std::wstring_view text) {
@@ -141,11 +155,9 @@ void StateVariableParser::ParseCode(std::wstring_view pattern, std::wstring_view
       stage(L'2');
       YieldToHost();
       // The character just before the match (the first one when the match starts the text)
-      // tells whether the call is server code. IsASP's comment test stops two characters
-      // short of the match, so a call commented out as "' Request.Form(...)" would pass it:
-      // the line up to the match is tested for a comment as well.
-      const auto first = static_cast<std::ptrdiff_t>(match.FirstIndex);
-      if (!IsASP(text, first) || IsVBScriptComment(text, first + 1)) continue;
+      // tells whether the call is server code.
+      if (!IsASP(text, static_cast<std::ptrdiff_t>(match.FirstIndex))) continue;
+      if (IsCommentedOut(text, match.FirstIndex)) continue;
       stage(L'3');
       const size_t after = match.FirstIndex + match.Length;
       ExtractVariable(TrimView(after < text.size() ? text.substr(after) : std::wstring_view{}),

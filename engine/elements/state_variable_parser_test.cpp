@@ -138,7 +138,9 @@ TEST(StateVariableParserTest, ParseFileFillsTheCollectionOfEachAccess) {
       {L"<% ' Request.Form(\"c\")\r\n y = 1 %>", L""},
       {L"<% 'Request.Form(\"c\")\r\n y = 1 %>", L""},
       {L"<% x = 1 ' was Request.Form(\"c\")\r\n y = 1 %>", L""},
-      {L"<% x = \"'\" & Request.Form(\"c\")\r\n%>", L"form:\tc"},  // a quoted apostrophe
+      {L"<% x = \"'\" & Request.Form(\"c\")\r\n%>", L"form:\tc"},    // a quoted apostrophe
+      {L"<%= \"a\" %>'<% x = Request.Form(\"c\") %>", L"form:\tc"},  // an apostrophe in HTML
+      {L"<% x = 1\n' Request.Form(\"c\")\n%>", L""},  // a comment on a line ended by LF
       // Mixed page.
       {L"<html><% If Request.Form(\"go\") <> \"\" Then Session(\"user\") = Request(\"u\")\r\n"
        L"Response.Cookies(\"last\") = Now : Application(\"hits\") = Application(\"hits\") + 1 "
