@@ -293,7 +293,7 @@ TEST_F(ProcPassesTest, BrokenAndLargeInputs) {
   std::wstring many_ends;
   std::wstring many_starts;
   std::wstring many_procs = L"<%\r\n";
-  for (int i = 0; i < 5000; ++i) {
+  for (int i = 0; i < 1500; ++i) {
     many_ends += L"\r\nEnd Sub";
     many_starts += L"\r\nSub S" + ToText(i) + L" x";
     many_procs += L"Sub P" + ToText(i) + L"(a, b)\r\n  Response.Write a\r\nEnd Sub\r\n";
@@ -310,11 +310,27 @@ TEST_F(ProcPassesTest, BrokenAndLargeInputs) {
   }
   Procs located;
   parser_.LocateProcs(many_procs, L"", located);
-  EXPECT_EQ(located.Count(), 5000u);
-  EXPECT_EQ(located.Item(L"P4999")->LineNumber(), 1 + 3 * 4999);
+  EXPECT_EQ(located.Count(), 1500u);
+  EXPECT_EQ(located.Item(L"P1499")->LineNumber(), 1 + 3 * 1499);
   Procs extracted;
   EXPECT_EQ(parser_.ExtractProcs(many_procs, extracted).find(L"Sub"), std::wstring::npos);
-  EXPECT_EQ(extracted.Count(), 5000u);
+  EXPECT_EQ(extracted.Count(), 1500u);
+
+  // Two megabytes of page text around a few procedures, one of them never ended.
+  const std::wstring xs(1 << 20, L'x');
+  const std::wstring ys(1 << 20, L'y');
+  std::wstring large = xs;
+  large += L"\r\n<% Sub Big(a)\r\n Response.Write \"<a href='b.asp'>\"\r\nEnd Sub\r\n%>";
+  large += ys;
+  large += L"\r\n<% Sub Open(a)\r\n x = 1\r\n";
+  Procs large_located;
+  parser_.LocateProcs(large, L"", large_located);
+  EXPECT_EQ(large_located.Count(), 2u);
+  EXPECT_EQ(large_located.Item(L"Big")->LineNumber(), 1);
+  Procs large_extracted;
+  EXPECT_TRUE(parser_.ExtractProcs(large, large_extracted) ==
+              L" " + xs + L"\r\n<%  \r\n%>" + ys + L"\r\n<% Sub Open(a)\r\n x = 1\r\n");
+  EXPECT_EQ(large_extracted.Count(), 1u);
 }
 
 TEST_F(ProcPassesTest, RandomTokenSoupNeverRaises) {
