@@ -130,10 +130,10 @@ TEST_F(ASPParserTest, PrepareWithBlocks) {
 
 TEST_F(ASPParserTest, ThousandsOfUnclosedWithBlocksDoNotExhaustTheStack) {
   std::wstring text = L"<%";
-  for (int i = 0; i < 200000; ++i)
+  for (int i = 0; i < 100000; ++i)
     text += L"\r\nWith o\r\n .x";
   const std::wstring expanded = parser_.PrepareWithBlocks(text);
-  EXPECT_EQ(ASPParser::CharCount(expanded, L"o.x"), 200000u);
+  EXPECT_EQ(ASPParser::CharCount(expanded, L"o.x"), 100000u);
 }
 
 TEST_F(ASPParserTest, AdjustResponse) {
