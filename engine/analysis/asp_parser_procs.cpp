@@ -255,10 +255,9 @@ void ASPParser::LocateProcs(std::wstring_view page, std::wstring_view runat, Pro
       int32_t line_number = 0;
       if (!declaration.empty()) {
         const std::wstring folded_declaration = FoldCase(declaration);
-        const auto found =
-            std::search(folded.begin(), folded.end(),
-                        std::boyer_moore_horspool_searcher(folded_declaration.begin(),
-                                                           folded_declaration.end()));
+        const auto found = std::search(folded.begin(), folded.end(),
+                                       std::boyer_moore_horspool_searcher(
+                                           folded_declaration.begin(), folded_declaration.end()));
         if (found != folded.end()) {
           const size_t end = static_cast<size_t>(found - folded.begin()) + declaration.size();
           line_number = static_cast<int32_t>(line_feeds.CountBefore(end));
@@ -303,8 +302,8 @@ std::wstring ASPParser::ExtractProcs(std::wstring_view text, Procs& procs) const
       const size_t position = start.FirstIndex + 1;
       if (position < consumed) {
         WriteLog(L"ExtractProcs: Start not after end, possible embedded function. File: " +
-                 SourceFile() + L" Start: " + ToText(static_cast<long long>(position)) +
-                 L" End: " + ToText(static_cast<long long>(consumed)));
+                 SourceFile() + L" Start: " + ToText(static_cast<long long>(position)) + L" End: " +
+                 ToText(static_cast<long long>(consumed)));
         continue;
       }
       // An end statement before this declaration (one without its own declaration) cannot
@@ -343,8 +342,9 @@ std::wstring ASPParser::ExtractProcs(std::wstring_view text, Procs& procs) const
 
       const RegExpMatch& end = ends[k];
       const size_t body_end = end.FirstIndex + (StartsWith(end.Value, L"<%") ? 2 : 0);
-      const std::wstring_view body =
-          body_end > body_start ? text.substr(body_start, body_end - body_start) : std::wstring_view();
+      const std::wstring_view body = body_end > body_start
+                                         ? text.substr(body_start, body_end - body_start)
+                                         : std::wstring_view();
       result += L' ';
       result += ExtractProc(body, procs, start.Value, L"Server");
       consumed = end.FirstIndex + end.Length + 1;
@@ -393,8 +393,8 @@ std::wstring ASPParser::ExtractProc(std::wstring_view procedure, Procs& procs,
 
     const std::wstring lower = LCase(body);
     auto contains = [&lower](std::wstring_view what) { return lower.find(what) != kNone; };
-    const bool uses_forms = contains(L"<input") || contains(L"<select") ||
-                            contains(L"<textarea") || contains(L"<form") || contains(L"</form");
+    const bool uses_forms = contains(L"<input") || contains(L"<select") || contains(L"<textarea") ||
+                            contains(L"<form") || contains(L"</form");
     const bool uses_html = contains(L"<a") || contains(L"<map") || contains(L"<frame") ||
                            contains(L"<area") || uses_forms;
     const bool uses_asp = contains(L"request") || contains(L"response") ||

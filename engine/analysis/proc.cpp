@@ -66,9 +66,13 @@ HTMLItems& Proc::GetHTMLItems() {
   return *html_items_;
 }
 
-void Proc::SetHTMLItems(std::shared_ptr<HTMLItems> items) { html_items_ = std::move(items); }
+void Proc::SetHTMLItems(std::shared_ptr<HTMLItems> items) {
+  html_items_ = std::move(items);
+}
 
-bool Proc::HasHTMLItems() const { return html_items_ && html_items_->Count() > 0; }
+bool Proc::HasHTMLItems() const {
+  return html_items_ && html_items_->Count() > 0;
+}
 
 std::wstring Proc::CommentLineRest(std::wstring_view text, const RegExpMatch& match) {
   std::wstring_view rest = text.substr(match.FirstIndex + match.Length);

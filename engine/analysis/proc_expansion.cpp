@@ -30,7 +30,8 @@ size_t ExpandProcCalls(std::wstring& text, const Proc& proc) {
   size_t expanded = 0;
   for (const RegExpMatch& match : matches) {
     const bool asp_open = StartsWith(match.Value, L"<%");
-    const std::ptrdiff_t inside = static_cast<std::ptrdiff_t>(match.FirstIndex + (asp_open ? 3 : 2));
+    const std::ptrdiff_t inside =
+        static_cast<std::ptrdiff_t>(match.FirstIndex + (asp_open ? 3 : 2));
     if (!IsASP(text, inside)) continue;
     if (expanded == 0) result.reserve(text.size() + framed.size() * 2);
     const size_t name_start = match.FirstIndex + (asp_open ? 2 : 1);
@@ -53,7 +54,8 @@ void ExpandProcs(std::wstring& processed_text, Procs& extracted, bool remove, bo
   WithErrorContext(L"File::ExpandProcs::", [&] {
     std::vector<std::shared_ptr<Proc>> procs;
     procs.reserve(extracted.Count());
-    for (const auto& entry : extracted) procs.push_back(entry.item);
+    for (const auto& entry : extracted)
+      procs.push_back(entry.item);
     const std::wstring total = ToText(static_cast<long long>(procs.size()));
     size_t n = 0;
     for (const std::shared_ptr<Proc>& proc : procs) {

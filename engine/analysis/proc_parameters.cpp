@@ -32,8 +32,10 @@ void ProcParameters::AddProcParameters(const ProcParameters& other) {
   // Taken aside first: `other` may be this collection, which the adding reorders.
   std::vector<std::shared_ptr<ProcParameter>> parameters;
   parameters.reserve(other.Count());
-  for (const auto& entry : other) parameters.push_back(entry.item);
-  for (const auto& parameter : parameters) AddProcParameter(*parameter);
+  for (const auto& entry : other)
+    parameters.push_back(entry.item);
+  for (const auto& parameter : parameters)
+    AddProcParameter(*parameter);
 }
 
 }  // namespace quillet

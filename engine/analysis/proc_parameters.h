@@ -31,6 +31,8 @@ class ProcParameters {
   void Remove(std::wstring_view key) { items_.Remove(key); }
   void RemoveAll() { items_.RemoveAll(); }
   size_t Count() const { return items_.Count(); }
+  // The parameter at a 0-based place in order.
+  const std::shared_ptr<ProcParameter>& ItemAt(size_t place) const { return items_.ItemAt(place); }
 
   Collection::const_iterator begin() const { return items_.begin(); }
   Collection::const_iterator end() const { return items_.end(); }

@@ -12,8 +12,7 @@
 namespace quillet {
 namespace {
 
-constexpr std::wstring_view kDescriptionComment =
-    LR"('[ \t]*\*[ \t]*@{1}[ \t]*description[ \t]+)";
+constexpr std::wstring_view kDescriptionComment = LR"('[ \t]*\*[ \t]*@{1}[ \t]*description[ \t]+)";
 
 }  // namespace
 
@@ -42,7 +41,8 @@ void Procs::AddProcs(const Procs& other) {
   // Taken aside first: `other` may be this collection, which the adding reorders.
   std::vector<std::shared_ptr<Proc>> procs;
   procs.reserve(other.Count());
-  for (const auto& entry : other) procs.push_back(entry.item);
+  for (const auto& entry : other)
+    procs.push_back(entry.item);
   for (const auto& proc : procs) {
     YieldToHost();
     AddProc(*proc);
