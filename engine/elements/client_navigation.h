@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quillet {
 
@@ -32,6 +33,11 @@ class ClientNavigation {
   virtual std::wstring DialogsHTML() = 0;
   virtual std::wstring NavigationHTML() = 0;
   virtual std::wstring WindowsHTML() = 0;
+
+  // The keys of the project pages that the dialog windows, navigation targets and opened
+  // windows lead to (as HTMLItem::LinkedPageKey gives them; "" for a window that leads to
+  // no project page), in that order. Read after SetBasePath and SetKnownPages.
+  virtual std::vector<std::wstring> LinkedPageKeys() { return {}; }
 };
 
 }  // namespace quillet

@@ -18,6 +18,7 @@
 #include "engine/frame/generator_events.h"
 #include "engine/frame/generator_options.h"
 #include "engine/output/help_project_files.h"
+#include "engine/output/page_writer_context.h"
 #include "engine/output/toc_data_group.h"
 #include "engine/output/toc_sections.h"
 
@@ -25,6 +26,7 @@ namespace quillet {
 
 class File;
 class Files;
+class WebPages;
 
 class HTMLGenerator {
  public:
@@ -151,6 +153,8 @@ class HTMLGenerator {
   Attributes& SQLIndex() { return sql_index_; }
   // The project's catalogue of includes and script libraries.
   Files& GetFiles();
+  // The documented pages, one per processed file.
+  WebPages& GetWebPages();
   // The link-target set of the writers: ProjectFiles, shared without copying.
   std::shared_ptr<const Attributes> KnownPages();
 
@@ -164,6 +168,12 @@ class HTMLGenerator {
                                std::wstring_view key);
   bool IsDataPresentInGroupSection(const TOCSections& sections, const TOCDataGroup& data,
                                    std::wstring_view key);
+  // Cross-references of the pages (calling pages) before they are written.
+  void LinkCallingPages();
+  // SQLIndex from the linked database documentation's XML export.
+  void LoadSQLIndex();
+  // What the page writer reads from the generator.
+  PageWriterContext PageWriterSettings();
   // Cross-references of the includes (steps before writing in WriteIncludes).
   void LinkIncludesToPages();
   void LinkIncludesToIncludes();
@@ -190,6 +200,10 @@ class HTMLGenerator {
   Attributes page_errors_;
   Attributes sql_index_;
   std::shared_ptr<Files> files_;
+  std::shared_ptr<WebPages> web_pages_;
+  // The COM object usage section of page and include topics; empty while the engine has no
+  // object analysis.
+  ObjectUsageRenderer object_usage_;
   // ===== end of the writers' block =====
 };
 

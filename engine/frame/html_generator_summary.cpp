@@ -12,11 +12,18 @@
 #include "engine/common/error_context.h"
 #include "engine/common/log.h"
 #include "engine/common/yield.h"
+#include "engine/elements/client_navigation.h"
+#include "engine/elements/html_item.h"
+#include "engine/elements/html_items.h"
+#include "engine/elements/inline_html_parser.h"
 #include "engine/elements/link_details.h"
 #include "engine/frame/html_generator.h"
 #include "engine/frame/xml_helper.h"
+#include "engine/output/file_fragments.h"
 #include "engine/output/hex_name.h"
+#include "engine/output/page_menu.h"
 #include "engine/output/toc_filing.h"
+#include "engine/output/web_pages.h"
 #include "platform/error/error.h"
 #include "platform/fs/fs.h"
 #include "platform/text/encoding.h"
@@ -157,34 +164,19 @@ File* ResolveInclude(Files& files, const File& file, const std::wstring& referen
   return target != nullptr && !target->Key().empty() ? target : nullptr;
 }
 
-// ---- Stand-ins until the page writer's shared pieces are merged ----
-std::wstring BuildPageHeader(std::wstring_view custom, std::wstring_view kind, bool classic,
-                             std::wstring_view project) {
-  if (!custom.empty()) return std::wstring(custom);
-  if (classic) return {};
-  return L" <TABLE CLASS=\"stdBanner\" CELLSPACING=\"0\"> <TR> <TD CLASS=\"runninghead\" "
-         L"nowrap>" +
-         std::wstring(kind) + L"</TD> <TD CLASS=\"product\" nowrap>" + std::wstring(project) +
-         L"</TD> </TR> </TABLE>";
+// The folder part of a page name: through its last "!", or "" when that is missing or first.
+std::wstring PageFolderPart(const std::wstring& name) {
+  const size_t last = InStrRev(name, L"!");
+  return last < 2 ? std::wstring() : Left(name, last);
 }
-void GenerateMenu(std::wstring& text, std::wstring_view, std::wstring_view, std::wstring_view,
-                  std::wstring_view, std::wstring_view source, bool, bool has_source) {
-  std::wstring top;
-  if (has_source)
-    top =
-        L"<a class=\"clsSectionLink\" href=\"" + std::wstring(source) + L"_src.html\">Source</a> ";
-  ReplaceAll(text, L"##BottomMenu", L"");
-  ReplaceAll(text, L"##TopMenu", top);
-  ReplaceAll(text, L"##divOutputType", L"");
-}
-std::wstring IncludeFilesFragment(File&) {
-  return {};
-}
-std::wstring MethodsFragment(File&, const std::wstring&) {
-  return {};
-}
-std::wstring ObjectsFragment(File&, Attributes&) {
-  return {};
+
+// Gives an item what its link resolution needs and returns the key of the project page it
+// leads to, in lower case ("" for none).
+std::wstring LinkedPage(HTMLItem& item, const std::wstring& folder,
+                        const std::shared_ptr<const Attributes>& known_pages) {
+  item.SetKnownPages(known_pages);
+  item.SetBasePath(folder);
+  return LCase(item.LinkedPageKey());
 }
 
 }  // namespace
@@ -282,9 +274,149 @@ void HTMLGenerator::ReportWriterFailure(std::wstring_view context, std::wstring_
 }
 
 // ---------------------------------------------------------------------------------------
+// Pages
+
+WebPages& HTMLGenerator::GetWebPages() {
+  if (!web_pages_) web_pages_ = std::make_shared<WebPages>();
+  return *web_pages_;
+}
+
+void HTMLGenerator::LoadSQLIndex() {
+  ReleaseXMLDOM();
+  LoadXMLFile(options_.SQLXMLLocation);
+  sql_index_.RemoveAll();
+  sql_index_.SetCaseSensitive(options_.SQLCaseSenstive);
+  GetAttributeValueList(L"SQLDocumentation/Index/Objects/Entry", L"@name", L"@IndexKey",
+                        sql_index_);
+}
+
+void HTMLGenerator::LinkCallingPages() {
+  WebPages& pages = GetWebPages();
+  const std::shared_ptr<const Attributes> known_pages = KnownPages();
+  for (const auto& entry : pages) {
+    const WebPage& page = *entry.item;
+    const std::wstring folder = PageFolderPart(page.Name());
+    const std::wstring slash_name = Replace(page.Name(), L"!", L"/");
+    const std::wstring index_key = HexName(page.Name());
+    auto link_to = [&](const std::wstring& key) {
+      if (key.empty()) return;
+      if (WebPage* target = pages.Find(key)) {
+        target->CallingPages()->Add(slash_name, page.Description(), index_key);
+      }
+    };
+    InlineHTMLParser& parser = *page.HTMLParser();
+    for (HTMLItems* items : {&parser.Anchors(), &parser.Forms(), &parser.Frames()}) {
+      for (const auto& item : *items) {
+        link_to(LinkedPage(*item.item, folder, known_pages));
+        YieldToHost();
+      }
+    }
+    for (const auto& map : parser.ImageMaps()) {
+      if (!map.item->HasSubItems()) continue;
+      for (const auto& area : map.item->SubItems()) {
+        link_to(LinkedPage(*area.item, folder, known_pages));
+        YieldToHost();
+      }
+    }
+    for (const auto& item : parser.Redirects()) {
+      link_to(LinkedPage(*item.item, folder, known_pages));
+      YieldToHost();
+    }
+    if (page.ClientScript()) {
+      ClientNavigation& navigation = *page.ClientScript();
+      navigation.SetBasePath(folder);
+      navigation.SetKnownPages(known_pages);
+      for (const std::wstring& key : navigation.LinkedPageKeys()) {
+        link_to(LCase(key));
+        YieldToHost();
+      }
+    }
+  }
+}
+
+PageWriterContext HTMLGenerator::PageWriterSettings() {
+  PageWriterContext context;
+  context.PageTemplate = Template(L"template.nhtml");
+  context.GuessHyperLinks = options_.GuessHyperLinks;
+  context.KnownPages = KnownPages();
+  context.SQLProjectName = options_.SQLProjectName;
+  context.SQLCaseSenstive = options_.SQLCaseSenstive;
+  context.SQLViaLedgerist = options_.SQLViaLedgerist;
+  context.SQLIndex = &sql_index_;
+  context.CopyrightText = options_.CopyrightText;
+  context.AddTempFile = [this](const std::wstring& path) { AddTempFile(path); };
+  index_entries_.SetTrimString(false);
+  context.AddIndexEntry = [this](const std::wstring& key, const std::wstring& value) {
+    index_entries_.Add(key, value);
+  };
+  context.ProjectFiles = &GetFiles();
+  context.OutputMethods = options_.OutputMethods;
+  context.OutputObjects = options_.OutputObjects;
+  context.RenderObjectUsage = object_usage_;
+  context.PageData = &page_data_;
+  context.PageSections = &page_sections_;
+  context.ClassicOutput = options_.ClassicOutput;
+  context.StyleSheetName = options_.StyleSheetName;
+  context.ProjectName = options_.ProjectName;
+  context.ProjectPageHeader = options_.ProjectPageHeader;
+  return context;
+}
+
+void HTMLGenerator::WriteOutput() {
+  constexpr std::wstring_view kContext = L"HTMLGenerator::WriteOutput::";
+  std::wstring slash_name;
+  try {
+    if (options_.SQLEnabled && options_.SQLViaLedgerist) LoadSQLIndex();
+    LinkCallingPages();
+
+    Events().FilePercentage(0);
+    Events().ShowFileProgress(true);
+    page_errors_.RemoveAll();
+    page_errors_.SetTrimString(false);
+
+    const PageWriterContext context = PageWriterSettings();
+    WebPages& pages = GetWebPages();
+    const size_t count = pages.Count();
+    size_t i = 0;
+    for (const auto& entry : pages) {
+      WebPage& page = *entry.item;
+      slash_name = Replace(page.Name(), L"!", L"/");
+      Events().FilePercentage(ItemPercent(i++, count));
+      Events().CurrentStep(L"Writing output for: " + slash_name);
+      YieldToHost();
+      // A page made without an output folder would otherwise be written to the current one.
+      if (page.OutputPath().empty()) page.SetOutputPath(options_.DestinationPath);
+      try {
+        page.WriteHTML(context);
+      } catch (...) {
+        page_errors_.Add(slash_name, CurrentError().Description());
+      }
+    }
+  } catch (...) {
+    ReportWriterFailure(kContext, L"Page", slash_name, L"pages");
+    return;
+  }
+  Events().ShowFileProgress(false);
+  ReportItemErrors(kContext, L"pages");
+}
+
+// ---------------------------------------------------------------------------------------
 // Includes
 
-void HTMLGenerator::LinkIncludesToPages() {}  // stand-in until the pages are merged
+void HTMLGenerator::LinkIncludesToPages() {
+  Files& files = GetFiles();
+  for (const auto& entry : GetWebPages()) {
+    const WebPage& page = *entry.item;
+    const File& page_file = *page.PageFile();
+    for (const auto& include : *page_file.Includes()) {
+      File* target = ResolveInclude(files, page_file, include.item->Key(), include.item->Value());
+      if (target == nullptr) continue;
+      target->IncludedInPages().Add(Replace(page.Name(), L"!", L"/"), page.Description(),
+                                    HexName(page.Name()));
+    }
+    YieldToHost();
+  }
+}
 
 void HTMLGenerator::LinkIncludesToIncludes() {
   Files& files = GetFiles();
@@ -387,13 +519,13 @@ void HTMLGenerator::WriteIncludeSummary(const std::wstring& include_key, File& f
     ReplaceCi(text, L"##TemplateCallingPages", used_by);
 
     file.SetIncludeIncludes(options_.IncludeIncludes);
-    ReplaceCi(text, L"##TemplateIncludeFiles", IncludeFilesFragment(file));
+    ReplaceCi(text, L"##TemplateIncludeFiles", IncludeFileHTML(file, &GetFiles()));
     ReplaceCi(text, L"##TemplateMethods",
-              options_.OutputMethods ? MethodsFragment(file, link + L"_src.html") : L"");
+              options_.OutputMethods ? ProcHTML(file, link + L"_src.html") : L"");
     std::wstring objects_html;
     if (options_.OutputObjects) {
       Attributes objects;
-      objects_html = ObjectsFragment(file, objects);
+      objects_html = PageObjectHTML(file, objects, object_usage_);
       AddAttributesToTOC(options_.DestinationPath, page_data_, page_sections_, objects,
                          L"ActiveX (COM) Usage", folder_key, file.FileName(), topic,
                          kPageObjectType, file.Key(), 0);
@@ -415,7 +547,7 @@ void HTMLGenerator::WriteIncludeSummary(const std::wstring& include_key, File& f
     text = UnmaskScriptEscapes(text);
 
     WriteTopic(topic, text);
-    WriteTopic(BuildPath(options_.DestinationPath, L"!" + TopicName(link)), text);
+    WriteTopic(BuildPath(options_.DestinationPath, TopicName(L"!" + link)), text);
   });
 }
 
