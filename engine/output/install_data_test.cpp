@@ -33,7 +33,8 @@ std::wstring ReadInstalledText(const std::string& name) {
 std::vector<std::wstring> Chapters(const XmlDocument& result) {
   std::vector<std::wstring> keys;
   for (const XmlNode& chapter : result.SelectNodes(L"/toc/chapter")) {
-    EXPECT_FALSE(chapter.SelectSingleNode(L"description").IsNull()) << ToUtf8(chapter.Attribute(L"name"));
+    EXPECT_FALSE(chapter.SelectSingleNode(L"description").IsNull())
+        << ToUtf8(chapter.Attribute(L"name"));
     keys.push_back(chapter.Attribute(L"name"));
   }
   return keys;
@@ -149,12 +150,14 @@ TEST(InstallDataTest, CustomChaptersComeFromEitherFormOfCustomGroups) {
   }
   XmlDocument doc;
   ASSERT_TRUE(doc.LoadXml(cases[0].source));
-  EXPECT_EQ(doc.Transform(sheet).SelectSingleNode(L"/toc/chapter[@name='Guide']/description").Text(),
-            L"User guide");
+  EXPECT_EQ(
+      doc.Transform(sheet).SelectSingleNode(L"/toc/chapter[@name='Guide']/description").Text(),
+      L"User guide");
 }
 
 // Replaces every placeholder (any letter case) and returns what is left that looks like one.
-std::wstring LeftoverPlaceholders(std::wstring text, const std::vector<std::wstring>& placeholders) {
+std::wstring LeftoverPlaceholders(std::wstring text,
+                                  const std::vector<std::wstring>& placeholders) {
   for (const std::wstring& p : placeholders)
     ReplaceAll(text, p, L"", quillet::Case::kInsensitive);
   std::wstring left;
@@ -170,17 +173,35 @@ TEST(InstallDataTest, TemplatesHoldTheirPlaceholders) {
     std::vector<std::wstring> required;  // in the order the writers replace them
     std::vector<std::wstring> absent;
   };
-  const std::vector<std::wstring> page = {
-      L"##TemplateSessionVariables", L"##TemplateRequestCookies", L"##TemplateRequestForm",
-      L"##TemplateRequestQuery", L"##TemplateRequestVariables", L"##TemplateApplicationVariables",
-      L"##TemplateAnchors", L"##TemplateImageMaps", L"##TemplateHTMLForms", L"##TemplateRedirects",
-      L"##TemplateFrames", L"##TemplateStoredProcedures", L"##TemplateClientNavigation",
-      L"##TemplateIncludeFiles", L"##TemplateMethods", L"##TemplateObjects", L"##TemplateDesc",
-      L"##spTemplate", L"##TemplateCopy", L"##TemplateAccess", L"##TemplateCallingPages",
-      L"##TopMenu", L"##BottomMenu", L"##divOutputType", L"##StyleSheet", L"##TemplateHeader"};
+  const std::vector<std::wstring> page = {L"##TemplateSessionVariables",
+                                          L"##TemplateRequestCookies",
+                                          L"##TemplateRequestForm",
+                                          L"##TemplateRequestQuery",
+                                          L"##TemplateRequestVariables",
+                                          L"##TemplateApplicationVariables",
+                                          L"##TemplateAnchors",
+                                          L"##TemplateImageMaps",
+                                          L"##TemplateHTMLForms",
+                                          L"##TemplateRedirects",
+                                          L"##TemplateFrames",
+                                          L"##TemplateStoredProcedures",
+                                          L"##TemplateClientNavigation",
+                                          L"##TemplateIncludeFiles",
+                                          L"##TemplateMethods",
+                                          L"##TemplateObjects",
+                                          L"##TemplateDesc",
+                                          L"##spTemplate",
+                                          L"##TemplateCopy",
+                                          L"##TemplateAccess",
+                                          L"##TemplateCallingPages",
+                                          L"##TopMenu",
+                                          L"##BottomMenu",
+                                          L"##divOutputType",
+                                          L"##StyleSheet",
+                                          L"##TemplateHeader"};
   const std::vector<std::wstring> summary = {
-      L"##spTemplate", L"##divOutputType", L"##StyleSheet", L"##TemplateDesc", L"##TemplateCopy",
-      L"##TemplateHeader", L"##TopMenu", L"##TemplateLinks"};
+      L"##spTemplate",   L"##divOutputType",  L"##StyleSheet", L"##TemplateDesc",
+      L"##TemplateCopy", L"##TemplateHeader", L"##TopMenu",    L"##TemplateLinks"};
   const Row cases[] = {
       // "##spTemplate" is replaced before anything else could take "##spTemplateTitle".
       {"template.nhtml", page, {L"##spTemplateTitle"}},
@@ -188,14 +209,18 @@ TEST(InstallDataTest, TemplatesHoldTheirPlaceholders) {
       {"template_at.nhtml", summary, {L"##spTemplateTitle", L"##BottomMenu"}},
       {"template.nhhc", {L"##TemplateProject", L"##TemplateAppliesTo"}, {}},
       {"template.nhhk", {L"##TemplateIndex"}, {}},
-      {"template.nhhp", {L"##TemplateProject", L"##TemplateFile", L"##MergeFile", L"##FileList"}, {}},
+      {"template.nhhp",
+       {L"##TemplateProject", L"##TemplateFile", L"##MergeFile", L"##FileList"},
+       {}},
   };
   for (const Row& c : cases) {
     const std::wstring text = ReadInstalledText(c.file);
     for (const std::wstring& p : c.required)
-      EXPECT_GT(InStr(text, p, 1, quillet::Case::kInsensitive), 0) << c.file << " lacks " << ToUtf8(p);
+      EXPECT_GT(InStr(text, p, 1, quillet::Case::kInsensitive), 0)
+          << c.file << " lacks " << ToUtf8(p);
     for (const std::wstring& p : c.absent)
-      EXPECT_EQ(InStr(text, p, 1, quillet::Case::kInsensitive), 0) << c.file << " holds " << ToUtf8(p);
+      EXPECT_EQ(InStr(text, p, 1, quillet::Case::kInsensitive), 0)
+          << c.file << " holds " << ToUtf8(p);
     EXPECT_EQ(LeftoverPlaceholders(text, c.required), L"") << c.file;
   }
 }
