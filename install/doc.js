@@ -69,15 +69,22 @@
 
   function Run() {
     if (!document.getElementById || !document.getElementById("divClassic")) return;
-    if (HasActiveX()) return;
+    var active = HasActiveX();
     var objects = document.getElementsByTagName("object");
     var controls = [];
     for (var i = 0; i < objects.length; i++) {
       var id = objects[i].getAttribute("classid") || objects[i].getAttribute("CLASSID") || "";
       if (id.toLowerCase().indexOf(kRelatedTopicsId) >= 0) controls[controls.length] = objects[i];
     }
-    // Collected first: adding links changes the live list.
-    for (var j = 0; j < controls.length; j++) AddLinks(controls[j]);
+    // Collected first: adding links changes the live list. Where the controls work, the
+    // style sheet's rule that hides them in newer engines is lifted.
+    for (var j = 0; j < controls.length; j++) {
+      if (active) {
+        controls[j].className = "clsShown";
+      } else {
+        AddLinks(controls[j]);
+      }
+    }
   }
 
   try {
