@@ -24,7 +24,9 @@ std::wstring WithTrailingSeparator(std::wstring folder) {
   return folder;
 }
 
-std::wstring ModuleFolder() { return FromUtf8(ModuleFile().parent_path().string()); }
+std::wstring ModuleFolder() {
+  return FromUtf8(ModuleFile().parent_path().string());
+}
 
 }  // namespace
 
@@ -43,13 +45,25 @@ void SetInstallFolder(std::wstring_view folder) {
   Values().install_folder_known = !folder.empty();
 }
 
-const std::wstring& HelpCompilerFolder() { return Values().help_compiler_folder; }
-void SetHelpCompilerFolder(std::wstring_view folder) { Values().help_compiler_folder = folder; }
+const std::wstring& HelpCompilerFolder() {
+  return Values().help_compiler_folder;
+}
+void SetHelpCompilerFolder(std::wstring_view folder) {
+  Values().help_compiler_folder = folder;
+}
 
-const std::wstring& XmlDomProgID() { return Values().xml_dom_prog_id; }
-void SetXmlDomProgID(std::wstring_view prog_id) { Values().xml_dom_prog_id = prog_id; }
+const std::wstring& XmlDomProgID() {
+  return Values().xml_dom_prog_id;
+}
+void SetXmlDomProgID(std::wstring_view prog_id) {
+  Values().xml_dom_prog_id = prog_id;
+}
 
-bool ColorizeListings() { return Values().colorize; }
-void SetColorizeListings(bool on) { Values().colorize = on; }
+bool ColorizeListings() {
+  return Values().colorize;
+}
+void SetColorizeListings(bool on) {
+  Values().colorize = on;
+}
 
 }  // namespace quillet

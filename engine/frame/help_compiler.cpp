@@ -22,8 +22,9 @@ constexpr Place kPlaces[] = {
     {RegistryRoot::kCurrentUser, L"Software\\Microsoft\\HTML Help Workshop", L"InstallDir", false,
      L"Current User can not compile HTML Help Files. Verifing system setup.  Error code is: ",
      L"InstallDir"},
-    {RegistryRoot::kLocalMachine, L"Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\hhw.exe",
-     L"Path", false, L"User can not compile HTML Help Files.  Error code is: ", L"Path"},
+    {RegistryRoot::kLocalMachine,
+     L"Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\hhw.exe", L"Path", false,
+     L"User can not compile HTML Help Files.  Error code is: ", L"Path"},
     {RegistryRoot::kLocalMachine, L"Software\\Classes\\hhc.file\\shell\\open\\command", L"", true,
      L"HTML Help Compiler primatives not registered on machine.  Error code is: ", L"shell"},
     {RegistryRoot::kLocalMachine, L"Software\\Classes\\hhp.file\\shell\\open\\command", L"", true,
@@ -36,7 +37,9 @@ std::wstring DropLast(std::wstring text, size_t count) {
   return text;
 }
 
-bool IsDriveForm(std::wstring_view path) { return path.size() >= 2 && path[1] == L':'; }
+bool IsDriveForm(std::wstring_view path) {
+  return path.size() >= 2 && path[1] == L':';
+}
 
 }  // namespace
 

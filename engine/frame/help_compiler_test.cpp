@@ -24,7 +24,8 @@ TEST(HelpCompilerTest, CommandFolderReducesARegisteredCommandLine) {
       {L"\"/usr/bin/chmcmd\" %1", L"/usr/bin"},
       {L"/opt/help %1", L"/opt/help"},
   };
-  for (const Row& row : rows) EXPECT_EQ(CommandFolder(row.command), row.folder) << row.command;
+  for (const Row& row : rows)
+    EXPECT_EQ(CommandFolder(row.command), row.folder) << row.command;
 }
 
 TEST(HelpCompilerTest, FoundThroughTheProjectFileRegistrationOnly) {
@@ -49,8 +50,8 @@ TEST(HelpCompilerTest, AFolderWithoutTheCompilerIsLoggedAndSkipped) {
   SetKeyValue(RegistryRoot::kCurrentUser, key, L"InstallDir", empty.Path(), kRegSz);
   LogCapture log;
   EXPECT_FALSE(LocateHelpCompiler());
-  EXPECT_TRUE(log.Contains(L"User has InstallDir set to [" + empty.Path() +
-                           L"], but hhc was not found."));
+  EXPECT_TRUE(
+      log.Contains(L"User has InstallDir set to [" + empty.Path() + L"], but hhc was not found."));
   EXPECT_EQ(HelpCompilerFolder(), L"");
   DeleteValue(RegistryRoot::kCurrentUser, key, L"InstallDir");
 }
@@ -61,8 +62,9 @@ TEST(HelpCompilerTest, PlaceholdersForTheFolderForms) {
             L"|'/out/help'|'/usr/bin/chmcmd'|'Site.hhp'|'hhc.log'");
   EXPECT_EQ(FillBuildScript(script, L"/usr/bin", L"D:", L"Site"),
             L"D:|'D:\\'|'/usr/bin/chmcmd'|'Site.hhp'|'hhc.log'");
-  EXPECT_EQ(FillBuildScript(script, L"/usr/bin", L"\\\\server\\share\\out", L"Site"),
-            L"||'/usr/bin/chmcmd'|'\\\\server\\share\\out/Site.hhp'|'\\\\server\\share\\out/hhc.log'");
+  EXPECT_EQ(
+      FillBuildScript(script, L"/usr/bin", L"\\\\server\\share\\out", L"Site"),
+      L"||'/usr/bin/chmcmd'|'\\\\server\\share\\out/Site.hhp'|'\\\\server\\share\\out/hhc.log'");
 }
 
 TEST(HelpCompilerTest, HostileNamesRunNothing) {
@@ -72,8 +74,8 @@ TEST(HelpCompilerTest, HostileNamesRunNothing) {
   const std::wstring output = dir.Path("out $(touch pwned1);`touch pwned2`");
   std::filesystem::create_directories(ToUtf8(output));
   const std::wstring name = L"a'; touch pwned3; echo '$HOME\"";
-  const std::wstring script = FillBuildScript(L"cd %4 || exit 1\n%1 %2 >%3 2>&1\n",
-                                              dir.Path("bin"), output, name);
+  const std::wstring script =
+      FillBuildScript(L"cd %4 || exit 1\n%1 %2 >%3 2>&1\n", dir.Path("bin"), output, name);
   dir.Write("Build.sh", ToUtf8(script));
   std::filesystem::permissions(dir.path() / "bin/chmcmd", std::filesystem::perms::owner_all);
   RunOptions options;

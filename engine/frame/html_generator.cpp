@@ -4,11 +4,16 @@
 #include <fstream>
 #include <sstream>
 
+#include <cmath>
+
+#include "engine/analysis/procs.h"
 #include "engine/common/engine_values.h"
 #include "engine/common/error_context.h"
 #include "engine/common/log.h"
 #include "engine/common/yield.h"
+#include "engine/frame/site_definitions.h"
 #include "platform/error/error.h"
+#include "platform/fs/fs.h"
 #include "platform/text/encoding.h"
 #include "platform/text/text.h"
 
@@ -17,9 +22,8 @@ namespace {
 
 constexpr std::wstring_view kProcessFileContext = L"HTMLGenerator::ProcessFile::";
 constexpr std::wstring_view kGetIncludesContext = L"HTMLGenerator::GetIncludes::";
-constexpr std::wstring_view kTemplateNames[] = {L"template.nhtml", L"template.nhhk",
-                                                L"template_at.nhtml", L"template.nhhc",
-                                                L"template.nhhp"};
+constexpr std::wstring_view kTemplateNames[] = {
+    L"template.nhtml", L"template.nhhk", L"template_at.nhtml", L"template.nhhc", L"template.nhhp"};
 
 std::optional<std::string> ReadWholeFile(const std::wstring& path) {
   std::ifstream in(ToUtf8(path), std::ios::binary);
@@ -29,18 +33,69 @@ std::optional<std::string> ReadWholeFile(const std::wstring& path) {
   return bytes.str();
 }
 
-// A project-relative name as a path below `root` with the host's separators.
+// A project-relative name as a path below `root` with the host's separators; a name that is
+// already a full path stays as it is.
 std::wstring JoinSourcePath(std::wstring_view root, std::wstring_view name) {
-  std::wstring path(root);
-  if (!path.empty() && path.back() != L'/') path += L'/';
-  path += Replace(name, L"\\", L"/");
-  return path;
+  const std::wstring normal = NormalizePath(name);
+  return IsAbsolutePath(normal) ? normal : BuildPath(root, normal);
 }
+
+// The server text of a page: an ampersand followed by two double quotes, directly or after
+// one blank, is an empty concatenation and goes with them.
+std::wstring WithoutEmptyConcatenations(std::wstring text) {
+  ReplaceAll(text, L"& \"\"", L"");
+  ReplaceAll(text, L"&\"\"", L"");
+  return text;
+}
+
+// Applies the site definitions to the generator's collections.
+class DefinitionsSink : public SiteDefinitionsSink {
+ public:
+  DefinitionsSink(GeneratorOptions& options, Files& files, Attributes& descriptions,
+                  Methods& methods, std::wstring& help_text)
+      : options_(options),
+        files_(files),
+        descriptions_(descriptions),
+        methods_(methods),
+        help_text_(help_text) {}
+
+  void AppendProjectDescription(std::wstring_view text) override {
+    options_.ProjectDescription += L" ";
+    options_.ProjectDescription += text;
+  }
+  void ClearCopyright() override { options_.CopyrightText.clear(); }
+  void AppendCopyright(std::wstring_view text) override {
+    options_.CopyrightText += L" ";
+    options_.CopyrightText += text;
+  }
+  void AddVirtualRef(std::wstring_view virtual_path, std::wstring_view physical) override {
+    files_.AddVirtualRef(virtual_path, physical);
+  }
+  void AddVariableDescription(std::wstring_view name, std::wstring_view description) override {
+    descriptions_.Add(name, description)->SetResolved(true);
+  }
+  void AddMethod(std::wstring_view name, int32_t parameter_number, int32_t mode) override {
+    methods_.Add(name, parameter_number, mode);
+  }
+  void GlobalHelpText(std::wstring_view text) override { help_text_ = text; }
+  void Chapter(const ChapterDefinition&) override {}
+  void EndChapters() override {}
+  void StandardChapter(const StandardChapterDefinition&) override {}
+
+ private:
+  GeneratorOptions& options_;
+  Files& files_;
+  Attributes& descriptions_;
+  Methods& methods_;
+  std::wstring& help_text_;
+};
 
 }  // namespace
 
 HTMLGenerator::HTMLGenerator(HTMLGeneratorEvents* events) : events_(events) {
   InstallFolder();
+  files_->SetEvents(&file_relay_);
+  files_->SetFileEvents(&file_relay_);
   for (std::wstring_view name : kTemplateNames) {
     templates_.Add(name, std::make_shared<std::wstring>(TemplateLoader(name)));
   }
@@ -56,7 +111,9 @@ HTMLGenerator::~HTMLGenerator() {
   }
 }
 
-void HTMLGenerator::SetColorize(bool on) { SetColorizeListings(on); }
+void HTMLGenerator::SetColorize(bool on) {
+  SetColorizeListings(on);
+}
 
 void HTMLGenerator::SetProjectFileName(std::wstring_view name) {
   options_.ProjectFileName = name.empty() ? std::wstring(L"Project.chm") : std::wstring(name);
@@ -78,7 +135,43 @@ void HTMLGenerator::SetSQLXMLLocation(std::wstring_view location) {
   if (location.empty()) options_.SQLViaLedgerist = false;
 }
 
-void HTMLGenerator::SetSourcePath(std::wstring_view path) { options_.SourcePath = path; }
+void HTMLGenerator::SetSourcePath(std::wstring_view path) {
+  options_.SourcePath = NormalizePath(path);
+  files_->SetRootPath(options_.SourcePath);
+}
+
+void HTMLGenerator::FileRelay::FilePercentage(int32_t step, int32_t total) {
+  if (total <= 0) return;
+  // The nearest whole number, halves to even.
+  generator_.Percent(static_cast<int32_t>(std::nearbyint(double(step) * scale / total)));
+}
+
+void HTMLGenerator::FileRelay::CurrentInclude(const std::wstring& include_name) {
+  generator_.Events().CurrentStep(L"Processing include file: " + include_name);
+}
+
+void HTMLGenerator::FileRelay::CurrentStatus(const std::wstring& text) {
+  generator_.Events().CurrentStep(text);
+}
+
+void HTMLGenerator::FileRelay::CurrentInclude(const std::wstring& prefix,
+                                              const std::wstring& include_name) {
+  generator_.Events().CurrentStep(prefix + include_name);
+}
+
+void HTMLGenerator::ProcessIni(std::wstring_view ini_file) {
+  try {
+    const auto text = LoadSiteDefinitionsFile(options_.SourcePath, ini_file);
+    if (!text) return;
+    DefinitionsSink sink(options_, *files_, *global_descriptions_, *global_methods_,
+                         global_help_text_);
+    ReadSiteDefinitions(*text, sink);
+    files_->SetAttributeList(global_descriptions_);
+    files_->SetMethods(global_methods_);
+  } catch (...) {
+    // A site definitions file only adds to the documentation; it never stops a run.
+  }
+}
 
 Attributes& HTMLGenerator::ProjectFiles() {
   if (!project_files_) project_files_ = std::make_unique<Attributes>();
@@ -129,10 +222,12 @@ void HTMLGenerator::Progress(int32_t percent, std::wstring_view text) {
   Events().CurrentStep(last_step_);
 }
 
-void HTMLGenerator::Percent(int32_t percent) { Events().FilePercentage(percent); }
+void HTMLGenerator::Percent(int32_t percent) {
+  Events().FilePercentage(percent);
+}
 
-void HTMLGenerator::AskToContinue(const std::wstring& first_part,
-                                  const std::wstring& description, const std::wstring& step_part) {
+void HTMLGenerator::AskToContinue(const std::wstring& first_part, const std::wstring& description,
+                                  const std::wstring& step_part) {
   std::wstring message = first_part;
   message += L"\r\n\r\n";
   message +=
@@ -166,21 +261,63 @@ void HTMLGenerator::ProcessFile(std::wstring_view project) {
       }
     }
     const std::wstring& file_name = options_.FileName;
-    std::wstring page_key = Replace(Replace(file_name, L"\\", L"!"), L"/", L"!");
+    const std::wstring page_key = Replace(Replace(file_name, L"\\", L"!"), L"/", L"!");
     const std::wstring full_path = JoinSourcePath(options_.SourcePath, file_name);
+
+    found_items_ = std::make_shared<HTMLItems>(kAnchorsKind);
+    current_file_ = std::make_shared<File>();
+    File& file = *current_file_;
 
     const std::wstring reading = L"Reading file " + file_name + L" ...";
     WriteLog(reading, kLogProgress);
     Step(reading, 1);
     YieldToHost();
 
+    const bool anchors = options_.ParseAnchor && !options_.ForceOverride;
+    file.SetEvents(&file_relay_);
+    file.SetAttributeList(global_descriptions_);
+    file.SetMethods(global_methods_);
+    file.SetParseAnchors(anchors);
+    file.SetExtractedProcs(std::make_shared<Procs>());
+    file.SetRecurseIncludes(options_.RecurseIncludes);
+    file.SetRootPath(options_.SourcePath);
+    file.SetFileName(file_name);
+    file.SetIncludeSource(options_.IncludeSource);
+    file.SetOutputMethods(options_.OutputMethods);
+    file.SetOutputObjects(options_.OutputObjects);
+    file.SetIncludeIncludes(options_.IncludeIncludes);
+    file_relay_.scale = 45;
+    file.Load(full_path, *files_, *found_items_, options_.ExpandProcs);
+
     Step(L"Expanding procedures ...", 45);
     YieldToHost();
+    if (options_.ExpandProcs) file.ExpandProcs(false, anchors);
+
+    std::wstring comment_text = file.Comments();
+    const std::wstring server_text = WithoutEmptyConcatenations(file.WorkingText());
+    const std::wstring client_text = file.ClientScript();
+    if (!global_help_text_.empty()) {
+      comment_text =
+          comment_text.empty() ? global_help_text_ : comment_text + L"\r\n" + global_help_text_;
+    }
 
     const bool annotate_only = options_.ForceOverride;
     if (!annotate_only) {
       Step(L"Parsing ASP Tags ...", 50);
       YieldToHost();
+      StateVariableOptions& state = state_variables_.options();
+      state.ParseRequestGeneric = options_.ParseRequestGeneric;
+      state.ParseRequestForm = options_.ParseRequestForm;
+      state.ParseRequestQueryString = options_.ParseRequestQueryString;
+      state.ParseCookies = options_.ParseCookies;
+      state.ParseRedirect = options_.ParseRedirect;
+      state.ParseApplication = options_.ParseApplication;
+      state.ParseSession = options_.ParseSession;
+      state.SessionName = options_.SessionName;
+      state.SessionDefaultProperty = options_.SessionDefaultProperty;
+      state_variables_.SetFileName(file_name);
+      state_variables_.SetProgressCallback([this](int32_t percent) { Percent(percent); });
+      state_variables_.ParseFile(server_text + client_text);
       Percent(60);
       YieldToHost();
       if (options_.ParseClientScript) {
@@ -225,8 +362,10 @@ void HTMLGenerator::ProcessFile(std::wstring_view project) {
     }
     Percent(100);
     YieldToHost();
+    state_variables_.RenewVariables();
+    page_description_.clear();
     (void)page_key;
-    (void)full_path;
+    (void)comment_text;
   } catch (...) {
     const EngineError e = CurrentError();
     LogError(e.Number(), kProcessFileContext,
@@ -241,6 +380,8 @@ void HTMLGenerator::ProcessFile(std::wstring_view project) {
 void HTMLGenerator::GetIncludes(std::wstring_view file_name) {
   try {
     Percent(0);
+    file_relay_.scale = 100;
+    files_->LoadIncludes(JoinSourcePath(options_.SourcePath, file_name), nullptr, L"");
   } catch (...) {
     const EngineError e = CurrentError();
     LogError(e.Number(), kGetIncludesContext,
@@ -253,7 +394,17 @@ void HTMLGenerator::GetIncludes(std::wstring_view file_name) {
   }
 }
 
-void HTMLGenerator::RemoveIncludesFromFiles() { YieldToHost(); }
+void HTMLGenerator::RemoveIncludesFromFiles() {
+  YieldToHost();
+  std::vector<std::wstring> included;
+  for (const auto& [key, item] : ProjectFiles()) {
+    YieldToHost();
+    const std::wstring path = JoinSourcePath(options_.SourcePath, item->Value());
+    if (files_->Exists(ResolvePath(path).value_or(path))) included.push_back(key);
+  }
+  for (const std::wstring& key : included)
+    ProjectFiles().Remove(key);
+}
 
 void HTMLGenerator::CleanupFiles() {
   for (const auto& [key, path] : temp_files_) {

@@ -13,8 +13,14 @@
 #include <string>
 #include <string_view>
 
+#include "engine/analysis/file.h"
+#include "engine/analysis/file_events.h"
+#include "engine/analysis/files.h"
+#include "engine/analysis/methods.h"
 #include "engine/common/attributes.h"
 #include "engine/common/keyed_collection.h"
+#include "engine/elements/html_items.h"
+#include "engine/elements/state_variable_parser.h"
 #include "engine/frame/generator_events.h"
 #include "engine/frame/generator_options.h"
 #include "engine/output/help_project_files.h"
@@ -58,6 +64,11 @@ class HTMLGenerator {
   // Adds one file to document; an existing key is replaced and moves to the end.
   void ProjectFile(std::wstring_view path);
 
+  // Reads the site definitions file `ini_file` ("Quillet.ini", then "global.asa") in the
+  // source folder: project description, copyright, virtual directories, global variable
+  // descriptions and link methods. A missing file is not applied; every failure is ignored.
+  void ProcessIni(std::wstring_view ini_file);
+
   // Analyses the file named by options().FileName and adds one page. Never raises: a failure
   // is logged and, in silent mode, the file is skipped; otherwise the host is asked whether
   // to go on (AbortProcessing(true) when not).
@@ -83,6 +94,15 @@ class HTMLGenerator {
   const KeyedCollection<std::wstring>& TempFiles() const { return temp_files_; }
   bool CompileSucceeded() const { return compile_succeeded_; }
 
+  // What the analysis gathers for the whole project.
+  Files& ProjectIncludes() { return *files_; }
+  const std::shared_ptr<Attributes>& GlobalDescriptions() const { return global_descriptions_; }
+  const std::shared_ptr<Methods>& GlobalMethods() const { return global_methods_; }
+  // The file ProcessFile analysed last, and what it found.
+  const std::shared_ptr<File>& CurrentFile() const { return current_file_; }
+  const std::shared_ptr<HTMLItems>& FoundItems() const { return found_items_; }
+  const StateVariableParser& StateVariables() const { return state_variables_; }
+
   // The text of a template loaded at creation ("template.nhtml", "template.nhhk",
   // "template_at.nhtml", "template.nhhc", "template.nhhp").
   const std::wstring& Template(std::wstring_view name) const;
@@ -96,6 +116,20 @@ class HTMLGenerator {
   void AskToContinue(const std::wstring& first_part, const std::wstring& description,
                      const std::wstring& step_part);
 
+  // Relays the progress of the current File and of the include catalogue to the host.
+  class FileRelay : public FileEvents, public FilesEvents {
+   public:
+    explicit FileRelay(HTMLGenerator& generator) : generator_(generator) {}
+    void FilePercentage(int32_t step, int32_t total) override;
+    void CurrentInclude(const std::wstring& include_name) override;
+    void CurrentStatus(const std::wstring& text) override;
+    void CurrentInclude(const std::wstring& prefix, const std::wstring& include_name) override;
+    int32_t scale = 100;  // 45 while a page loads, 100 while includes are gathered
+
+   private:
+    HTMLGenerator& generator_;
+  };
+
   HTMLGeneratorEvents* events_;
   HTMLGeneratorEvents no_events_;
   HTMLGeneratorEvents& Events() { return events_ != nullptr ? *events_ : no_events_; }
@@ -107,6 +141,16 @@ class HTMLGenerator {
   KeyedCollection<std::wstring> temp_files_;
   KeyedCollection<std::wstring> templates_;
   std::wstring last_step_;
+
+  FileRelay file_relay_{*this};
+  std::unique_ptr<Files> files_ = std::make_unique<Files>();
+  std::shared_ptr<File> current_file_ = std::make_shared<File>();
+  std::shared_ptr<HTMLItems> found_items_ = std::make_shared<HTMLItems>();
+  std::shared_ptr<Attributes> global_descriptions_ = std::make_shared<Attributes>();
+  std::shared_ptr<Methods> global_methods_ = std::make_shared<Methods>();
+  StateVariableParser state_variables_;
+  std::wstring global_help_text_;
+  std::wstring page_description_;
 
   // ===== Writers: pages, includes, summary topics, help project files =====
   // (html_generator_summary.cpp, html_generator_help_project.cpp)
@@ -151,8 +195,6 @@ class HTMLGenerator {
   const Attributes& PageErrors() const { return page_errors_; }
   // SQL object name -> index key in the linked database documentation (WriteOutput).
   Attributes& SQLIndex() { return sql_index_; }
-  // The project's catalogue of includes and script libraries.
-  Files& GetFiles();
   // The documented pages, one per processed file.
   WebPages& GetWebPages();
   // The link-target set of the writers: ProjectFiles, shared without copying.
@@ -199,7 +241,6 @@ class HTMLGenerator {
   Attributes index_entries_;
   Attributes page_errors_;
   Attributes sql_index_;
-  std::shared_ptr<Files> files_;
   std::shared_ptr<WebPages> web_pages_;
   // The COM object usage section of page and include topics; empty while the engine has no
   // object analysis.

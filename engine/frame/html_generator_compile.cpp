@@ -20,7 +20,8 @@ constexpr std::wstring_view kBuildScript = L"Build.sh";
 constexpr std::wstring_view kPermissionScript = L"SetACLS.sh";
 
 [[noreturn]] void FileError(int32_t number, std::wstring_view what, std::wstring_view path) {
-  throw EngineError(number, L"HTMLGenerator", std::wstring(what) + L" [" + std::wstring(path) + L"]");
+  throw EngineError(number, L"HTMLGenerator",
+                    std::wstring(what) + L" [" + std::wstring(path) + L"]");
 }
 
 // The compiler's report lines that say what went wrong.
@@ -63,8 +64,8 @@ void HTMLGenerator::CompileOutput() {
     const std::wstring template_path = InstallFolder() + std::wstring(kBuildTemplate);
     const auto script = ReadFileBytes(template_path);
     if (!script) FileError(53, L"File not found", template_path);
-    const std::wstring filled = FillBuildScript(FromUtf8(*script), HelpCompilerFolder(), output,
-                                                options_.ProjectName);
+    const std::wstring filled =
+        FillBuildScript(FromUtf8(*script), HelpCompilerFolder(), output, options_.ProjectName);
 
     const std::wstring build_path = BuildPath(output, kBuildScript);
     if (IsReadOnly(build_path)) ClearReadOnly(build_path);
@@ -125,10 +126,11 @@ void HTMLGenerator::CompileOutput() {
 void HTMLGenerator::DisplayOutput() {
   if (!options_.LaunchHelp || !compile_succeeded_) return;
   const std::wstring chm = BuildPath(options_.DestinationPath, Trim(options_.ProjectFileName));
-  std::vector<std::wstring> command =
-      SplitCommandLine(GetKeyValue(RegistryRoot::kClassesRoot, L"chm.file\\shell\\open\\command", L""));
+  std::vector<std::wstring> command = SplitCommandLine(
+      GetKeyValue(RegistryRoot::kClassesRoot, L"chm.file\\shell\\open\\command", L""));
   bool placed = false;
-  for (std::wstring& argument : command) placed |= ReplaceAll(argument, L"%1", chm) > 0;
+  for (std::wstring& argument : command)
+    placed |= ReplaceAll(argument, L"%1", chm) > 0;
   if (command.empty()) command = {L"xdg-open"};
   if (!placed) command.push_back(chm);
   RunOptions options;

@@ -184,14 +184,6 @@ std::wstring LinkedPage(HTMLItem& item, const std::wstring& folder,
 // ---------------------------------------------------------------------------------------
 // Shared state and helpers
 
-Files& HTMLGenerator::GetFiles() {
-  if (!files_) {
-    files_ = std::make_shared<Files>();
-    files_->SetRootPath(options_.SourcePath);
-  }
-  return *files_;
-}
-
 std::shared_ptr<const Attributes> HTMLGenerator::KnownPages() {
   // The pages live as long as the generator; the link targets only borrow them.
   return std::shared_ptr<const Attributes>(std::shared_ptr<void>(), &ProjectFiles());
@@ -349,7 +341,7 @@ PageWriterContext HTMLGenerator::PageWriterSettings() {
   context.AddIndexEntry = [this](const std::wstring& key, const std::wstring& value) {
     index_entries_.Add(key, value);
   };
-  context.ProjectFiles = &GetFiles();
+  context.ProjectFiles = &ProjectIncludes();
   context.OutputMethods = options_.OutputMethods;
   context.OutputObjects = options_.OutputObjects;
   context.RenderObjectUsage = object_usage_;
@@ -404,7 +396,7 @@ void HTMLGenerator::WriteOutput() {
 // Includes
 
 void HTMLGenerator::LinkIncludesToPages() {
-  Files& files = GetFiles();
+  Files& files = ProjectIncludes();
   for (const auto& entry : GetWebPages()) {
     const WebPage& page = *entry.item;
     const File& page_file = *page.PageFile();
@@ -419,7 +411,7 @@ void HTMLGenerator::LinkIncludesToPages() {
 }
 
 void HTMLGenerator::LinkIncludesToIncludes() {
-  Files& files = GetFiles();
+  Files& files = ProjectIncludes();
   for (const auto& entry : files) {
     File& file = *entry.item;
     for (const auto& include : *file.Includes()) {
@@ -436,7 +428,7 @@ void HTMLGenerator::WriteIncludes() {
   constexpr std::wstring_view kContext = L"HTMLGenerator::WriteIncludes::";
   std::wstring name;
   try {
-    Files& files = GetFiles();
+    Files& files = ProjectIncludes();
     LinkIncludesToPages();
     LinkIncludesToIncludes();
 
@@ -519,7 +511,7 @@ void HTMLGenerator::WriteIncludeSummary(const std::wstring& include_key, File& f
     ReplaceCi(text, L"##TemplateCallingPages", used_by);
 
     file.SetIncludeIncludes(options_.IncludeIncludes);
-    ReplaceCi(text, L"##TemplateIncludeFiles", IncludeFileHTML(file, &GetFiles()));
+    ReplaceCi(text, L"##TemplateIncludeFiles", IncludeFileHTML(file, &ProjectIncludes()));
     ReplaceCi(text, L"##TemplateMethods",
               options_.OutputMethods ? ProcHTML(file, link + L"_src.html") : L"");
     std::wstring objects_html;

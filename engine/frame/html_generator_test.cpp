@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/common/engine_values.h"
+#include "platform/text/text.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_support.h"
 
@@ -95,7 +97,62 @@ TEST_F(HTMLGeneratorTest, AnnotateOnlyFileSkipsTheParsingSteps) {
   generator.options().ForceOverride = true;
   generator.options().ParseAnchor = true;
   generator.ProcessFile(L"");
-  for (int32_t p : events_.percents) EXPECT_FALSE(p >= 50 && p <= 68) << p;
+  for (int32_t p : events_.percents)
+    EXPECT_FALSE(p >= 50 && p <= 68) << p;
+}
+
+TEST_F(HTMLGeneratorTest, ProgressWithEverySwitchOff) {
+  TempDir site;
+  site.Write("page.asp", "<html><% x = Request.Form(\"a\") %></html>\r\n");
+  HTMLGenerator generator(&events_);
+  generator.SetSourcePath(site.Path());
+  generator.options().FileName = L"page.asp";
+  generator.ProcessFile(L"");
+  // The values relayed from the file while it loads come between the two 1s and the 45.
+  auto& p = events_.percents;
+  ASSERT_GE(p.size(), 3u);
+  EXPECT_EQ(p[0], 1);
+  EXPECT_EQ(p[1], 1);
+  const auto at45 = std::find(p.begin() + 2, p.end(), 45);
+  ASSERT_NE(at45, p.end());
+  for (auto it = p.begin() + 2; it != at45; ++it)
+    EXPECT_LE(*it, 45);
+  EXPECT_EQ(std::vector<int32_t>(at45, p.end()),
+            (std::vector<int32_t>{45, 50, 53, 54, 55, 56, 57, 58, 59, 60, 70, 73, 100}));
+  EXPECT_EQ(events_.steps.front(), L"");
+  EXPECT_EQ(events_.steps[1], L"Reading file page.asp ...");
+}
+
+TEST_F(HTMLGeneratorTest, AnIncludedPageIsDocumentedAsAnIncludeOnly) {
+  TempDir site;
+  site.Write("a.asp", "<!--#include file=\"B.asp\"-->\r\n<p>a</p>\r\n");
+  site.Write("b.asp", "<p>b</p>\r\n");
+  HTMLGenerator generator(&events_);
+  generator.SetSourcePath(site.Path());
+  generator.ProjectFile(L"a.asp");
+  generator.ProjectFile(L"b.asp");
+  generator.GetIncludes(L"a.asp");
+  generator.GetIncludes(L"b.asp");
+  generator.RemoveIncludesFromFiles();
+  ASSERT_EQ(generator.ProjectFiles().Count(), 1);
+  EXPECT_EQ(generator.ProjectFiles().ItemAt(0)->Value(), L"a.asp");
+}
+
+TEST_F(HTMLGeneratorTest, SiteDefinitionsFillTheGlobalValues) {
+  TempDir site;
+  site.Write("Quillet.ini",
+             "##PR A shop.\r\n##CO (c) Shop\r\n##RVD Cart^^Items in the cart\r\n"
+             "##MLD OpenWin^^1^^2\r\n##VDD /lib^^shared\r\n");
+  HTMLGenerator generator(&events_);
+  generator.SetSourcePath(site.Path());
+  generator.ProcessIni(L"Quillet.ini");
+  generator.ProcessIni(L"global.asa");  // missing: not applied
+  EXPECT_EQ(Trim(generator.options().ProjectDescription), L"A shop.\r");
+  EXPECT_EQ(Trim(generator.options().CopyrightText), L"(c) Shop\r");
+  EXPECT_EQ(generator.GlobalDescriptions()->Item(L"cart")->Value(), L"Items in the cart");
+  EXPECT_TRUE(generator.GlobalDescriptions()->Item(L"cart")->Resolved());
+  EXPECT_TRUE(generator.GlobalMethods()->Exists(L"OpenWin"));
+  EXPECT_EQ(generator.ProjectIncludes().VirtualDirectories().Count(), 1);
 }
 
 TEST_F(HTMLGeneratorTest, ProjectFileKeepsOneEntryPerPath) {
