@@ -602,11 +602,21 @@ void HTMLGenerator::WriteAppliesToSectionHeader(const TOCSection& section, const
     const std::wstring listing = GetATTOCListing(sections, data, key);
     const std::wstring topic =
         BuildPath(options_.DestinationPath, SummaryTopicName(key + std::wstring(suffix)));
+    if (!IsPathInside(topic, options_.DestinationPath)) {
+      // A configured section key may lead anywhere; its topic is simply not written.
+      WriteLog(L"The summary topic [" + topic +
+               L"] would lie outside the output folder and is not written.");
+      return;
+    }
     const size_t last = InStrRev(key, kSep);
     const std::wstring short_name = last > 0 ? key.substr(last - 1 + kSep.size()) : key;
 
     std::wstring text = Template(L"template_at.nhtml");
-    ReplaceCi(text, L"##spTemplate", options_.ProjectName + L" - " + short_name);
+    // The title placeholder of the overview topic gets the same title here; left alone, the
+    // replacement below would turn it into the title followed by "Title".
+    const std::wstring title = options_.ProjectName + L" - " + short_name;
+    ReplaceCi(text, L"##spTemplateTitle", title);
+    ReplaceCi(text, L"##spTemplate", title);
     ReplaceCi(text, L"##divOutputType",
               options_.ClassicOutput ? L"<div id=\"divClassic\"></div>" : L"");
 
