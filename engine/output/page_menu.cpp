@@ -79,23 +79,25 @@ void GenerateClassicMenu(std::wstring& page_text, std::wstring_view identifier,
   ReplaceAll(page_text, L"##divOutputType", L"<div id=\"divClassic\"></div>");
 }
 
+// A paragraph cannot hold a block quote (it would end right before it and leave a stray end
+// tag), so each list sits in a division, which shows the same.
 void GenerateModernMenu(std::wstring& page_text, std::wstring_view see_also,
                         std::wstring_view examples, std::wstring_view applies_to,
                         std::wstring_view source_stem, bool has_source) {
   std::wstring bottom;
   if (!applies_to.empty()) {
     bottom +=
-        L"<p class='clsSectionHeader'>Applies to </p><p><blockquote "
+        L"<p class='clsSectionHeader'>Applies to </p><div><blockquote "
         L"class='clsObjectDescription'>";
     bottom += applies_to;
-    bottom += L"</blockquote></p>";
+    bottom += L"</blockquote></div>";
   }
   if (!see_also.empty()) {
     bottom +=
-        L"<p class='clsSectionHeader'>See also </p><p><blockquote "
+        L"<p class='clsSectionHeader'>See also </p><div><blockquote "
         L"class='clsObjectDescription'>";
     bottom += see_also;
-    bottom += L"</blockquote></p>";
+    bottom += L"</blockquote></div>";
   }
 
   std::wstring top(examples);
