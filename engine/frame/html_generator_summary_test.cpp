@@ -5,10 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "engine/analysis/file.h"
+#include "engine/analysis/files.h"
+#include "engine/analysis/include_links.h"
 #include "engine/common/engine_values.h"
+#include "engine/elements/html_item.h"
+#include "engine/elements/html_items.h"
+#include "engine/elements/inline_html_parser.h"
+#include "engine/elements/link_details.h"
 #include "engine/frame/html_generator.h"
 #include "engine/output/hex_name.h"
 #include "engine/output/page_menu.h"
+#include "engine/output/web_pages.h"
 #include "platform/error/error.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
@@ -27,6 +35,10 @@ constexpr char kSummaryTemplate[] =
 
 class Boxes : public HTMLGeneratorEvents {
  public:
+  void ShowFileProgress(bool show) override { shown.push_back(show); }
+  void CurrentStep(const std::wstring& step) override { steps.push_back(step); }
+  std::vector<bool> shown;
+  std::vector<std::wstring> steps;
   int32_t MessageBox(const std::wstring& message, int32_t options,
                      const std::wstring& title) override {
     boxes.push_back(title + L"|" + ToText(options) + L"|" + message);
@@ -260,5 +272,101 @@ TEST_F(SummaryTest, HelpProjectFileFailuresNameTheOperation) {
   EXPECT_EQ(generator_->TempFiles().Count(), 0u);
 }
 
+// A page of `key` whose anchors lead to `targets`.
+void AddPage(HTMLGenerator& g, const std::wstring& key, std::vector<std::wstring> targets) {
+  WebPage page;
+  page.SetKey(key);
+  page.SetDescription(L"About " + key);
+  for (const std::wstring& target : targets) {
+    page.HTMLParser()->Anchors().Add(target)->SetAction(target);
+  }
+  g.GetWebPages().AddWebPage(&page);
+  g.ProjectFile(Replace(key, L"!", L"/"));
+}
+
+TEST_F(SummaryTest, PagesListThePagesThatLinkToThem) {
+  AddPage(*generator_, L"a.asp", {L"admin/b.asp"});
+  AddPage(*generator_, L"admin!b.asp", {L"../a.asp", L"elsewhere.asp"});
+  AddPage(*generator_, L"c.asp", {L"a.asp", L"missing.asp"});
+  generator_->WriteOutput();
+
+  WebPages& pages = generator_->GetWebPages();
+  const LinkDetails& to_a = *pages.Item(L"a.asp")->CallingPages();
+  ASSERT_EQ(to_a.Count(), 2u);
+  EXPECT_EQ(to_a.Item(L"admin/b.asp")->LinkHTML(),
+            L"<a class='clsLink' href=\"admin!b.asp.html\">admin/b.asp</a>");
+  EXPECT_EQ(to_a.Item(L"admin/b.asp")->Description(), L"About admin!b.asp");
+  EXPECT_TRUE(to_a.Exists(L"c.asp"));
+  EXPECT_TRUE(pages.Item(L"admin!b.asp")->CallingPages()->Exists(L"a.asp"));
+  EXPECT_EQ(pages.Item(L"c.asp")->CallingPages()->Count(), 0u);
+  for (const char* name : {"a.asp.html", "!a.asp.html", "admin!b.asp.html", "c.asp.html"}) {
+    EXPECT_TRUE(FileExists(out_.Path(name))) << name;
+  }
+  EXPECT_EQ(events_.steps, (std::vector<std::wstring>{L"Writing output for: a.asp",
+                                                      L"Writing output for: admin/b.asp",
+                                                      L"Writing output for: c.asp"}));
+  EXPECT_EQ(events_.shown, (std::vector<bool>{true, false}));
+  EXPECT_EQ(generator_->PageErrors().Count(), 0);
+}
+
+TEST_F(SummaryTest, FailingPagesAreReportedOnceAtTheEnd) {
+  AddPage(*generator_, L"a.asp", {});
+  AddPage(*generator_, L"b.asp", {});
+  generator_->options().DestinationPath = out_.Path("missing");
+  LogCapture log;
+  generator_->WriteOutput();
+  EXPECT_EQ(generator_->PageErrors().Count(), 2);
+  const std::wstring report =
+      L"Quillet encountered an errors writing output for one or more pages.\r\n"
+      L"Please contact Morvane technical support (support@morvane.example) for help in "
+      L"resolving the problem(s).\r\n\r\nThe following pages were affected:\r\n\r\n"
+      L"a.asp, b.asp";
+  ASSERT_EQ(events_.boxes.size(), 1u);
+  EXPECT_EQ(events_.boxes[0], L"Quillet Internal Exception|16|" + report);
+  EXPECT_TRUE(log.Contains(L" Error #0, " + report + L", Source = HTMLGenerator::WriteOutput::"));
+
+  generator_->options().SilentMode = true;
+  try {
+    generator_->WriteOutput();
+    ADD_FAILURE() << "no error";
+  } catch (const EngineError& e) {
+    EXPECT_EQ(e.Description(), report);
+    EXPECT_EQ(e.Source(), L"HTMLGenerator::WriteOutput::");
+  }
+}
+
+TEST_F(SummaryTest, IncludeTopicsListWhoIncludesThem) {
+  site_.Write("inc/a.inc", "<!--#include file=\"b.inc\"-->\n<p>a</p>\n");
+  site_.Write("inc/b.inc", "<p>b</p>\n");
+  site_.Write("page.asp",
+              "<!--#include virtual=\"inc/a.inc\"-->\n<!--#include file=\"inc/b.inc\"-->\n");
+  generator_->options().RecurseIncludes = true;
+  generator_->PageSections().Add(L"Includes", L"Include files", true, eNoLead);
+  generator_->GetIncludes(L"page.asp");
+  ASSERT_EQ(generator_->ProjectIncludes().Count(), 2u);
+  auto page_file = std::make_shared<File>();
+  page_file->SetFilePath(site_.Path("page.asp"));
+  page_file->SetRootPath(generator_->ProjectIncludes().RootPath());
+  page_file->Includes()->Add(L"inc/a.inc", L"Virtual include");
+  page_file->Includes()->Add(L"inc/b.inc", L"File include");
+  WebPage page;
+  page.SetKey(L"page.asp");
+  page.SetPageFile(page_file);
+  generator_->GetWebPages().AddWebPage(&page);
+
+  generator_->WriteIncludes();
+
+  File* b = generator_->ProjectIncludes().Find(site_.Path("inc/b.inc"));
+  ASSERT_NE(b, nullptr);
+  EXPECT_TRUE(b->IncludedInPages().Exists(L"page.asp"));
+  EXPECT_TRUE(b->IncludedInIncludes().Exists(L"inc/a.inc"));
+  const std::wstring link = IncludeLink(b->FilePath());
+  const std::wstring topic = FromUtf8(testing::ReadBytes(out_.path() / ToUtf8(link + L".html")));
+  EXPECT_EQ(topic, FromUtf8(testing::ReadBytes(out_.path() / ToUtf8(L"!" + link + L".html"))));
+  // The test's page template is "##template.nhtml": nothing but the placeholder's tail.
+  EXPECT_EQ(topic, L"##template.nhtml");
+  EXPECT_TRUE(generator_->PageData().Item(L"Includes__inc")->Exists(L"b.inc"));
+  EXPECT_EQ(generator_->PageErrors().Count(), 0);
+}
 }  // namespace
 }  // namespace quillet
