@@ -33,7 +33,8 @@ HelpProjectOptions HTMLGenerator::HelpProjectSettings() const {
   const std::wstring& out = options_.DestinationPath;
   auto add = [&](const std::wstring& name) {
     const std::wstring path = BuildPath(out, name);
-    if (!temp_files_.Exists(path)) settings.Files.push_back(path);
+    // A topic that would lie outside the output folder is never written.
+    if (!temp_files_.Exists(path) && IsPathInside(path, out)) settings.Files.push_back(path);
   };
   if (options_.GenDefault) add(L"default.html");
   if (!SupportFileSource(options_.StyleSheetName, L"stylesheet.css").empty() ||
