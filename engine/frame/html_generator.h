@@ -23,8 +23,16 @@
 #include "engine/elements/state_variable_parser.h"
 #include "engine/frame/generator_events.h"
 #include "engine/frame/generator_options.h"
+#include "engine/output/help_project_files.h"
+#include "engine/output/page_writer_context.h"
+#include "engine/output/toc_data_group.h"
+#include "engine/output/toc_sections.h"
 
 namespace quillet {
+
+class File;
+class Files;
+class WebPages;
 
 class HTMLGenerator {
  public:
@@ -143,6 +151,101 @@ class HTMLGenerator {
   StateVariableParser state_variables_;
   std::wstring global_help_text_;
   std::wstring page_description_;
+
+  // ===== Writers: pages, includes, summary topics, help project files =====
+  // (html_generator_summary.cpp, html_generator_help_project.cpp)
+ public:
+  // Cross-links the pages (calling pages) and writes every page topic. A failing page is
+  // recorded and reported once at the end; any other failure ends the operation. Either
+  // report is raised in silent mode and shown in a message box otherwise.
+  void WriteOutput();
+  // Cross-links the includes with the pages and includes that use them and writes one
+  // topic per include; failures are handled as in WriteOutput.
+  void WriteIncludes();
+  // Writes the summary topic {key}_at.html of every custom section. Raises after logging
+  // "HTMLGenerator::WriteAppliesTo::".
+  void WriteAppliesTo();
+  // Writes "default.html" (unless the project disables it) and copies the style sheet and
+  // the formatting script into the output folder; a missing one is only a warning. Raises
+  // after logging "HTMLGenerator::WriteDefault::".
+  void WriteDefault();
+  // The contents file, then the summary topics of the standard sections. Raises after
+  // logging "HTMLGenerator::WriteHHC::".
+  void WriteHHC();
+  // The index file. Raises after logging "HTMLGenerator::WriteHHK::".
+  void WriteHHK();
+  // The project file. Raises after logging "HTMLGenerator::WriteHHP::".
+  void WriteHHP();
+
+  // The standard table of contents (defined by the standard definition file, filled by the
+  // writers) and the custom one of the XML configuration.
+  TOCSections& PageSections() { return page_sections_; }
+  TOCDataGroup& PageData() { return page_data_; }
+  TOCSections& CustomSections() { return custom_sections_; }
+  TOCDataGroup& CustomData() { return custom_data_; }
+  // Placement of the standard contents (set by the XML configuration): leading the custom
+  // contents, or inside the top-level custom group SubordinateGroup when that is not "".
+  bool StandardOrder() const { return standard_order_; }
+  void SetStandardOrder(bool lead) { standard_order_ = lead; }
+  const std::wstring& SubordinateGroup() const { return subordinate_group_; }
+  void SetSubordinateGroup(std::wstring_view key) { subordinate_group_ = key; }
+  // Index entries: page path with "/" separators -> page Name (filled as pages are written).
+  Attributes& IndexEntries() { return index_entries_; }
+  // Failures of the last WriteOutput or WriteIncludes: page or include name -> description.
+  const Attributes& PageErrors() const { return page_errors_; }
+  // SQL object name -> index key in the linked database documentation (WriteOutput).
+  Attributes& SQLIndex() { return sql_index_; }
+  // The documented pages, one per processed file.
+  WebPages& GetWebPages();
+  // The link-target set of the writers: ProjectFiles, shared without copying.
+  std::shared_ptr<const Attributes> KnownPages();
+
+ private:
+  void WriteIncludeSummary(const std::wstring& include_key, File& file);
+  void WriteAppliesToSection(const TOCSections& sections, const TOCDataGroup& data,
+                             std::wstring_view suffix);
+  void WriteAppliesToSectionHeader(const TOCSection& section, const TOCDataGroup& data,
+                                   std::wstring_view suffix, const TOCSections& sections);
+  std::wstring GetATTOCListing(const TOCSections& sections, const TOCDataGroup& data,
+                               std::wstring_view key);
+  bool IsDataPresentInGroupSection(const TOCSections& sections, const TOCDataGroup& data,
+                                   std::wstring_view key);
+  // Cross-references of the pages (calling pages) before they are written.
+  void LinkCallingPages();
+  // SQLIndex from the linked database documentation's XML export.
+  void LoadSQLIndex();
+  // What the page writer reads from the generator.
+  PageWriterContext PageWriterSettings();
+  // Cross-references of the includes (steps before writing in WriteIncludes).
+  void LinkIncludesToPages();
+  void LinkIncludesToIncludes();
+  // What the help project file writers read.
+  HelpProjectOptions HelpProjectSettings() const;
+  // Where a support file (style sheet, script) named `name` is copied from: the source
+  // folder's, else the install folder's `install_name`; "" when neither exists.
+  std::wstring SupportFileSource(const std::wstring& name, std::wstring_view install_name) const;
+  // Writes `text` as UTF-8 to `path` inside the output folder and records it in TempFiles.
+  void WriteTopic(const std::wstring& path, std::wstring_view text);
+  // The per-item error report at the end of WriteOutput and WriteIncludes.
+  void ReportItemErrors(std::wstring_view context, std::wstring_view kind_plural);
+  // A failure outside the per-item calls: log, then raise (silent) or show.
+  void ReportWriterFailure(std::wstring_view context, std::wstring_view item_label,
+                           const std::wstring& item, std::wstring_view kind_plural);
+
+  TOCSections page_sections_;
+  TOCDataGroup page_data_;
+  TOCSections custom_sections_;
+  TOCDataGroup custom_data_;
+  bool standard_order_ = false;
+  std::wstring subordinate_group_;
+  Attributes index_entries_;
+  Attributes page_errors_;
+  Attributes sql_index_;
+  std::shared_ptr<WebPages> web_pages_;
+  // The COM object usage section of page and include topics; empty while the engine has no
+  // object analysis.
+  ObjectUsageRenderer object_usage_;
+  // ===== end of the writers' block =====
 };
 
 }  // namespace quillet

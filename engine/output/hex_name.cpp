@@ -22,6 +22,10 @@ bool IsAbsolutePath(std::wstring_view path) {
 
 std::wstring HexName(std::wstring_view text) {
   if (text.find(L'#') == std::wstring_view::npos) return std::wstring(text);
+  return HexForm(text);
+}
+
+std::wstring HexForm(std::wstring_view text) {
   static constexpr wchar_t kDigits[] = L"0123456789ABCDEF";
   std::wstring hex;
   hex.reserve(text.size() * 2);

@@ -14,6 +14,9 @@ namespace quillet {
 // its code point, so that two different names never share a form.
 std::wstring HexName(std::wstring_view text);
 
+// The hexadecimal form of `text` as HexName writes it, whether or not it holds a "#".
+std::wstring HexForm(std::wstring_view text);
+
 // The link to a topic or configured file as the contents, index and summary pages write it:
 // an absolute path keeps only its file name (every topic sits in the output folder, next to
 // the project file); a name holding "#" gets its hexadecimal form, keeping a final ".html"

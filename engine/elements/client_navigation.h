@@ -1,0 +1,43 @@
+// What the page writer asks of a page's client-side navigation analysis (the dialogs, window
+// openings and location changes its client script performs): whether the page is itself a
+// dialog, and the three sections it renders once told where the page sits.
+//
+// The client script parser implements it; a page without that analysis holds none (null),
+// and its client navigation section stays empty.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillet {
+
+class Attributes;
+
+class ClientNavigation {
+ public:
+  virtual ~ClientNavigation() = default;
+
+  // True when the page reads dialog arguments or sets a return value.
+  virtual bool IsWebDialog() const = 0;
+
+  // Where links resolve from: the folder part of the page's key ("admin!", empty at the
+  // root) and the project's pages keyed by site path ("/admin/users.asp"). Set before the
+  // sections are rendered.
+  virtual void SetBasePath(std::wstring_view base_path) = 0;
+  virtual void SetKnownPages(std::shared_ptr<const Attributes> known_pages) = 0;
+
+  // The sections "Dialog windows opened", "Client navigation" and "Windows opened", each
+  // with its closing "</blockquote>"; empty text when there is nothing to list.
+  virtual std::wstring DialogsHTML() = 0;
+  virtual std::wstring NavigationHTML() = 0;
+  virtual std::wstring WindowsHTML() = 0;
+
+  // The keys of the project pages that the dialog windows, navigation targets and opened
+  // windows lead to (as HTMLItem::LinkedPageKey gives them; "" for a window that leads to
+  // no project page), in that order. Read after SetBasePath and SetKnownPages.
+  virtual std::vector<std::wstring> LinkedPageKeys() { return {}; }
+};
+
+}  // namespace quillet

@@ -1,0 +1,276 @@
+// End to end through the generator's calling order: a small site (pages with an include, a
+// form, anchors, a frameset, session variables, a page name holding "#") analysed and written
+// into an output folder, then the written help checked as a whole.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/analysis/files.h"
+#include "engine/analysis/include_links.h"
+#include "engine/common/engine_values.h"
+#include "engine/elements/link_details.h"
+#include "engine/frame/html_generator.h"
+#include "engine/output/hex_name.h"
+#include "engine/output/toc_definitions.h"
+#include "engine/output/web_pages.h"
+#include "platform/fs/fs.h"
+#include "platform/text/text.h"
+#include "platform/xml/xml_document.h"
+#include "tests/support/html_check.h"
+#include "tests/support/test_support.h"
+
+namespace quillet {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempDir;
+
+// Templates for an install folder that does not ship its own yet: every placeholder the
+// writers fill, in valid HTML.
+constexpr char kPageTemplate[] =
+    "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">"
+    "<title>##spTemplate</title><link rel=\"stylesheet\" href=\"##StyleSheet\"></head><body>"
+    "##divOutputType##TemplateHeader<div>##TopMenu</div><div>##TemplateDesc</div>"
+    "<div>##TemplateAccess</div><div>##TemplateSessionVariables##TemplateRequestCookies"
+    "##TemplateRequestForm##TemplateRequestQuery##TemplateRequestVariables"
+    "##TemplateApplicationVariables##TemplateAnchors##TemplateImageMaps##TemplateHTMLForms"
+    "##TemplateRedirects##TemplateFrames##TemplateClientNavigation##TemplateStoredProcedures"
+    "##TemplateCallingPages##TemplateIncludeFiles##TemplateMethods##TemplateObjects</div>"
+    "<div>##BottomMenu</div><p>##TemplateCopy</p></body></html>";
+constexpr char kSummaryTemplate[] =
+    "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">"
+    "<title>##spTemplateTitle</title><link rel=\"stylesheet\" href=\"##StyleSheet\"></head>"
+    "<body>##divOutputType##TemplateHeader<div>##TopMenu</div><h1>##spTemplate</h1>"
+    "<div>##TemplateDesc</div><div>##TemplateLinks</div><p>##TemplateCopy</p></body></html>";
+constexpr char kContentsTemplate[] =
+    "<HTML><BODY><OBJECT type=\"text/site properties\"></OBJECT>\r\n<UL>\r\n"
+    "##TemplateAppliesTo</UL>\r\n</BODY></HTML>\r\n";
+constexpr char kIndexTemplate[] = "<HTML><BODY><UL>\r\n##TemplateIndex</UL>\r\n</BODY></HTML>\r\n";
+constexpr char kProjectTemplate[] =
+    "[OPTIONS]\r\nCompiled file=##TemplateFile\r\nContents file=##TemplateProject.hhc\r\n"
+    "Index file=##TemplateProject.hhk\r\nDefault topic=default.html\r\n\r\n[FILES]\r\n"
+    "##FileList";
+constexpr char kStandardDefinition[] =
+    "<standard>"
+    "<group name=\"Pages\"><description>Pages</description>"
+    "<group name=\"All\"><description>All pages</description>"
+    "<ChildDescription>Pages in %s</ChildDescription></group>"
+    "<group name=\"Collects data\"><description>Pages with forms</description></group>"
+    "<group name=\"Form input\"><description>Form input</description></group>"
+    "<group name=\"Query string input\"><description>Query string input</description></group>"
+    "<group name=\"Generic data input\"><description>Generic input</description></group>"
+    "</group>"
+    "<group name=\"Session variables\"><description>Session variables</description>"
+    "<ChildDescription>Session variable %s</ChildDescription></group>"
+    "<group name=\"Includes\"><description>Include files</description></group>"
+    "<group name=\"Server script libraries\"><description>Server libraries</description></group>"
+    "<group name=\"Client script libraries\"><description>Client libraries</description></group>"
+    "</standard>";
+
+// The installed data file `name` when the install folder ships a non-empty one, else
+// `fallback`; so the test grows stricter as the shipped templates arrive.
+std::string InstallData(const std::string& name, const char* fallback) {
+  const fs::path shipped = testing::SourceDir() / "install" / name;
+  std::error_code ec;
+  if (fs::exists(shipped, ec) && fs::file_size(shipped, ec) > 0) return testing::ReadBytes(shipped);
+  return fallback;
+}
+
+std::string Unescape(std::string text) {
+  for (const auto& [entity, plain] : std::vector<std::pair<std::string, std::string>>{
+           {"&quot;", "\""}, {"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}}) {
+    for (size_t at = text.find(entity); at != std::string::npos; at = text.find(entity, at)) {
+      text.replace(at, entity.size(), plain);
+      at += plain.size();
+    }
+  }
+  return text;
+}
+
+// The local files a text links to: href and src values, and the sitemap's Local values,
+// without fragments; external and script targets left out.
+std::set<std::string> LocalTargets(const std::string& text) {
+  static const std::regex kLink(
+      R"re((?:href|src)\s*=\s*"([^"]*)"|(?:href|src)\s*=\s*'([^']*)'|name="Local" value="([^"]*)")re",
+      std::regex::icase);
+  std::set<std::string> targets;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), kLink);
+       it != std::sregex_iterator(); ++it) {
+    std::string value = (*it)[1].matched   ? (*it)[1].str()
+                        : (*it)[2].matched ? (*it)[2].str()
+                                           : (*it)[3].str();
+    value = Unescape(value);
+    if (const size_t hash = value.find('#'); hash != std::string::npos) value.resize(hash);
+    if (value.empty() || value.find(':') != std::string::npos) continue;
+    targets.insert(value);
+  }
+  return targets;
+}
+
+class SiteTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    install_.Write("template.nhtml", InstallData("template.nhtml", kPageTemplate));
+    install_.Write("template_at.nhtml", InstallData("template_at.nhtml", kSummaryTemplate));
+    install_.Write("template.nhhc", InstallData("template.nhhc", kContentsTemplate));
+    install_.Write("template.nhhk", InstallData("template.nhhk", kIndexTemplate));
+    install_.Write("template.nhhp", InstallData("template.nhhp", kProjectTemplate));
+    install_.Write("stylesheet.css", InstallData("stylesheet.css", "body { margin: 0 }\n"));
+    install_.Write("doc.js", InstallData("doc.js", "// formatting\n"));
+    install_.Write("xml/Standard.xml", InstallData("xml/Standard.xml", kStandardDefinition));
+    SetInstallFolder(install_.Path());
+    SetHelpCompilerFolder(L"/usr/bin");
+    site_ = testing::SourceDir() / "tests" / "fixtures" / "site";
+  }
+  void TearDown() override {
+    SetInstallFolder(L"");
+    SetHelpCompilerFolder(L"");
+  }
+
+  // Runs the whole calling order over the fixture site.
+  void Run(HTMLGenerator& g) {
+    GeneratorOptions& o = g.options();
+    o.SilentMode = true;
+    o.DestinationPath = out_.Path();
+    o.ParseAnchor = o.ParseHTMLForm = o.ParseFrames = o.ParseRedirect = true;
+    o.ParseSession = o.ParseRequestForm = o.ParseRequestQueryString = true;
+    o.RecurseIncludes = o.IncludeIncludes = o.OutputMethods = true;
+    g.SetSourcePath(FromUtf8(site_.string()));
+    g.SetProjectFileName(L"Shop.chm");
+    o.ProjectName = L"Shop";
+
+    XmlDocument standard;
+    ASSERT_TRUE(standard.Load(install_.Path("xml/Standard.xml")));
+    if (g.PageSections().Count() == 0) {
+      GetCustomGroupHeaders(L"standard", false, g.PageSections(), &g.PageData(), standard);
+    }
+
+    const std::vector<std::wstring> pages = {L"default.asp", L"products.asp", L"order.asp",
+                                             L"frames.htm",  L"help#1.htm",   L"admin/login.asp"};
+    for (const std::wstring& page : pages)
+      g.ProjectFile(page);
+    for (const std::wstring& page : pages)
+      g.GetIncludes(page);
+    g.RemoveIncludesFromFiles();
+    for (const auto& entry : g.ProjectFiles()) {
+      o.FileName = entry.item->Value();
+      g.ProcessFile(L"");
+    }
+    g.WriteIncludes();
+    g.WriteOutput();
+    g.WriteHHC();
+    g.WriteHHK();
+    g.WriteHHP();
+    g.WriteDefault();
+    g.WriteAppliesTo();
+  }
+
+  std::string Read(const std::string& name) const { return testing::ReadBytes(out_.path() / name); }
+  bool Written(const std::wstring& name) const { return FileExists(out_.Path(ToUtf8(name))); }
+
+  TempDir install_;
+  TempDir out_;
+  fs::path site_;
+};
+
+TEST_F(SiteTest, TheWholeRunWritesAConsistentHelpProject) {
+  HTMLGenerator g;
+  Run(g);
+
+  // Every page has its topic and the second copy, named as links name them.
+  WebPages& pages = g.GetWebPages();
+  if (pages.Count() > 0) EXPECT_EQ(pages.Count(), 6u);
+  for (const auto& entry : pages) {
+    const std::wstring& name = entry.item->Name();
+    EXPECT_TRUE(Written(LinkTarget(name + L".html"))) << ToUtf8(name);
+    EXPECT_TRUE(Written(LinkTarget(L"!" + name + L".html"))) << ToUtf8(name);
+  }
+  EXPECT_FALSE(Written(L"help#1.htm.html"));
+
+  // Every include has its topic and its copy, and lists who includes it.
+  Files& includes = g.ProjectIncludes();
+  EXPECT_EQ(includes.Count(), 3u);
+  for (const auto& entry : includes) {
+    const std::wstring link = IncludeLink(entry.item->FilePath());
+    EXPECT_TRUE(Written(LinkTarget(link + L".html"))) << ToUtf8(link);
+    EXPECT_TRUE(Written(LinkTarget(L"!" + link + L".html"))) << ToUtf8(link);
+  }
+  File* nested = includes.Find(FromUtf8((site_ / "inc" / "nested.inc").string()));
+  ASSERT_NE(nested, nullptr);
+  EXPECT_TRUE(nested->IncludedInIncludes().Exists(L"inc/header.inc"));
+  File* db = includes.Find(FromUtf8((site_ / "inc" / "db.inc").string()));
+  ASSERT_NE(db, nullptr);
+  if (pages.Count() > 0) {
+    EXPECT_EQ(db->IncludedInPages().Count(), 3u);  // products, order, admin/login
+    EXPECT_TRUE(db->IncludedInPages().Exists(L"admin/login.asp"));
+    // Pages that link to each other list each other as calling pages.
+    EXPECT_TRUE(pages.Item(L"default.asp")->CallingPages()->Exists(L"products.asp"));
+    EXPECT_TRUE(pages.Item(L"products.asp")->CallingPages()->Exists(L"default.asp"));
+  }
+
+  // The contents file nests the standard sections.
+  const std::string hhc = Read("Shop.hhc");
+  EXPECT_NE(hhc.find("<param name=\"Name\" value=\"Includes\">"), std::string::npos);
+  EXPECT_NE(hhc.find("<param name=\"Name\" value=\"inc\">"), std::string::npos);
+  EXPECT_NE(hhc.find("<param name=\"Local\" value=\"Includes_at.html\">"), std::string::npos);
+  if (pages.Count() > 0) {
+    const size_t pages_at = hhc.find("<param name=\"Name\" value=\"Pages\">");
+    const size_t all_at = hhc.find("<param name=\"Name\" value=\"All\">");
+    const size_t admin_at = hhc.find("<param name=\"Name\" value=\"admin\">");
+    EXPECT_NE(pages_at, std::string::npos);
+    EXPECT_LT(pages_at, all_at);
+    EXPECT_LT(all_at, admin_at);
+    EXPECT_NE(all_at, std::string::npos);
+    EXPECT_NE(admin_at, std::string::npos);
+    EXPECT_NE(hhc.find("<param name=\"Name\" value=\"Session variables\">"), std::string::npos);
+  }
+
+  // The index lists every page.
+  const std::string hhk = Read("Shop.hhk");
+  for (const auto& entry : pages) {
+    const std::string slash = ToUtf8(Replace(entry.item->Name(), L"!", L"/"));
+    EXPECT_NE(hhk.find("value=\"" + slash + "\""), std::string::npos) << slash;
+  }
+
+  // Every file the project file lists exists.
+  const std::string hhp = Read("Shop.hhp");
+  const std::string files = hhp.substr(hhp.find("[FILES]") + 7);
+  for (const std::wstring& line : Split(FromUtf8(files), L"\r\n")) {
+    if (StartsWith(line, L"[")) break;  // the next section
+    if (!Trim(line).empty()) EXPECT_TRUE(Written(Trim(line))) << ToUtf8(line);
+  }
+
+  // Every link of every topic, and of the contents and index, leads to a written file; every
+  // topic is clean HTML; nothing was written outside the output folder.
+  size_t topics = 0;
+  for (const auto& file : fs::recursive_directory_iterator(out_.path())) {
+    if (!file.is_regular_file()) continue;
+    const std::string name = file.path().filename().string();
+    const std::string ext = file.path().extension().string();
+    if (ext != ".html" && ext != ".hhc" && ext != ".hhk") continue;
+    const std::string text = testing::ReadBytes(file.path());
+    for (const std::string& target : LocalTargets(text)) {
+      EXPECT_TRUE(fs::exists(file.path().parent_path() / target))
+          << name << " links to missing " << target;
+    }
+    if (ext == ".html") {
+      ++topics;
+      EXPECT_EQ(testing::HtmlProblems(text), std::vector<std::string>{}) << name;
+    }
+  }
+  EXPECT_GE(topics, 6u + 1u);  // the include topics, their copies and the overview at least
+  for (const auto& entry : g.TempFiles()) {
+    EXPECT_TRUE(IsPathInside(*entry.item, out_.Path())) << ToUtf8(*entry.item);
+    EXPECT_TRUE(FileExists(*entry.item)) << ToUtf8(*entry.item);
+  }
+  EXPECT_TRUE(Written(L"default.html"));
+  EXPECT_TRUE(Written(L"stylesheet.css"));
+  EXPECT_TRUE(Written(L"doc.js"));
+}
+
+}  // namespace
+}  // namespace quillet

@@ -1,0 +1,133 @@
+// The variable tables, the See also and Applies to items of a page topic, and the names of
+// referenced SQL objects in the linked database help.
+#include "engine/common/attributes.h"
+#include "engine/common/error_context.h"
+#include "engine/output/hex_name.h"
+#include "engine/output/toc_data_group.h"
+#include "engine/output/toc_sections.h"
+#include "engine/output/web_page.h"
+#include "platform/text/markup.h"
+#include "platform/text/text.h"
+
+namespace quillet {
+namespace {
+
+// `name` + `suffix` as the topic it names, ready for an attribute value.
+std::wstring TopicHref(std::wstring_view name, std::wstring_view suffix) {
+  std::wstring file(name);
+  file += suffix;
+  return EscapeMarkup(LinkTarget(file));
+}
+
+// The label of section `key` in the Applies to items: its display text, else the display
+// text of the nearest ancestor that has one.
+std::wstring AppliesToLabel(const TOCSections& sections, const TOCSection& section) {
+  if (!section.DisplayText.empty()) return section.DisplayText;
+  std::wstring key = section.Key;
+  for (;;) {
+    const size_t cut = InStrRev(key, kSectionLevelSeparator);
+    if (cut < 2) return {};
+    key = Trim(Left(key, cut - 1));
+    if (const TOCSection* parent = sections.Find(key)) {
+      if (!parent->DisplayText.empty()) return parent->DisplayText;
+    }
+  }
+}
+
+}  // namespace
+
+std::wstring WebPage::WriteAttributes(std::wstring_view title, const Attributes& collection,
+                                      std::wstring_view column_title) {
+  return WithErrorContext(L"WebPage::WriteAttributes::", [&]() -> std::wstring {
+    if (collection.Count() == 0) return {};
+    std::wstring html = L"<p class='clsSectionHeader'>";
+    html += EscapeMarkup(title);
+    html +=
+        L"</p><blockquote><TABLE border='0' cellspacing='0' cellpadding='5' cols='2' "
+        L"width='587'><TR VALIGN=top><TD width='27%' class='clsTableHeader'>";
+    html += EscapeMarkup(column_title);
+    html += L"</TD><TD width='73%' class='clsTableHeader'>Description</TD></TR>";
+    for (const auto& entry : collection) {
+      html += L"<TR VALIGN=\"top\"><TD width=\"27%\" class='clsTableBorderKey'><nobr>";
+      html += EscapeMarkup(entry.item->Key());
+      html += L"</nobr></TD><TD width=\"73%\" class='clsTableBorder'>";
+      html += entry.item->Value();
+      html += L"&nbsp;</TD></TR>";
+    }
+    html += L"</table></blockquote>";
+    return html;
+  });
+}
+
+std::wstring WebPage::GetSeeAlsoListing(std::wstring_view see_also, bool classic) {
+  return WithErrorContext(L"WebPage::GetSeeAlsoListing::", L"$", [&]() -> std::wstring {
+    std::wstring html;
+    int n = 0;
+    for (const std::wstring& part : Split(see_also, L",")) {
+      ++n;
+      if (classic) {
+        html += L"<PARAM NAME=\"Item";
+        html += ToText(n);
+        html += L"\" VALUE=\"";
+        html += EscapeMarkup(part);
+        html += L";";
+        html += TopicHref(part, L".html");
+        html += L"\">";
+      } else {
+        if (n > 1) html += L"&nbsp;<font class=\"clsSectionLink\">|</font> ";
+        html += L"<a class=\"clsSectionLink\"  href=\"";
+        html += TopicHref(part, L".html");
+        html += L"\">";
+        html += EscapeMarkup(Trim(part));
+        html += L"</a>";
+      }
+    }
+    return html;
+  });
+}
+
+std::wstring WebPage::GetAppliesToListing(int32_t& counter, const TOCSections& sections,
+                                          const TOCDataGroup& data,
+                                          std::wstring_view page_file_name, bool classic) {
+  return WithErrorContext(L"WebPage::GetAppliesToListing::", L"$", [&]() -> std::wstring {
+    std::wstring html;
+    for (const auto& entry : sections) {
+      const TOCSection& section = *entry.item;
+      const TOCData* list = data.Find(section.Key);
+      if (list == nullptr || !list->Exists(page_file_name)) continue;
+      const std::wstring label = AppliesToLabel(sections, section);
+      if (label.empty()) continue;
+      if (classic) {
+        html += L"<PARAM NAME=\"Item";
+        html += ToText(counter);
+        html += L"\" VALUE=\"";
+        html += EscapeMarkup(label);
+        html += L";";
+        html += TopicHref(section.Key, L"_at.html");
+        html += L"\">";
+      } else {
+        if (!html.empty()) html += L"&nbsp;<font class=\"clsSectionLink\">| </font>";
+        html += L"<a class=\"clsSectionLink\" href=\"";
+        html += TopicHref(section.Key, L"_at.html");
+        html += L"\">";
+        html += EscapeMarkup(Trim(label));
+        html += L"</a>";
+      }
+      ++counter;
+    }
+    return html;
+  });
+}
+
+std::wstring WebPage::ResolveSQLObjectFile(std::wstring_view object_name, bool case_sensitive,
+                                           bool via_ledgerist, const Attributes* sql_index) {
+  const std::wstring looked_up = via_ledgerist ? std::wstring(object_name) : HexName(object_name);
+  if (via_ledgerist) {
+    if (sql_index == nullptr || !sql_index->Exists(looked_up)) return {};
+    return sql_index->Item(looked_up)->Value();
+  }
+  if (case_sensitive) return HexForm(looked_up);
+  return looked_up;
+}
+
+}  // namespace quillet
