@@ -26,31 +26,62 @@ constexpr size_t kTagsPerYield = 100;
 // The keywords, in the order the colourer tries them; the two entries with "\s+" are
 // pattern fragments.
 constexpr std::wstring_view kVBScriptKeywords[] = {
-    L"And", L"Array", L"As", L"Boolean", L"ByRef", L"Byte", L"ByVal", L"Call", L"Case",
-    L"CBool", L"CByte", L"CCur", L"CDate", L"CDbl", L"CDec", L"Class", L"Close", L"CInt",
-    L"CLng", L"Compare", L"Const", L"CSng", L"CStr", L"Currency", L"CVar", L"CVErr", L"Date",
-    L"Decimal", L"Declare", L"DefBool", L"DefByte", L"DefCur", L"DefDate", L"DefDbl",
-    L"DefInt", L"DefLng", L"DefObj", L"DefSng", L"DefStr", L"DefVar", L"Dim", L"Do",
-    L"DoEvents", L"Double", L"Each", L"Else", L"ElseIf", L"EndIf", L"Empty", L"End", L"Enum",
-    L"Eqv", L"Erase", L"On\\s+Error", L"Event", L"Exit", L"Option\\s+Explicit", L"False",
-    L"Fix", L"For", L"Friend", L"Function", L"Get", L"Global", L"GoSub", L"GoTo", L"If",
-    L"Imp", L"Implements", L"In", L"Input", L"InputB", L"Int", L"Integer", L"Is", L"LBound",
-    L"Len", L"LenB", L"Let", L"Like", L"Local", L"Lock", L"Long", L"Loop", L"LSet", L"Me",
-    L"Mod", L"New", L"Next", L"Not", L"Nothing", L"Null", L"Open", L"Option", L"Optional",
-    L"Or", L"On", L"Public", L"Print", L"Private", L"Property", L"PSet", L"Put",
-    L"RaiseEvent", L"ReDim", L"Resume", L"Return", L"Seek", L"Select", L"Set", L"Sgn",
-    L"Single", L"Spc", L"Static", L"Stop", L"String", L"Sub", L"Tab", L"Text", L"Then", L"To",
-    L"True", L"Type", L"UBound", L"UnLock", L"Variant", L"Wend", L"While", L"With", L"Write"};
+    L"And",      L"Array",      L"As",
+    L"Boolean",  L"ByRef",      L"Byte",
+    L"ByVal",    L"Call",       L"Case",
+    L"CBool",    L"CByte",      L"CCur",
+    L"CDate",    L"CDbl",       L"CDec",
+    L"Class",    L"Close",      L"CInt",
+    L"CLng",     L"Compare",    L"Const",
+    L"CSng",     L"CStr",       L"Currency",
+    L"CVar",     L"CVErr",      L"Date",
+    L"Decimal",  L"Declare",    L"DefBool",
+    L"DefByte",  L"DefCur",     L"DefDate",
+    L"DefDbl",   L"DefInt",     L"DefLng",
+    L"DefObj",   L"DefSng",     L"DefStr",
+    L"DefVar",   L"Dim",        L"Do",
+    L"DoEvents", L"Double",     L"Each",
+    L"Else",     L"ElseIf",     L"EndIf",
+    L"Empty",    L"End",        L"Enum",
+    L"Eqv",      L"Erase",      L"On\\s+Error",
+    L"Event",    L"Exit",       L"Option\\s+Explicit",
+    L"False",    L"Fix",        L"For",
+    L"Friend",   L"Function",   L"Get",
+    L"Global",   L"GoSub",      L"GoTo",
+    L"If",       L"Imp",        L"Implements",
+    L"In",       L"Input",      L"InputB",
+    L"Int",      L"Integer",    L"Is",
+    L"LBound",   L"Len",        L"LenB",
+    L"Let",      L"Like",       L"Local",
+    L"Lock",     L"Long",       L"Loop",
+    L"LSet",     L"Me",         L"Mod",
+    L"New",      L"Next",       L"Not",
+    L"Nothing",  L"Null",       L"Open",
+    L"Option",   L"Optional",   L"Or",
+    L"On",       L"Public",     L"Print",
+    L"Private",  L"Property",   L"PSet",
+    L"Put",      L"RaiseEvent", L"ReDim",
+    L"Resume",   L"Return",     L"Seek",
+    L"Select",   L"Set",        L"Sgn",
+    L"Single",   L"Spc",        L"Static",
+    L"Stop",     L"String",     L"Sub",
+    L"Tab",      L"Text",       L"Then",
+    L"To",       L"True",       L"Type",
+    L"UBound",   L"UnLock",     L"Variant",
+    L"Wend",     L"While",      L"With",
+    L"Write"};
 
 constexpr std::wstring_view kJScriptKeywords[] = {
-    L"abstract", L"boolean", L"break", L"byte", L"case", L"catch", L"char", L"class",
-    L"const", L"continue", L"debugger", L"default", L"delete", L"do", L"double", L"else",
-    L"enum", L"export", L"extends", L"false", L"final", L"finally", L"float", L"for",
-    L"function", L"goto", L"if", L"implements", L"import", L"in", L"instanceof", L"int",
-    L"interface", L"long", L"native", L"new", L"null", L"package", L"private", L"protected",
-    L"public", L"return", L"short", L"static", L"super", L"switch", L"synchronized", L"this",
-    L"throw", L"throws", L"transient", L"true", L"try", L"typeof", L"var", L"void",
-    L"volatile", L"while", L"with"};
+    L"abstract",   L"boolean", L"break",     L"byte",       L"case",         L"catch",
+    L"char",       L"class",   L"const",     L"continue",   L"debugger",     L"default",
+    L"delete",     L"do",      L"double",    L"else",       L"enum",         L"export",
+    L"extends",    L"false",   L"final",     L"finally",    L"float",        L"for",
+    L"function",   L"goto",    L"if",        L"implements", L"import",       L"in",
+    L"instanceof", L"int",     L"interface", L"long",       L"native",       L"new",
+    L"null",       L"package", L"private",   L"protected",  L"public",       L"return",
+    L"short",      L"static",  L"super",     L"switch",     L"synchronized", L"this",
+    L"throw",      L"throws",  L"transient", L"true",       L"try",          L"typeof",
+    L"var",        L"void",    L"volatile",  L"while",      L"with"};
 
 // One pattern for all keywords of a language: a keyword preceded by "." (a member name) is
 // not one. The alternatives keep the list order, so "On\s+Error" wins over "On"; one pass
@@ -76,7 +107,9 @@ const std::wstring& JScriptKeywordPattern() {
   return pattern;
 }
 
-bool IsKeywordMarker(wchar_t c) { return c == kBlueOpen || c == kBlueClose; }
+bool IsKeywordMarker(wchar_t c) {
+  return c == kBlueOpen || c == kBlueClose;
+}
 
 bool IsColourMarker(wchar_t c) {
   return (c >= kMaroonOpen && c <= kMagentaClose) || c == kBlueOpen || c == kBlueClose ||
@@ -94,11 +127,11 @@ void AppendWithout(std::wstring& out, std::wstring_view text, Drop drop) {
 // ">".
 std::wstring MarkupTag(std::wstring_view inner) {
   std::wstring tag(1, kMarkupOpen);
-  for (wchar_t c : inner) tag += c == L' ' ? kMarkupSpace : c;
+  for (wchar_t c : inner)
+    tag += c == L' ' ? kMarkupSpace : c;
   tag += kMarkupClose;
   return tag;
 }
-
 
 enum class Scheme { kMarkup, kComment, kScript };
 
@@ -114,7 +147,8 @@ struct TagTables {
     const std::wstring close = MarkupTag(L"/FONT");
     for (std::wstring* table : {markup, comment}) {
       table[222] = blue;
-      for (unsigned code : {223u, 193u, 195u, 197u}) table[code] = close;
+      for (unsigned code : {223u, 193u, 195u, 197u})
+        table[code] = close;
       table[194] = MarkupTag(L"FONT color='red'");
       table[196] = MarkupTag(L"FONT color='magenta'");
     }
@@ -199,8 +233,8 @@ class CommentScan {
 
   std::wstring Run(std::wstring& carry) {
     Start(carry);
-    static const std::wstring js_pattern = std::wstring(L"\\*/|/\\*|//|'+|\"+|") +
-                                           kMarkupOpen + L"|" + kMarkupClose;
+    static const std::wstring js_pattern =
+        std::wstring(L"\\*/|/\\*|//|'+|\"+|") + kMarkupOpen + L"|" + kMarkupClose;
     static const std::wstring vb_pattern =
         std::wstring(L"'+|\"+|\\brem\\b|") + kMarkupOpen + L"|" + kMarkupClose;
     const RegExp tokens(vb_ ? vb_pattern : js_pattern, true, true);
@@ -255,7 +289,8 @@ class CommentScan {
     }
     if (in_markup_) return;
     if (token == L"/*") {
-      if (state_ == State::kNone && !(last_double_slash_ != kNone && last_double_slash_ >= copied_)) {
+      if (state_ == State::kNone &&
+          !(last_double_slash_ != kNone && last_double_slash_ >= copied_)) {
         state_ = State::kBlock;
         span_start_ = pos;
       }
@@ -459,16 +494,16 @@ class AttributeScan {
     static const RegExp pattern(std::wstring(L"\\b([\\w:-]+)(\\s*=\\s*[\"']?") + kMarkupOpen +
                                     L")|\\b([\\w:-]+)(\\s*=\\s*\")|\\b([\\w:-]+)(\\s*=\\s*')|"
                                     L"\\b([\\w:-]+)(\\s*=\\s*[^\\s\"'" +
-                                    kMarkupOpen + kBlueOpen +
-                                    L"]+)|\\b([\\w:-]+)(\\s*[\\s" + kBlueOpen +
-                                    L"])|([\"'])|\\b([\\w:-]+)(\\s*=\\s*$)",
+                                    kMarkupOpen + kBlueOpen + L"]+)|\\b([\\w:-]+)(\\s*[\\s" +
+                                    kBlueOpen + L"])|([\"'])|\\b([\\w:-]+)(\\s*=\\s*$)",
                                 true, true);
     return pattern;
   }
 
   bool InMarkup(size_t pos) const {
-    auto it = std::upper_bound(markup_.begin(), markup_.end(), pos,
-                               [](size_t p, const std::pair<size_t, size_t>& r) { return p < r.first; });
+    auto it =
+        std::upper_bound(markup_.begin(), markup_.end(), pos,
+                         [](size_t p, const std::pair<size_t, size_t>& r) { return p < r.first; });
     if (it == markup_.begin()) return false;
     --it;
     return pos >= it->first && pos < it->second;
@@ -639,7 +674,8 @@ std::wstring ColourCDATA(std::wstring text) {
     const size_t content = match.FirstIndex + match.Length;
     size_t end = std::wstring::npos;
     size_t after = 0;
-    for (size_t i = text.find(L"]]", content); i != std::wstring::npos; i = text.find(L"]]", i + 1)) {
+    for (size_t i = text.find(L"]]", content); i != std::wstring::npos;
+         i = text.find(L"]]", i + 1)) {
       if (i + 2 < text.size() && text[i + 2] == L'>') {
         end = i;
         after = i + 3;
@@ -695,15 +731,21 @@ void ColorCoder::ColorCode(TextBlock& block, std::wstring_view carry) {
     switch (block.BlockType()) {
       case eMarkup:
       case eScriptTag: {
-        static const RegExp tag_open(L"(<\\?" L"?)([\\w:-]+)", true, false);
+        static const RegExp tag_open(
+            L"(<\\?"
+            L"?)([\\w:-]+)",
+            true, false);
         static const RegExp declaration_open(L"(<!)([\\w:-]+)", true, false);
         static const RegExp end_tag_open(L"(</)([\\w:-]+)", true, false);
         static const RegExp empty_close(L"(/>)", true, false);
-        static const RegExp tag_close(L"(\\?" L"?>)", true, false);
+        static const RegExp tag_close(
+            L"(\\?"
+            L"?>)",
+            true, false);
         static const RegExp named_entity(L"(&\\w{2,5};)", true, false);
         static const RegExp numeric_entity(L"(&#\\d{2,3};)", true, false);
-        const std::wstring name_run = std::wstring{kBlueOpen} + L"$1" + kBlueClose +
-                                      kMaroonOpen + L"$2" + kMaroonClose;
+        const std::wstring name_run =
+            std::wstring{kBlueOpen} + L"$1" + kBlueClose + kMaroonOpen + L"$2" + kMaroonClose;
         const std::wstring blue_run = std::wstring{kBlueOpen} + L"$1" + kBlueClose;
         const std::wstring red_run = std::wstring{kRedOpen} + L"$1" + kRedClose;
         std::wstring text = tag_open.Replace(block.Text(), name_run);

@@ -160,7 +160,8 @@ std::wstring ListingBody(std::wstring_view text, bool colorize, bool library, in
   // A page whose directive makes JScript its server language has JScript ASP blocks.
   if (!library) {
     static const RegExp directive(L"<%@[^%]*\\blanguage\\s*=\\s*[\"']?(\\w+)", false, true);
-    const RegExpMatches found = directive.Execute(text.substr(0, std::min<size_t>(text.size(), 4096)));
+    const RegExpMatches found =
+        directive.Execute(text.substr(0, std::min<size_t>(text.size(), 4096)));
     if (!found.empty()) {
       const std::wstring name = LCase(found[0].SubMatches[0]);
       if (name == L"jscript" || name == L"javascript" || name == L"ecmascript") {
@@ -185,13 +186,14 @@ void WriteSourceCode(const SourceListingPage& page, std::wstring_view text,
 
     std::wstring menu;
     if (page.classic) {
-      menu = L"<OBJECT TYPE=\"application/x-oleobject\" "
-             L"CLASSID=\"clsid:adb880a6-d8ff-11cf-9377-00aa003b7a11\" ID=\"##spTemplate_AT\" "
-             L"VIEWASTEXT><PARAM NAME=\"Command\" value=\"Related Topics, MENU\"><PARAM "
-             L"NAME=\"Text\" VALUE=\"Text:Summary listing\"><PARAM NAME=\"Item1\" "
-             L"VALUE=\"Summary;" +
-             EscapeMarkup(LinkTarget(std::wstring(link_name) + L".html")) +
-             L"\"><PARAM NAME=\"Font\" VALUE=\"Helvetica,8,,Blue,PLAIN\"></OBJECT>&nbsp;&nbsp;&nbsp;";
+      menu =
+          L"<OBJECT TYPE=\"application/x-oleobject\" "
+          L"CLASSID=\"clsid:adb880a6-d8ff-11cf-9377-00aa003b7a11\" ID=\"##spTemplate_AT\" "
+          L"VIEWASTEXT><PARAM NAME=\"Command\" value=\"Related Topics, MENU\"><PARAM "
+          L"NAME=\"Text\" VALUE=\"Text:Summary listing\"><PARAM NAME=\"Item1\" "
+          L"VALUE=\"Summary;" +
+          EscapeMarkup(LinkTarget(std::wstring(link_name) + L".html")) +
+          L"\"><PARAM NAME=\"Font\" VALUE=\"Helvetica,8,,Blue,PLAIN\"></OBJECT>&nbsp;&nbsp;&nbsp;";
       Fill(topic, L"##divOutputType", L"<div id=\"divClassic\"></div>");
     } else {
       menu = L" <a class=\"clsSectionLink\" href=\"" +

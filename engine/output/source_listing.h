@@ -45,7 +45,8 @@ std::wstring AddProcBookmarks(std::wstring_view text, const Procs* procs,
 int32_t ListingLanguage(const File& file, bool& library);
 
 // The body of a listing: `text` (with its links and bookmarks written in markup markers)
-// coloured block by block when `colorize` is set, then escaped for HTML ("&", two blanks,
+// coloured block by block when `colorize` is set (the ASP blocks of a page whose directive
+// names JScript as its language are coloured as JScript), then escaped for HTML ("&", two blanks,
 // ">", "<", CR dropped, LF "<br>", TAB "&#09;") with the markup markers made real markup.
 std::wstring ListingBody(std::wstring_view text, bool colorize, bool library, int32_t language);
 

@@ -44,15 +44,15 @@ void ExpectOnlyOwnMarkup(const std::wstring& body) {
         << "stray markup at " << at << ": " << ToUtf8(body.substr(at, 40));
   }
   EXPECT_EQ(body.find_first_of(L"\r\n"), std::wstring::npos);
-  for (wchar_t c : body) ASSERT_FALSE(c >= Marker(0) && c <= Marker(255)) << "marker left";
+  for (wchar_t c : body)
+    ASSERT_FALSE(c >= Marker(0) && c <= Marker(255)) << "marker left";
 }
 
 TEST(SourceListingTest, EscapesInTheFixedOrder) {
   EXPECT_EQ(EscapeListingText(L"a  b<c>&d\r\n\te   f"),
             L"a &nbsp;b&lt;c&gt;&amp;d<br>&#09;e &nbsp; f");
-  EXPECT_EQ(EscapeListingText(std::wstring(MarkupOpenMark) + L"a" +
-                              std::wstring(MarkupSpaceMark) + L"href=\"x\"" +
-                              std::wstring(MarkupCloseMark)),
+  EXPECT_EQ(EscapeListingText(std::wstring(MarkupOpenMark) + L"a" + std::wstring(MarkupSpaceMark) +
+                              L"href=\"x\"" + std::wstring(MarkupCloseMark)),
             L"<a href=\"x\">");
   // Real characters that the system's marker codes stand for in Windows-1252 stay.
   EXPECT_EQ(EscapeListingText(L"€ … ß Œ ‚ ¬ ª «"), L"€ … ß Œ ‚ ¬ ª «");
@@ -117,11 +117,13 @@ TEST(SourceListingTest, HostileTextIsEscaped) {
       L"<input value=\"\"\"\" a= b='' c=\"' d=\"&#x3C;\">&lt;&#60;&amp</input>",
   };
   for (const std::wstring& page : pages) {
-    for (bool colorize : {false, true}) ExpectOnlyOwnMarkup(ListingBody(page, colorize, false, 0));
+    for (bool colorize : {false, true})
+      ExpectOnlyOwnMarkup(ListingBody(page, colorize, false, 0));
   }
   // A huge single-line file of tags and entities: every character is accounted for.
   std::wstring huge;
-  for (int i = 0; i < 5000; ++i) huge += L"<a href='x' b=\"y\">&amp;<%= i %>&lt;</a>";
+  for (int i = 0; i < 5000; ++i)
+    huge += L"<a href='x' b=\"y\">&amp;<%= i %>&lt;</a>";
   const std::wstring body = ListingBody(huge, true, false, 0);
   ExpectOnlyOwnMarkup(body);
   EXPECT_GT(body.size(), huge.size());
@@ -193,9 +195,9 @@ TEST_F(WriteSourceCodeTest, FailureNamesTheFile) {
     WriteSourceCode(page, L"x", L"a.asp", L"a.asp", file);
     FAIL() << "no error";
   } catch (const EngineError& error) {
-    EXPECT_EQ(error.Description(),
-              L"HTMLGenerator::WriteSourceCode::Unable to write the file [" +
-                  dir_.Path("missing/a.asp_src.html") + L"]. File: shop\\a.asp");
+    EXPECT_EQ(error.Description(), L"HTMLGenerator::WriteSourceCode::Unable to write the file [" +
+                                       dir_.Path("missing/a.asp_src.html") +
+                                       L"]. File: shop\\a.asp");
   }
 }
 
@@ -207,9 +209,12 @@ TEST(ListingLanguageTest, FromTheLibraryDetails) {
     int32_t expected;
   };
   const Case cases[] = {
-      {L"", L"VBScript", false, 0},          {L"Server", L"VBScript", true, 1},
-      {L"Client", L"JavaScript", true, 3},   {L"Client", L"jscript", true, 3},
-      {L"Server", L"", true, 1},             {L"Client", L"", true, 3},
+      {L"", L"VBScript", false, 0},
+      {L"Server", L"VBScript", true, 1},
+      {L"Client", L"JavaScript", true, 3},
+      {L"Client", L"jscript", true, 3},
+      {L"Server", L"", true, 1},
+      {L"Client", L"", true, 3},
       {L"Client", L"perlscript", false, 0},
   };
   for (const Case& c : cases) {
