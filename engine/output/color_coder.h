@@ -1,0 +1,70 @@
+// The colour coder of source listings: colours HTML markup, server and client script
+// (VBScript and JScript), style sheets, HTML comments, script comments and strings, block by
+// block over the blocks that SectionByType cuts in full mode, carrying an open comment,
+// string or attribute value from one block to the next.
+//
+// Colours are first written as private marker characters and each block's markers are then
+// turned into <FONT> tags spelled with the markup markers (MarkupOpenMark, MarkupCloseMark,
+// MarkupSpaceMark), so that the escaping of the listing text leaves the tags alone and turns
+// only the source's own "<", ">" and "&" into entities.
+//
+// Failure: an unexpected error is logged with the operation's context in front of its
+// description ("TextBlock::ColorCode::" and so on) and raised again; an unknown script
+// language is only logged and leaves its block as it is.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/analysis/marks.h"
+#include "engine/analysis/text_block.h"
+#include "engine/analysis/text_blocks.h"
+
+namespace quillet {
+
+// The colour markers (the listing's own; no other part of the engine uses them).
+inline constexpr wchar_t kBlueOpen = Marker(222);  // keywords, tag delimiters, values
+inline constexpr wchar_t kBlueClose = Marker(223);
+inline constexpr wchar_t kMaroonOpen = Marker(192);  // tag names, style selectors
+inline constexpr wchar_t kMaroonClose = Marker(193);
+inline constexpr wchar_t kRedOpen = Marker(194);  // attribute names, entities, properties
+inline constexpr wchar_t kRedClose = Marker(195);
+inline constexpr wchar_t kMagentaOpen = Marker(196);  // "CDATA["
+inline constexpr wchar_t kMagentaClose = Marker(197);
+inline constexpr wchar_t kCommentOpen = Marker(226);  // script comments
+inline constexpr wchar_t kCommentClose = Marker(227);
+inline constexpr wchar_t kStringOpen = Marker(228);  // script strings
+inline constexpr wchar_t kStringClose = Marker(229);
+
+class ColorCoder {
+ public:
+  // Colours every block in order. Two carries run through the blocks: one for the
+  // server-side kinds (ASP blocks and directives), one for all others.
+  static void ColorCode(TextBlocks& blocks);
+
+  // Colours one block by its kind and sets its ColorCarry to the state it leaves open. The
+  // carry used is the ColorCarry of the block's Link when it has one, else `carry`.
+  static void ColorCode(TextBlock& block, std::wstring_view carry);
+
+  // Script colouring of a block's text: keywords, then comments and strings; the markers
+  // become tags. VBScript also marks its "<%" and "%>" delimiters.
+  static void ColorCodeVBScript(TextBlock& block, std::wstring_view carry);
+  static void ColorCodeJScript(TextBlock& block, std::wstring_view carry);
+
+  // Comments and strings of script text, starting in the state `carry` names ("/*", "//",
+  // "'", "rem", "\"", MarkupOpenMark or ""); `carry` is set to the state left open at the
+  // end. Coloured spans lose the keyword markers inside them.
+  static std::wstring ColorCodeComments(std::wstring_view text, bool is_vbscript,
+                                        std::wstring& carry);
+
+  // Attribute colouring of markup text whose tags are already marked: names red, "=" and
+  // values blue, a value left open by the previous block (`carry` "\"", "'" or "=") finished
+  // first. `carry` is set to the quote of a value still open at the end ("=" for a name
+  // whose value follows in the next block), else "".
+  static std::wstring ColorCodeHTMLAttributes(std::wstring_view text, std::wstring& carry);
+
+  // The markers of `text` turned into tags for a block of kind `block_type`.
+  static std::wstring MarkersToTags(std::wstring_view text, int32_t block_type);
+};
+
+}  // namespace quillet

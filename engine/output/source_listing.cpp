@@ -1,0 +1,236 @@
+#include "engine/output/source_listing.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/analysis/file.h"
+#include "engine/analysis/include_links.h"
+#include "engine/analysis/marks.h"
+#include "engine/analysis/masking.h"
+#include "engine/analysis/proc.h"
+#include "engine/analysis/procs.h"
+#include "engine/analysis/text_blocks.h"
+#include "engine/common/engine_values.h"
+#include "engine/common/error_context.h"
+#include "engine/common/log.h"
+#include "engine/output/color_coder.h"
+#include "engine/output/hex_name.h"
+#include "platform/error/error.h"
+#include "platform/fs/fs.h"
+#include "platform/regexp/regexp.h"
+#include "platform/text/encoding.h"
+#include "platform/text/markup.h"
+#include "platform/text/text.h"
+
+namespace quillet {
+
+namespace {
+
+// Replaces a template placeholder in any letter case.
+void Fill(std::wstring& page, std::wstring_view placeholder, std::wstring_view value) {
+  ReplaceAll(page, placeholder, value, Case::kInsensitive);
+}
+
+void WriteTopic(const SourceListingPage& page, std::wstring_view name, std::wstring_view text) {
+  const std::wstring path = BuildPath(page.destination_path, LinkTarget(name));
+  // Listing names come from the site's file names; whatever they hold, nothing is written
+  // outside the output folder.
+  if (!IsPathInside(path, page.destination_path)) {
+    throw EngineError(kEngineErrorNumber, L"HTMLGenerator",
+                      L"The topic [" + path + L"] would lie outside the output folder.");
+  }
+  if (!WriteFileBytes(path, EncodeUtf8(text))) {
+    throw EngineError(kEngineErrorNumber, L"HTMLGenerator",
+                      L"Unable to write the file [" + path + L"].");
+  }
+  if (page.add_temp_file) page.add_temp_file(path);
+}
+
+}  // namespace
+
+std::wstring AddProcBookmarks(std::wstring_view text, const Procs* procs,
+                              std::wstring_view file_path, std::wstring_view open_mark,
+                              std::wstring_view close_mark, std::wstring_view blank) {
+  if (procs == nullptr || procs->Count() == 0) return std::wstring(text);
+  // The position after each line feed.
+  std::vector<size_t> line_starts;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == L'\n') line_starts.push_back(i + 1);
+  }
+  const size_t count = line_starts.size();
+  // Bookmarks by line, in procedure order; several procedures may share a line.
+  std::vector<std::wstring> marks(count + 1);
+  bool any = false;
+  for (const auto& entry : *procs) {
+    const int32_t line = entry.item->LineNumber();
+    if (line <= 0) continue;
+    if (static_cast<size_t>(line) >= count) {
+      WriteLog(L"AddProcBookMarks: Pos (" + ToText(line) + L") greater than max lines (" +
+               ToText(static_cast<long long>(count)) + L") in file: " + std::wstring(file_path));
+      continue;
+    }
+    std::wstring& mark = marks[static_cast<size_t>(line)];
+    mark += open_mark;
+    mark += L'a';
+    mark += blank;
+    mark += L"name=\"" + ToText(line) + L"\"";
+    mark += close_mark;
+    mark += open_mark;
+    mark += L"/a";
+    mark += close_mark;
+    any = true;
+  }
+  if (!any) return std::wstring(text);
+  std::wstring out;
+  out.reserve(text.size() + 64);
+  size_t copied = 0;
+  for (size_t line = 1; line < count; ++line) {
+    if (marks[line].empty()) continue;
+    const size_t at = line_starts[line - 1];
+    out.append(text.substr(copied, at - copied));
+    out += marks[line];
+    copied = at;
+  }
+  out.append(text.substr(copied));
+  return out;
+}
+
+int32_t ListingLanguage(const File& file, bool& library) {
+  library = false;
+  if (file.RunAt().empty()) return eNoLanguage;
+  const std::wstring name = LCase(file.ScriptLanguage());
+  library = true;
+  if (name == L"vbscript") return eVBScript;
+  if (name == L"jscript" || name == L"javascript") return eJScript;
+  if (name.empty()) return SameText(file.RunAt(), L"server") ? eVBScript : eJScript;
+  library = false;
+  return eNoLanguage;
+}
+
+std::wstring EscapeListingText(std::wstring_view text) {
+  std::wstring out;
+  out.reserve(text.size() + text.size() / 4);
+  for (size_t i = 0; i < text.size(); ++i) {
+    const wchar_t c = text[i];
+    switch (c) {
+      case L'&':
+        out += L"&amp;";
+        break;
+      case L' ':
+        if (i + 1 < text.size() && text[i + 1] == L' ') {
+          out += L" &nbsp;";
+          ++i;
+        } else {
+          out += L' ';
+        }
+        break;
+      case L'>':
+        out += L"&gt;";
+        break;
+      case L'<':
+        out += L"&lt;";
+        break;
+      case L'\r':
+        break;
+      case L'\n':
+        out += L"<br>";
+        break;
+      case L'\t':
+        out += L"&#09;";
+        break;
+      default:
+        if (c == MarkupOpenMark[0]) {
+          out += L'<';
+        } else if (c == MarkupCloseMark[0]) {
+          out += L'>';
+        } else if (c == MarkupSpaceMark[0]) {
+          out += L' ';
+        } else {
+          out += c;
+        }
+        break;
+    }
+  }
+  return out;
+}
+
+std::wstring ListingBody(std::wstring_view text, bool colorize, bool library, int32_t language) {
+  if (!colorize) return EscapeListingText(text);
+  TextBlocks blocks;
+  // A page whose directive makes JScript its server language has JScript ASP blocks.
+  if (!library) {
+    static const RegExp directive(L"<%@[^%]*\\blanguage\\s*=\\s*[\"']?(\\w+)", false, true);
+    const RegExpMatches found =
+        directive.Execute(text.substr(0, std::min<size_t>(text.size(), 4096)));
+    if (!found.empty()) {
+      const std::wstring name = LCase(found[0].SubMatches[0]);
+      if (name == L"jscript" || name == L"javascript" || name == L"ecmascript") {
+        blocks.SetServerScriptLanguage(eJScript);
+      }
+    }
+  }
+  blocks.SectionByType(text, library, language, false);
+  ColorCoder::ColorCode(blocks);
+  return EscapeListingText(UnmaskScriptEscapes(blocks.JoinFromTokens()));
+}
+
+void WriteSourceCode(const SourceListingPage& page, std::wstring_view text,
+                     std::wstring_view link_name, std::wstring_view file_name, File& file) {
+  const std::wstring detail = L" File: " + page.engine_file_name;
+  WithErrorContextDetail(L"HTMLGenerator::WriteSourceCode::", detail, [&] {
+    WriteLog(L"Write source code for [" + std::wstring(link_name) + L"]", kLogFoundItems);
+    std::wstring topic = page.template_text;
+    const std::wstring title = EscapeMarkup(file_name) + L" - Source Code";
+    Fill(topic, L"##spTemplateTitle", title);
+    Fill(topic, L"##spTemplate", title);
+
+    std::wstring menu;
+    if (page.classic) {
+      menu =
+          L"<OBJECT TYPE=\"application/x-oleobject\" "
+          L"CLASSID=\"clsid:adb880a6-d8ff-11cf-9377-00aa003b7a11\" ID=\"##spTemplate_AT\" "
+          L"VIEWASTEXT><PARAM NAME=\"Command\" value=\"Related Topics, MENU\"><PARAM "
+          L"NAME=\"Text\" VALUE=\"Text:Summary listing\"><PARAM NAME=\"Item1\" "
+          L"VALUE=\"Summary;" +
+          EscapeMarkup(LinkTarget(std::wstring(link_name) + L".html")) +
+          L"\"><PARAM NAME=\"Font\" VALUE=\"Helvetica,8,,Blue,PLAIN\"></OBJECT>&nbsp;&nbsp;&nbsp;";
+      Fill(topic, L"##divOutputType", L"<div id=\"divClassic\"></div>");
+    } else {
+      menu = L" <a class=\"clsSectionLink\" href=\"" +
+             EscapeMarkup(LinkTarget(std::wstring(link_name) + L".html")) +
+             L"\">Summary listing</a> ";
+      Fill(topic, L"##divOutputType", L"");
+    }
+    Fill(topic, L"##TopMenu", menu);
+    Fill(topic, L"##StyleSheet", page.style_sheet);
+
+    std::wstring source = AddProcBookmarks(text, file.LocatedProcs().get(), file.FilePath(),
+                                           MarkupOpenMark, MarkupCloseMark, MarkupSpaceMark);
+    bool library = false;
+    const int32_t language = ListingLanguage(file, library);
+    file.Release();
+    std::wstring listing = L"<table border=\"0\"><tr><td nowrap class='clsSource'> ";
+    listing += ListingBody(source, ColorizeListings(), library, language);
+    listing += L"</td></tr></table>";
+    source.clear();
+
+    Fill(topic, L"##TemplateDesc", L"");
+    Fill(topic, L"##TemplateHeader", page.page_header);
+    Fill(topic, L"##TemplateCopy", page.copyright);
+    // The listing goes in last, so that no placeholder text inside the source is replaced.
+    Fill(topic, L"##TemplateLinks", listing);
+
+    WriteTopic(page, std::wstring(link_name) + L"_src.html", topic);
+    if (!StartsWith(link_name, L"!")) {
+      WriteTopic(page, L"!" + std::wstring(link_name) + L"_src.html", topic);
+    }
+  });
+}
+
+void WriteFileListing(const SourceListingPage& page, File& file, Files& project_files,
+                      std::wstring_view link_name, std::wstring_view file_name) {
+  const std::wstring text = LinkIncludes(file, project_files, page.include_includes);
+  WriteSourceCode(page, text, link_name, file_name, file);
+}
+
+}  // namespace quillet
