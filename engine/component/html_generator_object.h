@@ -82,6 +82,9 @@ class HTMLGeneratorObject final : public ComObject<IHTMLGenerator, IEventSource>
   HResult Advise(const Guid& events_iid, IUnknown* sink, uint32_t* cookie) override;
   HResult Unadvise(uint32_t cookie) override;
 
+  // The events the engine generator raises, as it sees them (for tests).
+  HTMLGeneratorEvents& GeneratorEvents() { return relay_; }
+
  private:
   // Relays the engine generator's events to the registered sinks.
   class EventRelay final : public HTMLGeneratorEvents {
