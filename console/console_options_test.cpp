@@ -120,8 +120,12 @@ TEST(UsageTest, LinesEndWithLineFeedThenCarriageReturn) {
     text += line;
   EXPECT_EQ(text.substr(0, 32), "USAGE:\n\r\n\r\tQuilletConsole.exe /F");
   for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n') EXPECT_EQ(text[i + 1], '\r') << i;
-    if (text[i] == '\r') EXPECT_EQ(text[i - 1], '\n') << i;
+    if (text[i] == '\n') {
+      EXPECT_EQ(text[i + 1], '\r') << i;
+    }
+    if (text[i] == '\r') {
+      EXPECT_EQ(text[i - 1], '\n') << i;
+    }
   }
   EXPECT_EQ(text.substr(text.size() - 6), "\n\r\n\r\n\r");
 }

@@ -74,8 +74,10 @@ class ConsoleTest : public ::testing::Test {
 
   // Registers the engine with regsvr, as the set-up script does.
   void RegisterEngine() {
-    RunResult result = RunProgram({FromUtf8(QUILLET_REGSVR_PATH), FromUtf8(QUILLET_VELLORAN_PATH)},
-                                  {.output_file = work_.Path("regsvr.txt")});
+    RunOptions options;
+    options.output_file = work_.Path("regsvr.txt");
+    RunResult result =
+        RunProgram({FromUtf8(QUILLET_REGSVR_PATH), FromUtf8(QUILLET_VELLORAN_PATH)}, options);
     ASSERT_TRUE(result.started);
     ASSERT_EQ(result.exit_code, 0) << ReadBytes(work_.path() / "regsvr.txt");
   }
