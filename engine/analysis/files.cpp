@@ -24,20 +24,6 @@ constexpr std::wstring_view kFileInclude = L"File include";
 constexpr std::wstring_view kSeparator = L"/";
 
 // White space that may surround a reference inside a directive (a directive may span lines).
-bool IsBlank(wchar_t c) {
-  return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n';
-}
-
-std::wstring TrimBlanks(std::wstring_view text) {
-  size_t first = 0;
-  size_t last = text.size();
-  while (first < last && IsBlank(text[first]))
-    ++first;
-  while (last > first && IsBlank(text[last - 1]))
-    --last;
-  return std::wstring(text.substr(first, last - first));
-}
-
 bool IsQuote(wchar_t c) {
   return c == L'"' || c == L'\'';
 }
@@ -199,11 +185,11 @@ IncludeDetails Files::GetIncludeDetails(std::wstring_view text, std::wstring_vie
       WriteLog(L"GetIncludeDetails: Missing close brace in include. file: " + current_file_);
       return details;
     }
-    std::wstring ref = TrimBlanks(NormalizePath(Mid(text, start, details.end - start)));
-    if (!ref.empty() && IsQuote(ref.front())) ref = TrimBlanks(ref.substr(1));
-    if (!ref.empty() && IsQuote(ref.back())) ref = TrimBlanks(ref.substr(0, ref.size() - 1));
+    std::wstring ref = TrimWhitespace(NormalizePath(Mid(text, start, details.end - start)));
+    if (!ref.empty() && IsQuote(ref.front())) ref = TrimWhitespace(ref.substr(1));
+    if (!ref.empty() && IsQuote(ref.back())) ref = TrimWhitespace(ref.substr(0, ref.size() - 1));
     if (const size_t query = ref.find(L'?'); query != std::wstring::npos) {
-      ref = TrimBlanks(ref.substr(0, query));
+      ref = TrimWhitespace(ref.substr(0, query));
     }
     details.reference = ref;
     details.is_virtual = InStr(match.Value, L"virtual", 1, Case::kInsensitive) > 0;

@@ -18,23 +18,9 @@ namespace {
 // The highest image number a configured entry keeps.
 constexpr int32_t kMaxConfiguredIconIndex = 42;
 
-bool IsBlank(wchar_t c) {
-  return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n';
-}
-
-std::wstring StripBlanks(std::wstring_view text) {
-  size_t first = 0;
-  size_t last = text.size();
-  while (first < last && IsBlank(text[first]))
-    ++first;
-  while (last > first && IsBlank(text[last - 1]))
-    --last;
-  return std::wstring(text.substr(first, last - first));
-}
-
 bool IsBlankText(const XmlNode& node) {
   const std::wstring kind = node.Name();
-  return kind == L"#text" && StripBlanks(node.Text()).empty();
+  return kind == L"#text" && TrimWhitespace(node.Text()).empty();
 }
 
 // The child nodes that count: every child but text holding only white space.
@@ -55,7 +41,7 @@ bool IsElement(const XmlNode& node, std::wstring_view name) {
 std::optional<std::wstring> ChildText(const std::vector<XmlNode>& children,
                                       std::wstring_view name) {
   for (const XmlNode& child : children) {
-    if (IsElement(child, name)) return StripBlanks(child.Text());
+    if (IsElement(child, name)) return TrimWhitespace(child.Text());
   }
   return std::nullopt;
 }
@@ -91,7 +77,7 @@ int32_t LeadFixedContentOf(const XmlNode& node) {
 // "@IconIndex": a number rounded to a whole one (half to even), 0 above 42; 0 when absent
 // or not a number.
 int32_t IconIndexOf(const XmlNode& entry) {
-  const std::wstring text = StripBlanks(entry.Attribute(L"IconIndex"));
+  const std::wstring text = TrimWhitespace(entry.Attribute(L"IconIndex"));
   if (text.empty() || text.find_first_not_of(L"0123456789+-.eE") != std::wstring::npos) return 0;
   wchar_t* end = nullptr;
   const double value = std::wcstod(text.c_str(), &end);

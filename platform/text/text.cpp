@@ -86,6 +86,13 @@ std::wstring_view TrimView(std::wstring_view text) {
 
 std::wstring Trim(std::wstring_view text) { return std::wstring(TrimView(text)); }
 
+std::wstring TrimWhitespace(std::wstring_view text) {
+  constexpr std::wstring_view kWhitespace = L" \t\r\n";
+  const size_t first = text.find_first_not_of(kWhitespace);
+  if (first == std::wstring_view::npos) return {};
+  return std::wstring(text.substr(first, text.find_last_not_of(kWhitespace) - first + 1));
+}
+
 std::wstring LTrim(std::wstring_view text) {
   const size_t first = text.find_first_not_of(L' ');
   return first == std::wstring_view::npos ? std::wstring() : std::wstring(text.substr(first));

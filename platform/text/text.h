@@ -36,6 +36,9 @@ std::wstring Trim(std::wstring_view text);
 std::wstring LTrim(std::wstring_view text);
 std::wstring RTrim(std::wstring_view text);
 std::wstring_view TrimView(std::wstring_view text);
+// Removes spaces, tabs, carriage returns and line feeds at both ends (for values read from
+// markup and XML, where any of them may surround a value).
+std::wstring TrimWhitespace(std::wstring_view text);
 
 // ICU simple case mappings, character by character.
 wchar_t FoldChar(wchar_t c);

@@ -37,6 +37,7 @@ TEST(TextTest, TrimRemovesSpacesOnly) {
   EXPECT_EQ(Trim(L"  a b \t "), L"a b \t");
   EXPECT_EQ(Trim(L"\ta "), L"\ta");
   EXPECT_EQ(Trim(L"   "), L"");
+  EXPECT_EQ(TrimWhitespace(L"\r\n\t a b\t\n"), L"a b");
   EXPECT_EQ(LTrim(L"  a "), L"a ");
   EXPECT_EQ(RTrim(L"  a "), L"  a");
 }

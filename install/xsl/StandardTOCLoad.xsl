@@ -1,0 +1,33 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!--
+  The chapters of the standard table of contents: one "chapter" per group of the standard
+  definition (xml/Standard.xml), named by its section key (the group names from the top
+  joined with "__"), with the group's title as its "description".
+-->
+<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+  <xsl:output method="xml" encoding="utf-8" indent="yes"/>
+
+  <xsl:template match="/">
+    <toc>
+      <xsl:apply-templates select="standard/group[@name]" mode="chapter"/>
+    </toc>
+  </xsl:template>
+
+  <xsl:template match="group" mode="chapter">
+    <xsl:param name="parent" select="''"/>
+    <xsl:variable name="key">
+      <xsl:if test="$parent != ''">
+        <xsl:value-of select="concat($parent, '__')"/>
+      </xsl:if>
+      <xsl:value-of select="@name"/>
+    </xsl:variable>
+    <chapter name="{$key}">
+      <description>
+        <xsl:value-of select="normalize-space(description)"/>
+      </description>
+    </chapter>
+    <xsl:apply-templates select="group[@name]" mode="chapter">
+      <xsl:with-param name="parent" select="$key"/>
+    </xsl:apply-templates>
+  </xsl:template>
+</xsl:stylesheet>
