@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian 12 machine lacks to build and test Quillet, then configures
-# and builds it. usage: scripts/setup.sh [BUILD_DIR [extra cmake arguments...]]
+# and builds it, and registers the built engine and the help tools in the user's registry.
+# usage: scripts/setup.sh [BUILD_DIR [extra cmake arguments...]]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,3 +24,29 @@ build_dir=${1:-build}
 shift || true
 cmake -S . -B "$build_dir" -G Ninja "$@" >/dev/null
 ninja -C "$build_dir"
+
+# Register the engine library (its classes, by ProgID) in the user's hive, so that the
+# console runner and the wizard find it. A sanitizer build is not registered: its library
+# cannot be loaded into programs built without the sanitizers.
+if grep -q '^QUILLET_SANITIZE:BOOL=ON' "$build_dir/CMakeCache.txt"; then
+  exit 0
+fi
+bin="$build_dir/bin"
+"$bin/regsvr" "$bin/libVelloran.so"
+
+# The help compiler: the engine looks for it in the folder the help workshop's "InstallDir"
+# names.
+if chmcmd_path=$(command -v chmcmd); then
+  "$bin/regsvr" --set 'Software\Microsoft\HTML Help Workshop' InstallDir "$(dirname "$chmcmd_path")"
+else
+  echo "chmcmd (fp-utils) is not installed: the help cannot be compiled."
+fi
+
+# The viewer that opens compiled help: a CHM viewer when one is installed, else the desktop's
+# default application.
+if command -v xchm >/dev/null; then
+  viewer='xchm "%1"'
+else
+  viewer='xdg-open "%1"'
+fi
+"$bin/regsvr" --set 'Software\Classes\chm.file\shell\open\command' '' "$viewer"

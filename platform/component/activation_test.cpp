@@ -188,5 +188,27 @@ TEST(ActivationTest, RegsvrToolRegistersAndReportsFailures) {
   EXPECT_NE(std::system((regsvr + " >/dev/null 2>&1").c_str()), 0);
 }
 
+TEST(ActivationTest, RegsvrToolSetsSingleValues) {
+  RegistryFolder registry;
+  const std::string regsvr = QUILLET_REGSVR_PATH;
+  EXPECT_EQ(std::system((regsvr + " --set 'Software\\Classes\\chm.file\\shell\\open\\command' '' "
+                                  "'xdg-open \"%1\"' >/dev/null")
+                            .c_str()),
+            0);
+  EXPECT_EQ(std::system(
+                (regsvr + " --set --machine 'Software\\Tools' Dir '/opt/x y' >/dev/null").c_str()),
+            0);
+  RegistryValue value;
+  ASSERT_EQ(RegistryQueryValue(RegistryRoot::kClassesRoot, L"chm.file\\shell\\open\\command", L"",
+                               &value),
+            kRegistrySuccess);
+  EXPECT_EQ(value.text, L"xdg-open \"%1\"");
+  ASSERT_EQ(RegistryQueryValue(RegistryRoot::kLocalMachine, L"Software\\Tools", L"Dir", &value),
+            kRegistrySuccess);
+  EXPECT_EQ(value.text, L"/opt/x y");
+  EXPECT_EQ(RegistryOpenKey(RegistryRoot::kCurrentUser, L"Software\\Tools"), kRegistryNotFound);
+  EXPECT_NE(std::system((regsvr + " --set onlykey >/dev/null 2>&1").c_str()), 0);
+}
+
 }  // namespace
 }  // namespace quillet

@@ -1,10 +1,11 @@
 // regsvr: registers or unregisters a component library by calling its DllRegisterServer or
-// DllUnregisterServer.
+// DllUnregisterServer, and writes single registry values for set-up scripts.
 //
 //   regsvr [-u] [--machine] path/to/library.so
+//   regsvr --set [--machine] 'Key\Path' ValueName 'text'    (an empty name: the default value)
 //
-// Registration goes to the user's hive, or to the machine's with --machine. Exit code 0 on
-// success, 1 for a usage error, 2 when the call failed.
+// Registration and values go to the user's hive, or to the machine's with --machine. Exit
+// code 0 on success, 1 for a usage error, 2 when the call failed.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,10 +14,43 @@
 #include "platform/component/activation.h"
 #include "platform/component/error_record.h"
 #include "platform/component/server.h"
+#include "platform/registry/registry.h"
 #include "platform/text/text.h"
+
+namespace {
+
+// regsvr --set [--machine] key name text: writes one string value.
+int SetValue(int argc, char** argv) {
+  using namespace quillet;
+  int i = 2;
+  RegistryRoot root = RegistryRoot::kCurrentUser;
+  if (i < argc && std::string(argv[i]) == "--machine") {
+    root = RegistryRoot::kLocalMachine;
+    ++i;
+  }
+  if (argc - i != 3) {
+    std::fprintf(stderr, "usage: regsvr --set [--machine] 'Key\\Path' ValueName 'text'\n");
+    return 1;
+  }
+  const std::wstring key = FromUtf8(argv[i]);
+  const std::wstring name = FromUtf8(argv[i + 1]);
+  RegistryValue value{RegistryType::kString, FromUtf8(argv[i + 2])};
+  int32_t result = RegistrySetValue(root, key, name, value);
+  const char* hive = root == RegistryRoot::kLocalMachine ? "HKLM" : "HKCU";
+  if (result != kRegistrySuccess) {
+    std::printf("Setting %s\\%s [%s] failed with error %d: %s\n", hive, argv[i], argv[i + 1],
+                result, ToUtf8(SystemErrorText(result)).c_str());
+    return 2;
+  }
+  std::printf("%s\\%s [%s] = %s\n", hive, argv[i], argv[i + 1], argv[i + 2]);
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace quillet;
+  if (argc > 1 && std::string(argv[1]) == "--set") return SetValue(argc, argv);
   bool unregister = false;
   bool machine = false;
   std::string library;

@@ -95,6 +95,11 @@ class ObjectRef {
     Reset();
     return reinterpret_cast<void**>(&p_);
   }
+  // The same, typed, for out-parameters declared as T**.
+  T** TypedOut() {
+    Reset();
+    return &p_;
+  }
   // The interface U of the same object, or an empty reference.
   template <typename U>
   ObjectRef<U> As() const {

@@ -1,0 +1,290 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/common/engine_values.h"
+#include "engine/component/attributes_object.h"
+#include "engine/component/html_generator_object.h"
+#include "engine/component/parser_object.h"
+#include "engine/component/velloran_classes.h"
+#include "engine/component/velloran_interfaces.h"
+#include "platform/component/error_record.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/test_support.h"
+
+namespace quillet {
+namespace {
+
+using testing::TempDir;
+
+template <typename I, typename T>
+ObjectRef<I> Make(T* object) {
+  return ObjectRef<I>(static_cast<I*>(object));
+}
+
+std::wstring Text(HResult (IAttributeItem::*get)(std::wstring*), IAttributeItem* item) {
+  std::wstring text;
+  EXPECT_EQ((item->*get)(&text), kOk);
+  return text;
+}
+
+// The engine data a generator needs: five templates and a compiler folder.
+class ComponentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"template.nhtml", "template.nhhk", "template_at.nhtml",
+                             "template.nhhc", "template.nhhp"}) {
+      install_.Write(name, std::string("##") + name);
+    }
+    SetInstallFolder(install_.Path());
+    SetHelpCompilerFolder(L"/usr/bin");
+    ResetLogForTesting(install_.Path("Quillet.log"));
+  }
+  void TearDown() override {
+    SetInstallFolder(L"");
+    SetHelpCompilerFolder(L"");
+  }
+  TempDir install_;
+};
+
+TEST(VelloranClassesTest, EveryClassIsServedByItsIdentifierWithItsInterface) {
+  struct Row {
+    const wchar_t* prog_id;
+    Guid clsid;
+    Guid iid;
+  } rows[] = {{kParserProgId, kParserClsid, IParser::kIid},
+              {kHTMLGeneratorProgId, kHTMLGeneratorClsid, IHTMLGenerator::kIid},
+              {kAttributesProgId, kAttributesClsid, IAttributes::kIid},
+              {kAttributeItemProgId, kAttributeItemClsid, IAttributeItem::kIid}};
+  ASSERT_EQ(VelloranClasses().size(), std::size(rows));
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    const ClassEntry& entry = VelloranClasses()[i];
+    EXPECT_EQ(entry.prog_id, rows[i].prog_id);
+    EXPECT_EQ(entry.clsid, rows[i].clsid);
+    ObjectRef<IClassFactory> factory;
+    ASSERT_EQ(GetClassObjectFromTable(VelloranClasses(), rows[i].clsid, IClassFactory::kIid,
+                                      factory.Out()),
+              kOk);
+    ObjectRef<IUnknown> object;
+    EXPECT_EQ(factory->CreateInstance(nullptr, rows[i].iid, object.Out()), kOk) << i;
+    EXPECT_TRUE(object);
+  }
+  ObjectRef<IClassFactory> none;
+  EXPECT_EQ(
+      GetClassObjectFromTable(VelloranClasses(), IParser::kIid, IClassFactory::kIid, none.Out()),
+      kClassNotAvailable);
+}
+
+TEST(AttributesObjectTest, WrapsTheCollection) {
+  ObjectRef<IAttributes> a = Make<IAttributes>(new AttributesObject());
+  ObjectRef<IAttributeItem> added;
+  ASSERT_EQ(a->Add(L" b ", L"2", added.TypedOut()), kOk);
+  ASSERT_EQ(a->Add(L"a", L"1", nullptr), kOk);  // the result may be ignored
+  EXPECT_EQ(Text(&IAttributeItem::GetKey, added.get()), L"b");
+
+  int32_t count = 0;
+  EXPECT_EQ(a->GetCount(&count), kOk);
+  EXPECT_EQ(count, 2);
+  AutomationBool flag = 0;
+  EXPECT_EQ(a->Exists(L"A", &flag), kOk);
+  EXPECT_EQ(flag, kAutomationTrue);
+  EXPECT_EQ(a->GetContentsChanged(&flag), kOk);
+  EXPECT_EQ(flag, kAutomationTrue);
+  std::wstring text;
+  EXPECT_EQ(a->GetAttributeString(&text), kOk);
+  EXPECT_EQ(text, L"b=2\r\na=1\r\n");
+
+  // An item is the stored one: setting its value changes the collection.
+  EXPECT_EQ(added->SetValue(L"two"), kOk);
+  ObjectRef<IAttributeItem> item;
+  ASSERT_EQ(a->Item(L"B", item.TypedOut()), kOk);
+  EXPECT_EQ(Text(&IAttributeItem::GetValue, item.get()), L"two");
+  ASSERT_EQ(a->Item(L"missing", item.TypedOut()), kOk);
+  EXPECT_EQ(Text(&IAttributeItem::GetValue, item.get()), L"");
+
+  EXPECT_EQ(a->SortByKey(kSortAscending), kOk);
+  std::vector<std::wstring> keys;
+  ObjectRef<IAttributeEnumerator> items;
+  ASSERT_EQ(a->NewEnum(items.TypedOut()), kOk);
+  while (items->Next(item.TypedOut()) == kOk)
+    keys.push_back(Text(&IAttributeItem::GetKey, item.get()));
+  EXPECT_EQ(keys, (std::vector<std::wstring>{L"a", L"b"}));
+  EXPECT_FALSE(item);
+
+  ObjectRef<IRecordSet> table;
+  ASSERT_EQ(a->RecordSet(table.TypedOut()), kOk);
+  EXPECT_EQ(table->SetSort(L"Key DESC"), kOk);
+  EXPECT_EQ(table->GetField(L"Value", &text), kOk);
+  EXPECT_EQ(text, L"two");
+
+  EXPECT_EQ(a->SetAttributeString(L"x=1=2\r\nnodelimiter\r\n"), kOk);
+  EXPECT_EQ(a->GetAttributeString(&text), kOk);
+  EXPECT_EQ(text, L"x=1=2\r\n");
+  EXPECT_EQ(a->GetContentsChanged(&flag), kOk);
+  EXPECT_EQ(flag, kAutomationFalse);
+}
+
+TEST(AttributesObjectTest, FailuresComeBackAsCodesWithTheErrorRecord) {
+  ObjectRef<IAttributes> a = Make<IAttributes>(new AttributesObject());
+  EXPECT_EQ(a->GetCount(nullptr), kPointerFailure);
+  EXPECT_EQ(GetErrorRecord()->source, L"Velloran::Attributes");
+
+  ObjectRef<IRecordSet> table;
+  ASSERT_EQ(a->RecordSet(table.TypedOut()), kOk);
+  std::wstring text;
+  const HResult hr = table->GetField(L"Key", &text);  // no current row
+  EXPECT_EQ(hr, FailureCodeOf(kTableNoCurrentRowError));
+  ASSERT_TRUE(GetErrorRecord());
+  EXPECT_EQ(GetErrorRecord()->code, hr);
+}
+
+// Records the events a host receives.
+class RecordingSink final : public ComObject<IHTMLGeneratorEvents> {
+ public:
+  HResult FilePercentage(int32_t percent) override {
+    events.push_back(L"percent:" + std::to_wstring(percent));
+    return kOk;
+  }
+  HResult CurrentStep(const std::wstring& step) override {
+    events.push_back(L"step:" + step);
+    return kOk;
+  }
+  HResult AbortProcessing(AutomationBool abort) override {
+    events.push_back(L"abort:" + std::to_wstring(abort));
+    return kOk;
+  }
+  HResult ShowFileProgress(AutomationBool show) override {
+    events.push_back(L"show:" + std::to_wstring(show));
+    return kOk;
+  }
+  HResult MessageBox(const std::wstring& message, int32_t options, const std::wstring& title,
+                     int32_t* result) override {
+    events.push_back(L"box:" + title + L"|" + message + L"|" + std::to_wstring(options));
+    *result = answer;
+    return kOk;
+  }
+  std::vector<std::wstring> events;
+  int32_t answer = 0;
+};
+
+TEST_F(ComponentTest, GeneratorEventsReachEveryAdvisedSink) {
+  auto* object = new HTMLGeneratorObject();
+  ObjectRef<IHTMLGenerator> generator = Make<IHTMLGenerator>(object);
+  ObjectRef<IEventSource> source = generator.As<IEventSource>();
+  ASSERT_TRUE(source);
+  auto* first = new RecordingSink();
+  auto* second = new RecordingSink();
+  ObjectRef<IHTMLGeneratorEvents> first_ref = Make<IHTMLGeneratorEvents>(first);
+  ObjectRef<IHTMLGeneratorEvents> second_ref = Make<IHTMLGeneratorEvents>(second);
+  uint32_t cookie1 = 0, cookie2 = 0;
+  ASSERT_EQ(source->Advise(IHTMLGeneratorEvents::kIid, first, &cookie1), kOk);
+  ASSERT_EQ(source->Advise(IHTMLGeneratorEvents::kIid, second, &cookie2), kOk);
+  uint32_t refused = 0;
+  EXPECT_EQ(source->Advise(IHTMLGenerator::kIid, first, &refused), kCannotConnect);
+
+  HTMLGeneratorEvents& events = object->GeneratorEvents();
+  events.FilePercentage(45);
+  events.CurrentStep(L"Parsing ASP Tags ...");
+  events.AbortProcessing(true);
+  events.ShowFileProgress(false);
+  EXPECT_EQ(first->events, (std::vector<std::wstring>{L"percent:45", L"step:Parsing ASP Tags ...",
+                                                      L"abort:-1", L"show:0"}));
+  EXPECT_EQ(second->events, first->events);
+
+  // A question takes the answer of the last sink that gave one, and yes without any.
+  EXPECT_EQ(events.MessageBox(L"Go on?", kMbYesNo | kMbIconStop, L"Title"), kIdYes);
+  EXPECT_EQ(first->events.back(), L"box:Title|Go on?|20");
+  first->answer = kIdNo;
+  EXPECT_EQ(events.MessageBox(L"Go on?", kMbYesNo, L"Title"), kIdNo);
+  second->answer = kIdYes;
+  EXPECT_EQ(events.MessageBox(L"Go on?", kMbYesNo, L"Title"), kIdYes);
+
+  EXPECT_EQ(source->Unadvise(cookie2), kOk);
+  EXPECT_EQ(events.MessageBox(L"Go on?", kMbYesNo, L"Title"), kIdNo);
+  EXPECT_EQ(source->Unadvise(cookie2), kNoConnection);
+  EXPECT_EQ(source->Unadvise(cookie1), kOk);
+}
+
+TEST_F(ComponentTest, ProcessFileRaisesItsStepsToTheHost) {
+  TempDir site;
+  site.Write("page.asp", "<html></html>\r\n");
+  auto* object = new HTMLGeneratorObject();
+  ObjectRef<IHTMLGenerator> generator = Make<IHTMLGenerator>(object);
+  auto* sink = new RecordingSink();
+  ObjectRef<IHTMLGeneratorEvents> sink_ref = Make<IHTMLGeneratorEvents>(sink);
+  uint32_t cookie = 0;
+  ASSERT_EQ(generator.As<IEventSource>()->Advise(IHTMLGeneratorEvents::kIid, sink, &cookie), kOk);
+
+  EXPECT_EQ(generator->SetSourcePath(site.Path()), kOk);
+  EXPECT_EQ(generator->SetFileName(L"page.asp"), kOk);
+  EXPECT_EQ(generator->ProcessFile(L""), kOk);
+  ASSERT_GE(sink->events.size(), 4u);
+  EXPECT_EQ(sink->events[0], L"step:");
+  EXPECT_EQ(sink->events[1], L"percent:1");
+  EXPECT_EQ(sink->events[2], L"step:Reading file page.asp ...");
+  EXPECT_EQ(sink->events.back(), L"percent:100");
+}
+
+TEST_F(ComponentTest, GeneratorOptionsReachTheEngineGenerator) {
+  auto engine = std::make_shared<HTMLGenerator>();
+  ObjectRef<IHTMLGenerator> g = Make<IHTMLGenerator>(new HTMLGeneratorObject(engine));
+  EXPECT_EQ(g->SetParseAnchor(kAutomationTrue), kOk);
+  EXPECT_EQ(g->SetSilentMode(1), kOk);  // any non-zero value is true
+  EXPECT_EQ(g->SetSessionName(L"session"), kOk);
+  EXPECT_EQ(g->SetSQLProjectName(L"Db.CHM"), kOk);
+  EXPECT_EQ(g->SetProjectFileName(L""), kOk);
+  EXPECT_TRUE(engine->options().ParseAnchor);
+  EXPECT_TRUE(engine->options().SilentMode);
+  EXPECT_EQ(engine->options().SessionName, L"session");
+  EXPECT_EQ(engine->options().SQLProjectName, L"Db");
+  EXPECT_EQ(engine->options().ProjectFileName, L"Project.chm");
+  EXPECT_EQ(g->SetParseAnchor(kAutomationFalse), kOk);
+  EXPECT_FALSE(engine->options().ParseAnchor);
+  AutomationBool init_ok = 0;
+  EXPECT_EQ(g->GetInitOK(&init_ok), kOk);
+  EXPECT_EQ(init_ok, kAutomationTrue);
+}
+
+TEST_F(ComponentTest, ProjectFilesIsTheGeneratorsOwnCollection) {
+  ObjectRef<IHTMLGenerator> g = Make<IHTMLGenerator>(new HTMLGeneratorObject());
+  EXPECT_EQ(g->SetProjectFile(L"shop\\cart.asp"), kOk);
+  EXPECT_EQ(g->SetProjectFile(L"shop\\cart.asp"), kOk);
+  ObjectRef<IAttributes> files;
+  ASSERT_EQ(g->GetProjectFiles(files.TypedOut()), kOk);
+  g.Reset();  // the collection keeps its generator alive
+  int32_t count = 0;
+  EXPECT_EQ(files->GetCount(&count), kOk);
+  EXPECT_EQ(count, 1);
+  std::wstring text;
+  EXPECT_EQ(files->GetAttributeString(&text), kOk);
+  EXPECT_EQ(text, L"/shop/cart.asp=shop\\cart.asp\r\n");
+}
+
+TEST_F(ComponentTest, ParserHandsOutOneGenerator) {
+  ObjectRef<IParser> parser = Make<IParser>(new ParserObject());
+  ObjectRef<IHTMLGenerator> first, second;
+  ASSERT_EQ(parser->HTML(nullptr, L"/usr/bin", L"Msxml2.DOMDocument.3.0", first.TypedOut()), kOk);
+  ASSERT_EQ(parser->HTML(nullptr, L"/elsewhere", L"other", second.TypedOut()), kOk);
+  EXPECT_EQ(first.get(), second.get());
+  EXPECT_EQ(HelpCompilerFolder(), L"/usr/bin");
+  EXPECT_EQ(XmlDomProgID(), L"Msxml2.DOMDocument.3.0");
+}
+
+TEST_F(ComponentTest, ParserFailuresReachTheCallerAsAutomationErrors) {
+  testing::LogCapture log;
+  ObjectRef<IParser> parser = Make<IParser>(new ParserObject());
+  EXPECT_EQ(parser->SetProjectFile(L"  \"\"  "), kOk);
+  AutomationBool result = kAutomationTrue;
+  const HResult hr = parser->ProcessProject(&result);
+  EXPECT_EQ(hr, Code(0x80040005));
+  std::optional<ErrorRecord> record = GetErrorRecord();
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->code, hr);
+  EXPECT_EQ(record->source, L"Quillet");
+  EXPECT_EQ(record->description, L"\r\nNo project file was supplied.");
+  EXPECT_TRUE(log.Contains(L"\r\nNo project file was supplied."));
+}
+
+}  // namespace
+}  // namespace quillet
