@@ -1,7 +1,5 @@
 #include "engine/component/html_generator_object.h"
 
-#include <type_traits>
-
 #include "engine/component/attributes_object.h"
 #include "engine/component/component_support.h"
 #include "platform/error/error.h"
@@ -10,21 +8,6 @@ namespace quillet {
 namespace {
 
 const std::wstring kSource = L"Velloran::HTMLGenerator";
-
-// The configuration readers and the writers join the generator one by one as they are
-// built; until one has, its operation fails with this message instead of doing nothing.
-// `call` is a generic lambda whose return type names the operation, so that it is invocable
-// exactly when the generator has it.
-template <typename Call>
-void CallOperation(HTMLGenerator& generator, const wchar_t* name, Call&& call) {
-  if constexpr (std::is_invocable_v<Call, HTMLGenerator&>) {
-    call(generator);
-  } else {
-    throw EngineError(kEngineErrorNumber, kSource,
-                      std::wstring(L"HTMLGenerator::") + name +
-                          L" is not available in this build of the engine.");
-  }
-}
 
 }  // namespace
 
@@ -101,10 +84,9 @@ HResult HTMLGeneratorObject::SetColorize(AutomationBool value) {
 
 HResult HTMLGeneratorObject::ProcessXMLIni(const std::wstring& strConfigFile) {
   return Invoke([&] {
-    CallOperation(*generator_, L"ProcessXMLIni",
-                  [&](auto& g) -> decltype(g.ProcessXMLIni(strConfigFile)) {
-                    return g.ProcessXMLIni(strConfigFile);
-                  });
+    throw EngineError(kEngineErrorNumber, kSource,
+                      L"The XML project configuration " + strConfigFile +
+                          L" cannot be read by this build of the engine.");
   });
 }
 
@@ -117,17 +99,11 @@ HResult HTMLGeneratorObject::SetProjectFileName(const std::wstring& value) {
 }
 
 HResult HTMLGeneratorObject::WriteHHC() {
-  return Invoke([&] {
-    CallOperation(*generator_, L"WriteHHC",
-                  [](auto& g) -> decltype(g.WriteHHC()) { return g.WriteHHC(); });
-  });
+  return Invoke([&] { generator_->WriteHHC(); });
 }
 
 HResult HTMLGeneratorObject::WriteAppliesTo() {
-  return Invoke([&] {
-    CallOperation(*generator_, L"WriteAppliesTo",
-                  [](auto& g) -> decltype(g.WriteAppliesTo()) { return g.WriteAppliesTo(); });
-  });
+  return Invoke([&] { generator_->WriteAppliesTo(); });
 }
 
 HResult HTMLGeneratorObject::SetAnyUser(AutomationBool value) {
@@ -267,11 +243,7 @@ HResult HTMLGeneratorObject::SetLaunchHelp(AutomationBool value) {
 }
 
 HResult HTMLGeneratorObject::ProcessIni(const std::wstring& strIniFile) {
-  return Invoke([&] {
-    CallOperation(*generator_, L"ProcessIni", [&](auto& g) -> decltype(g.ProcessIni(strIniFile)) {
-      return g.ProcessIni(strIniFile);
-    });
-  });
+  return Invoke([&] { generator_->ProcessIni(strIniFile); });
 }
 
 HResult HTMLGeneratorObject::SetFileName(const std::wstring& value) {
@@ -291,31 +263,19 @@ HResult HTMLGeneratorObject::ProcessFile(const std::wstring& strProject) {
 }
 
 HResult HTMLGeneratorObject::WriteHHK() {
-  return Invoke([&] {
-    CallOperation(*generator_, L"WriteHHK",
-                  [](auto& g) -> decltype(g.WriteHHK()) { return g.WriteHHK(); });
-  });
+  return Invoke([&] { generator_->WriteHHK(); });
 }
 
 HResult HTMLGeneratorObject::WriteHHP() {
-  return Invoke([&] {
-    CallOperation(*generator_, L"WriteHHP",
-                  [](auto& g) -> decltype(g.WriteHHP()) { return g.WriteHHP(); });
-  });
+  return Invoke([&] { generator_->WriteHHP(); });
 }
 
 HResult HTMLGeneratorObject::WriteOutput() {
-  return Invoke([&] {
-    CallOperation(*generator_, L"WriteOutput",
-                  [](auto& g) -> decltype(g.WriteOutput()) { return g.WriteOutput(); });
-  });
+  return Invoke([&] { generator_->WriteOutput(); });
 }
 
 HResult HTMLGeneratorObject::WriteDefault() {
-  return Invoke([&] {
-    CallOperation(*generator_, L"WriteDefault",
-                  [](auto& g) -> decltype(g.WriteDefault()) { return g.WriteDefault(); });
-  });
+  return Invoke([&] { generator_->WriteDefault(); });
 }
 
 HResult HTMLGeneratorObject::CompileOutput() {
@@ -327,10 +287,7 @@ HResult HTMLGeneratorObject::DisplayOutput() {
 }
 
 HResult HTMLGeneratorObject::WriteIncludes() {
-  return Invoke([&] {
-    CallOperation(*generator_, L"WriteIncludes",
-                  [](auto& g) -> decltype(g.WriteIncludes()) { return g.WriteIncludes(); });
-  });
+  return Invoke([&] { generator_->WriteIncludes(); });
 }
 
 HResult HTMLGeneratorObject::GetIncludes(const std::wstring& strFileName) {
