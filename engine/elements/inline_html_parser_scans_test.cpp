@@ -544,3 +544,56 @@ TEST_F(InlineHTMLParserScansTest, Helpers) {
 
 }  // namespace
 }  // namespace quillet
+
+namespace quillet {
+namespace {
+
+// Pages of many broken tags: each scan stays linear (an unclosed tag ends at the next one of
+// its kind), so these finish at once rather than after hours.
+TEST_F(InlineHTMLParserScansTest, ManyBrokenTagsStayLinear) {
+  for (const wchar_t* unit :
+       {L"<a href=x.asp>t ", L"<form name=f ", L"<form><input name=i ", L"<frame src=a ",
+        L"<map name=m ", L"<area href=a ", L"Response.Redirect\r\n"}) {
+    std::wstring page = L"<map name=areas>";
+    for (int i = 0; i < 20000; ++i)
+      page += unit;
+    std::wstring masked;
+    auto parser = Parser(page, masked);
+    parser->ParseRedirects(kRedirectPattern, page);
+    parser->ParseAnchors(masked);
+    parser->ParseForms(masked);
+    parser->ParseFrames(masked);
+    parser->ParseImageMaps(masked);
+    EXPECT_GT(parser->Anchors().Count() + parser->Forms().Count() + parser->Frames().Count() +
+                  parser->ImageMaps().Count() + parser->Redirects().Count(),
+              0u)
+        << unit;
+  }
+}
+
+TEST_F(InlineHTMLParserScansTest, EnormousAttributeValues) {
+  const std::wstring value(1 << 20, L'x');
+  const std::wstring page = L"<a href=\"" + value + L"\">big</a><form name=\"" + value +
+                            L"><input name=\"" + value + L"\"></form><a href=\"" + value;
+  std::wstring masked;
+  auto parser = Parser(page, masked);
+  parser->ParseAnchors(masked);
+  parser->ParseForms(masked);
+  EXPECT_EQ(parser->Anchors().Item(L"big")->Action(), value);
+  EXPECT_EQ(parser->Forms().Count(), 1u);
+
+  std::wstring blanks;
+  for (int i = 0; i < 100000; ++i)
+    blanks += L"\r\n\t";
+  auto spread =
+      Parser(L"<form" + blanks + L"name=\"f\"" + blanks + L"><input" + blanks + L"name=\"i\">" +
+                 blanks + L"</form><a" + blanks + L"href=x>y" + blanks + L"</a>",
+             masked);
+  spread->ParseForms(masked);
+  spread->ParseAnchors(masked);
+  EXPECT_EQ(Dump(spread->Anchors()), L"[y] title=Link text: y; action=x;\n");
+  EXPECT_TRUE(spread->Forms().Item(L"f")->Elements().Exists(L"i"));
+}
+
+}  // namespace
+}  // namespace quillet
