@@ -1,15 +1,32 @@
-// The loader's passes: the procedure passes of the ASP preprocessor and the expansion of
-// procedure calls. The COM object and anchor parsers are not linked in yet: no objects or
-// anchors are recorded.
+// The loader's passes: the procedure passes of the ASP preprocessor, the expansion of
+// procedure calls and the anchor scan of the element parser. The COM object parser is not
+// linked in yet: no objects are recorded.
 #include "engine/analysis/file_passes.h"
 
 #include "engine/analysis/asp_parser.h"
 #include "engine/analysis/file.h"
+#include "engine/analysis/methods.h"
 #include "engine/analysis/proc.h"
 #include "engine/analysis/proc_expansion.h"
 #include "engine/analysis/procs.h"
+#include "engine/elements/html_items.h"
+#include "engine/elements/inline_html_parser.h"
 
 namespace quillet {
+namespace {
+
+// The file's anchor parser: its variable descriptions, link methods, path and folder, and
+// its processed text for the assignment search.
+void SetUpAnchorParser(File& file, InlineHTMLParser& parser) {
+  parser.SetResolvedVariables(file.AttributeList());
+  parser.SetMethods(file.GetMethods());
+  parser.SetFileName(file.FilePath());
+  parser.SetSourcePath(file.FolderPath());
+  parser.SetPageText(file.ProcessedText());
+  parser.SetParseAnchor(true);
+}
+
+}  // namespace
 
 std::shared_ptr<Procs> NewProcs() {
   return std::make_shared<Procs>();
@@ -39,12 +56,25 @@ void ExpandProcsPass(File& file, bool remove, bool parse_anchors) {
   if (!file.ExtractedProcs()) return;
   std::wstring text = file.ProcessedText();
   ProcExpansionHooks hooks;
+  hooks.parse_anchors = [&file](std::wstring_view masked_text) {
+    InlineHTMLParser parser;
+    SetUpAnchorParser(file, parser);
+    parser.ParseAnchors(masked_text);
+    auto items = std::make_shared<HTMLItems>(kAnchorsKind);
+    items->AddHTMLItems(parser.Anchors());
+    return items;
+  };
   ExpandProcs(text, *file.ExtractedProcs(), remove, parse_anchors, hooks);
   file.SetProcessedText(std::move(text));
 }
 
 void FindObjectsPass(std::wstring_view, std::wstring_view, PageObjects*) {}
 
-void ParseAnchorsPass(File&, std::wstring_view, HTMLItems&) {}
+void ParseAnchorsPass(File& file, std::wstring_view masked_text, HTMLItems& items) {
+  InlineHTMLParser parser;
+  SetUpAnchorParser(file, parser);
+  parser.ParseAnchors(masked_text);
+  items.AddHTMLItems(parser.Anchors());
+}
 
 }  // namespace quillet

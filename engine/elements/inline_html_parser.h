@@ -10,7 +10,9 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,6 +24,15 @@ namespace quillet {
 
 class Attributes;
 class LinkMethodResolver;
+
+// The patterns that find an element's name: by its name attribute (the default) or, when
+// the page's documentation asks for it, by its id attribute.
+inline constexpr std::wstring_view kNameAttributePattern = L"\\s+name\\s*=\\s*";
+inline constexpr std::wstring_view kIdAttributePattern = L"\\s+id\\s*=\\s*";
+
+// Whether a page's documentation text asks for identification by id: it holds "##ID"
+// (ignoring case).
+bool CheckID(std::wstring_view documentation);
 
 class InlineHTMLParser {
  public:
@@ -52,6 +63,10 @@ class InlineHTMLParser {
   // The pattern that finds an element's name attribute.
   const std::wstring& NamePattern() const { return name_pattern_; }
   void SetNamePattern(std::wstring_view pattern) { name_pattern_ = pattern; }
+  // Chooses kIdAttributePattern or kNameAttributePattern.
+  void SetIdentifyById(bool by_id) {
+    name_pattern_ = by_id ? kIdAttributePattern : kNameAttributePattern;
+  }
 
   bool ParseAnchor() const { return parse_anchor_; }
   void SetParseAnchor(bool on) { parse_anchor_ = on; }
@@ -74,12 +89,86 @@ class InlineHTMLParser {
   HTMLItems& Redirects() { return redirects_; }
   HTMLItems& Frames() { return frames_; }
 
+  // The Status event: a progress text ("Parsing HTML Forms... (25 of 60)"), raised every
+  // 25th tag of the anchor, form, image-map and area scans. The pipeline relays it as its
+  // step text.
+  using StatusCallback = std::function<void(const std::wstring& text)>;
+  void SetStatusCallback(StatusCallback callback) { status_ = std::move(callback); }
+
+  // --- Preparation and scans (all texts masked, as PrepareText returns them) ---
+
+  // Gives the parser its page (file name, source folder, and the page text, kept unmasked
+  // for the assignment search) and returns the page text masked for the scans: "<%=" as
+  // ASPExprMark, "<%" as ASPOpenMark, "%>" as ASPCloseMark, runs of spaces made one.
+  std::wstring PrepareText(std::wstring_view file_name, std::wstring_view source_path,
+                           std::wstring_view page_text);
+
+  // Records every anchor outside ASP blocks into Anchors: its link text or a made-up key
+  // (made unique with " #n"), its href split into action, query items and bookmark, its
+  // name, onclick and image. An anchor without its closing tag carries a red warning in its
+  // Description when it has an href.
+  void ParseAnchors(std::wstring_view text);
+  // Records every form into Forms (only with ParseHTMLForm), with its action, method and
+  // the named input, textarea and select elements of its body. A form whose closing tag is
+  // missing carries a red warning and ends at the next form or at the end of the text.
+  void ParseForms(std::wstring_view text);
+  // Adds the named elements that `pattern` finds in a form body to the form's Elements;
+  // `type_name`, when not empty, is their type.
+  void AddFormElements(std::wstring_view body, HTMLItem& form, std::wstring_view pattern,
+                       std::wstring_view type_name);
+  // Records every frame and inline frame into Frames (only with ParseFrames).
+  void ParseFrames(std::wstring_view text);
+  // Records every image map with its areas into ImageMaps (only with ParseImageMaps).
+  void ParseImageMaps(std::wstring_view text);
+  // Adds the areas of one map's text to the map's SubItems (only with ParseImageMaps).
+  void ParseImageMapAreas(std::wstring_view map_text, HTMLItem& map);
+  // Records the target of every match of `pattern` (kRedirectPattern) in the server script
+  // `text` into Redirects (only with ParseRedirect). Raises an unexpected error with the
+  // stage it was in after the description.
+  void ParseRedirects(std::wstring_view pattern, std::wstring_view text);
+  // The page title: the text between "<title>" and "</title>", written as a concatenation
+  // after "The title for this page is obtained from the following ASP: " when it holds ASP
+  // expressions; empty without both tags.
+  std::wstring Title(std::wstring_view text);
+
+  // --- Merging and rendering ---
+
+  // Adds the anchors already found for the page's includes (keys made unique).
+  void AddAnchors(const HTMLItems& anchors) { anchors_.AddHTMLItems(anchors); }
+  // Sets GuessHyperLinks on anchors, forms, image maps and redirections (not on frames).
+  void SetGuessHyperLinks(bool guess);
+  // The sections of the page topic; see HTMLItems::HTMLString and ImageMapsHTMLString.
+  std::wstring AnchorsHTML(std::wstring_view base_path,
+                           const std::shared_ptr<const Attributes>& known_pages);
+  std::wstring FormsHTML(std::wstring_view base_path,
+                         const std::shared_ptr<const Attributes>& known_pages);
+  std::wstring RedirectsHTML(std::wstring_view base_path,
+                             const std::shared_ptr<const Attributes>& known_pages);
+  std::wstring FramesHTML(std::wstring_view base_path,
+                          const std::shared_ptr<const Attributes>& known_pages);
+  std::wstring ImageMapsHTML(std::wstring_view base_path,
+                             const std::shared_ptr<const Attributes>& known_pages);
+
+  // --- Helpers of the scans, open for their tests ---
+
+  // The text with every tag removed: of each piece after a "<", the text after its first
+  // ">" (a piece without ">" whole).
+  static std::wstring GetAnchorLink(std::wstring_view text);
+  // Whether anchor text looks written by client script: not quoted at either end, and
+  // holding ";", "+=", "-=", "*=" (spaces allowed before "=") or an escaped quote mark.
+  static bool IsClientSideDynamic(std::wstring_view text);
+  // The text cut before its (n + 1)-th run of spaces when it has more than n such runs.
+  static std::wstring GetFirstNWordsOfString(std::wstring_view text, size_t n);
+
   // --- Value routines (all texts masked: ASP delimiters as marker characters) ---
 
   // The tag that begins at the 1-based `start`, up to (without) its closing ">", trimmed. A
   // ">" inside an ASP block or inside a quoted attribute value does not end the tag. A
   // result as long as the rest of the text means the tag has no end.
   std::wstring GetXMLElement(std::wstring_view text, size_t start);
+  // GetXMLElement for a caller that walks the text itself and knows whether `start` lies
+  // inside an ASP block (so the marks before it need not be searched again).
+  std::wstring GetXMLElementAt(std::wstring_view text, size_t start, bool inside_asp);
 
   // The text from the 1-based `start` up to the first `delimiter` (looked for from the
   // second character on, ignoring case) that lies outside ASP blocks, trimmed.
@@ -130,10 +219,23 @@ class InlineHTMLParser {
   void AddQueryItems(std::wstring_view query, HTMLItem& item);
 
  private:
+  std::wstring XMLElementFrom(std::wstring_view text, size_t start, std::optional<bool> inside_asp);
   std::wstring ResolveVariableAt(std::wstring_view value);
   std::wstring ResolveTwice(std::wstring_view value);
   std::wstring ResolveVariableName(std::wstring_view value, const std::wstring& name);
   std::wstring EvaluateConcatenation(std::wstring_view expression, std::wstring_view value);
+
+  // A link value after its attribute match, taken apart (`dynamic_case`: the anchor and
+  // form reading, with "Dynamically generated."; else the frame and area reading).
+  HrefParts ReadLinkValue(std::wstring_view value, bool dynamic_case);
+  // The first match of `pattern` in `tag` read by GetDetailName, or empty text.
+  std::wstring AttributeValue(std::wstring_view tag, std::wstring_view pattern,
+                              bool skip_conversion = false, bool cut_at_expression = false);
+  // The first match of `pattern` in `text` (IgnoreCase; the scan engine's Global off).
+  std::optional<RegExpMatch> FirstMatch(std::wstring_view text, std::wstring_view pattern);
+  // Every match of `pattern` in `text` (Global, IgnoreCase).
+  RegExpMatches AllMatches(std::wstring_view text, std::wstring_view pattern);
+  void RaiseStatus(std::wstring_view scan, size_t n, size_t total);
 
   std::wstring file_name_;
   std::wstring source_path_;
@@ -156,6 +258,10 @@ class InlineHTMLParser {
 
   // How deep ResolveVariable is nested; link methods call back into it.
   int resolve_depth_ = 0;
+
+  StatusCallback status_;
+  // The one engine of the scans, its pattern and Global flag switched per search.
+  RegExp regexp_;
 };
 
 }  // namespace quillet

@@ -44,6 +44,15 @@ class ASPBlockWalk {
     if (last == std::wstring_view::npos) return;
     (text[last] == kClose ? last_close_ : last_open_) = last + 1;
   }
+  // A walk from `from` whose caller already knows whether that offset lies inside a block.
+  ASPBlockWalk(std::wstring_view text, size_t from, bool inside) : text_(text), scanned_(from) {
+    // As if the nearest mark stood just before `from`: a mark at `from` itself wins over it.
+    if (inside) {
+      last_open_ = from > 0 ? from : 1;
+    } else {
+      last_close_ = from;
+    }
+  }
 
   bool Inside(size_t position) {
     for (; scanned_ < position && scanned_ < text_.size(); ++scanned_) {
@@ -125,9 +134,26 @@ std::wstring InlineHTMLParser::GetXMLElement(std::wstring_view text, size_t star
   return WithErrorContext(L"InlineHTMLParser::GetXMLElement::", [&] {
     if (start == 0) start = 1;
     if (start > text.size()) return std::wstring();
+    return XMLElementFrom(text, start, std::nullopt);
+  });
+}
+
+std::wstring InlineHTMLParser::GetXMLElementAt(std::wstring_view text, size_t start,
+                                               bool inside_asp) {
+  return WithErrorContext(L"InlineHTMLParser::GetXMLElement::", [&] {
+    if (start == 0) start = 1;
+    if (start > text.size()) return std::wstring();
+    return XMLElementFrom(text, start, inside_asp);
+  });
+}
+
+std::wstring InlineHTMLParser::XMLElementFrom(std::wstring_view text, size_t start,
+                                              std::optional<bool> inside_asp) {
+  {
     const size_t from = start - 1;  // 0-based start of the tag
     size_t end = text.size();       // 0-based end (exclusive) of the result
-    ASPBlockWalk asp(text, from);
+    ASPBlockWalk asp =
+        inside_asp ? ASPBlockWalk(text, from, *inside_asp) : ASPBlockWalk(text, from);
     // The last "=" followed by a double quote and by an apostrophe within the candidate,
     // kept up to date as the candidate grows.
     size_t scanned = from;
@@ -156,7 +182,7 @@ std::wstring InlineHTMLParser::GetXMLElement(std::wstring_view text, size_t star
       if (cached_close != std::wstring_view::npos && cached_close < gt) break;
     }
     return Trim(text.substr(from, end - from));
-  });
+  }
 }
 
 std::wstring InlineHTMLParser::GetName(std::wstring_view delimiter, std::wstring_view text,

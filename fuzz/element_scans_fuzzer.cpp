@@ -1,0 +1,78 @@
+// Feeds arbitrary pages through the element parser: the text preparation, every scan (with
+// identification by name and by id) and the rendering of what was found. No page may crash,
+// hang or make a scan raise.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/common/log.h"
+#include "engine/elements/inline_html_parser.h"
+#include "engine/elements/state_variable_parser.h"
+#include "platform/error/error.h"
+#include "platform/text/markers.h"
+
+namespace quillet {
+namespace {
+
+// Each byte is one character; the byte 0xFF makes the next byte a marker character, so that
+// marker characters in the page are reached too.
+std::wstring PageOf(const uint8_t* data, size_t size) {
+  std::wstring page;
+  page.reserve(size);
+  for (size_t i = 0; i < size; ++i) {
+    if (data[i] == 0xFF && i + 1 < size) {
+      page += Marker(data[++i]);
+    } else {
+      page += static_cast<wchar_t>(data[i]);
+    }
+  }
+  return page;
+}
+
+void Scan(const std::wstring& page, bool by_id) {
+  InlineHTMLParser parser;
+  parser.SetParseAnchor(true);
+  parser.SetParseHTMLForm(true);
+  parser.SetParseFrames(true);
+  parser.SetParseImageMaps(true);
+  parser.SetParseRedirect(true);
+  parser.SetIdentifyById(by_id);
+  parser.SetStatusCallback([](const std::wstring&) {});
+  const std::wstring masked = parser.PrepareText(L"page.asp", L"/site", page);
+  parser.ParseRedirects(kRedirectPattern, page);
+  parser.ParseAnchors(masked);
+  parser.ParseImageMaps(masked);
+  parser.ParseFrames(masked);
+  parser.ParseForms(masked);
+  (void)parser.Title(masked);
+  parser.SetGuessHyperLinks(true);
+  (void)parser.AnchorsHTML(L"", nullptr);
+  (void)parser.FormsHTML(L"", nullptr);
+  (void)parser.RedirectsHTML(L"", nullptr);
+  (void)parser.FramesHTML(L"", nullptr);
+  (void)parser.ImageMapsHTML(L"", nullptr);
+}
+
+}  // namespace
+}  // namespace quillet
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace quillet;
+  static const bool quiet = [] {
+    ResetLogForTesting(L"/dev/null");
+    return true;
+  }();
+  (void)quiet;
+  const std::wstring page = PageOf(data, size);
+  try {
+    Scan(page, false);
+    Scan(page, true);
+  } catch (const EngineError& e) {
+    fprintf(stderr, "a scan raised: %s\n", e.what());
+    abort();
+  }
+  return 0;
+}
