@@ -73,7 +73,7 @@ std::wstring GetFileText(std::wstring_view path, bool expand_tabs) {
       WriteLog(L"GetFileText: File " + std::wstring(path) + L" is empty.");
       return {};
     }
-    std::wstring text = DecodeSourceText(bytes);
+    std::wstring text = ToCrLfLineEnds(DecodeSourceText(bytes));
     if (expand_tabs) ReplaceAll(text, L"\t", L"    ");
     text = FixPercentAttribute(text, L"width");
     return FixPercentAttribute(text, L"height");

@@ -25,14 +25,14 @@ std::wstring_view SectionOpener(int32_t kind) {
   }
 }
 
-// "cellpadding=''5" is the text the pages have always carried; it stays as it is.
+// "cellpadding='5'" is the text the pages have always carried; it stays as it is.
 constexpr std::wstring_view kFormElementTableHeader =
-    L"<TABLE border='0' cellspacing='0' cellpadding=''5 cols='3' width='587'> "
+    L"<TABLE border='0' cellspacing='0' cellpadding='5' cols='3' width='587'> "
     L"<TR VALIGN='top'> <TD width='20%' class='clsTableHeader'>Variable</TD> "
     L"<TD width='20%' class='clsTableHeader'>Type</TD> "
     L"<TD width='60%' class='clsTableHeader'>Description</TD> </TR> ";
 constexpr std::wstring_view kElementTableHeader =
-    L"<TABLE border='0' cellspacing='0' cellpadding=''5 cols='2' width='587'> "
+    L"<TABLE border='0' cellspacing='0' cellpadding='5' cols='2' width='587'> "
     L"<TR VALIGN='top'> <TD width='27%' class='clsTableHeader'>Variable</TD> "
     L"<TD width='73%' class='clsTableHeader'>Description</TD> </TR> ";
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "engine/analysis/globals.h"
 #include "engine/analysis/asp_parser.h"
 #include "engine/analysis/marks.h"
 #include "engine/analysis/masking.h"
@@ -504,7 +505,8 @@ void InlineHTMLParser::AddQueryItems(std::wstring_view query, HTMLItem& item) {
       } else if (StartsWith(value, L"\"")) {
         description = L"Value is an empty string.";
       } else if (!value.empty()) {
-        description = L"Value is \"" + value + L"\".";
+        // The value is page text read out of the source: it must not become markup.
+        description = L"Value is \"" + EscapeHTML(value) + L"\".";
       }
 
       WriteLog(L"Found query string item [" + name + L"] of HTML object [" + item.Key() +

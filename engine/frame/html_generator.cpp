@@ -11,7 +11,14 @@
 #include "engine/common/error_context.h"
 #include "engine/common/log.h"
 #include "engine/common/yield.h"
+#include "engine/elements/inline_html_parser.h"
 #include "engine/frame/site_definitions.h"
+#include "engine/frame/xml_helper.h"
+#include "engine/output/page_menu.h"
+#include "engine/output/source_listing.h"
+#include "engine/output/toc_definitions.h"
+#include "engine/output/web_page.h"
+#include "engine/output/web_pages.h"
 #include "platform/error/error.h"
 #include "platform/fs/fs.h"
 #include "platform/text/encoding.h"
@@ -48,49 +55,92 @@ std::wstring WithoutEmptyConcatenations(std::wstring text) {
   return text;
 }
 
+}  // namespace
+
 // Applies the site definitions to the generator's collections.
-class DefinitionsSink : public SiteDefinitionsSink {
+class HTMLGenerator::DefinitionsSink : public SiteDefinitionsSink {
  public:
-  DefinitionsSink(GeneratorOptions& options, Files& files, Attributes& descriptions,
-                  Methods& methods, std::wstring& help_text)
-      : options_(options),
-        files_(files),
-        descriptions_(descriptions),
-        methods_(methods),
-        help_text_(help_text) {}
+  explicit DefinitionsSink(HTMLGenerator& g) : g_(g) {}
 
   void AppendProjectDescription(std::wstring_view text) override {
-    options_.ProjectDescription += L" ";
-    options_.ProjectDescription += text;
+    g_.options_.ProjectDescription += L" ";
+    g_.options_.ProjectDescription += text;
   }
-  void ClearCopyright() override { options_.CopyrightText.clear(); }
+  void ClearCopyright() override { g_.options_.CopyrightText.clear(); }
   void AppendCopyright(std::wstring_view text) override {
-    options_.CopyrightText += L" ";
-    options_.CopyrightText += text;
+    g_.options_.CopyrightText += L" ";
+    g_.options_.CopyrightText += text;
   }
   void AddVirtualRef(std::wstring_view virtual_path, std::wstring_view physical) override {
-    files_.AddVirtualRef(virtual_path, physical);
+    g_.files_->AddVirtualRef(virtual_path, physical);
   }
   void AddVariableDescription(std::wstring_view name, std::wstring_view description) override {
-    descriptions_.Add(name, description)->SetResolved(true);
+    g_.global_descriptions_->Add(name, description)->SetResolved(true);
   }
   void AddMethod(std::wstring_view name, int32_t parameter_number, int32_t mode) override {
-    methods_.Add(name, parameter_number, mode);
+    g_.global_methods_->Add(name, parameter_number, mode);
   }
-  void GlobalHelpText(std::wstring_view text) override { help_text_ = text; }
-  void Chapter(const ChapterDefinition&) override {}
-  void EndChapters() override {}
-  void StandardChapter(const StandardChapterDefinition&) override {}
+  void GlobalHelpText(std::wstring_view text) override {
+    g_.global_help_text_ = text;
+    g_.files_->SetAttributeList(g_.global_descriptions_);
+    g_.files_->SetMethods(g_.global_methods_);
+  }
+
+  void Chapter(const ChapterDefinition& chapter) override {
+    if (TOCSection* section = g_.custom_sections_.Find(chapter.Key)) {
+      AppendDescription(*section, chapter.Description);
+      if (XmlNode description = ChapterDescription(chapter.Key)) {
+        SetElementText(description, section->Value, false);
+      }
+    } else if (TOCSection* standard = g_.page_sections_.Find(chapter.Key)) {
+      AppendDescription(*standard, chapter.Description);
+    } else {
+      auto added = g_.custom_sections_.Add(chapter.Key, chapter.Description, false, eNoLead);
+      added->ShowLinks = true;
+      if (!custom_document_) {
+        custom_document_ = GetXMLDOM(true);
+        custom_root_ = custom_document_->AppendChild(custom_document_->CreateElement(L"custom"));
+      }
+      XmlNode group = custom_root_.AppendChild(custom_document_->CreateElement(L"group"));
+      group.SetAttribute(L"name", chapter.Key);
+      XmlNode description = group.AppendChild(custom_document_->CreateElement(L"description"));
+      if (!chapter.Description.empty()) SetElementText(description, chapter.Description, false);
+    }
+  }
+  void EndChapters() override {
+    g_.custom_chapters_ = TransformNodes(L"xsl/CustomTOCLoad.xsl", L"toc",
+                                         custom_document_ ? &*custom_document_ : nullptr);
+  }
+  void StandardChapter(const StandardChapterDefinition& chapter) override {
+    if (TOCSection* section = g_.page_sections_.Find(chapter.Key)) {
+      AppendDescription(*section, chapter.Description);
+    }
+  }
 
  private:
-  GeneratorOptions& options_;
-  Files& files_;
-  Attributes& descriptions_;
-  Methods& methods_;
-  std::wstring& help_text_;
-};
+  // The description goes after a blank, or becomes the value when that is empty; an empty
+  // description empties it.
+  static void AppendDescription(TOCSection& section, const std::wstring& description) {
+    if (description.empty()) {
+      section.Value.clear();
+    } else if (section.Value.empty()) {
+      section.Value = description;
+    } else {
+      section.Value += L" " + description;
+    }
+  }
+  XmlNode ChapterDescription(const std::wstring& key) const {
+    if (!g_.custom_chapters_) return {};
+    for (const XmlNode& chapter : g_.custom_chapters_.SelectNodes(L"chapter")) {
+      if (chapter.Attribute(L"name") == key) return chapter.SelectSingleNode(L"description");
+    }
+    return {};
+  }
 
-}  // namespace
+  HTMLGenerator& g_;
+  std::optional<XmlDocument> custom_document_;
+  XmlNode custom_root_;
+};
 
 HTMLGenerator::HTMLGenerator(HTMLGeneratorEvents* events) : events_(events) {
   InstallFolder();
@@ -159,18 +209,42 @@ void HTMLGenerator::FileRelay::CurrentInclude(const std::wstring& prefix,
   generator_.Events().CurrentStep(prefix + include_name);
 }
 
+void HTMLGenerator::LoadStandardDefinitions() {
+  XmlDocument standard = GetXMLDOM(true);
+  if (!standard.Load(InstallFolder() + L"xml/Standard.xml")) {
+    WriteLog(L"ProcessINI GetXMLDOM error: " + standard.ParseError().Reason);
+    return;
+  }
+  bool ok = true;
+  try {
+    page_sections_.RemoveAll();
+    GetCustomGroupHeaders(L"standard", false, page_sections_, &page_data_, standard);
+  } catch (const EngineError& e) {
+    WriteLog(L"ProcessINI GetCustomGroupHeaders error: " + e.Description());
+    ok = false;
+  }
+  try {
+    standard_chapters_ = TransformNodes(L"xsl/StandardTOCLoad.xsl", L"toc", &standard);
+  } catch (const EngineError& e) {
+    WriteLog(L"ProcessINI TransformNodes error: " + e.Description());
+    ok = false;
+  }
+  custom_chapters_ = XmlNode();
+  xml_config_loaded_ = ok;
+}
+
 void HTMLGenerator::ProcessIni(std::wstring_view ini_file) {
   try {
+    if (!xml_config_loaded_) LoadStandardDefinitions();
     const auto text = LoadSiteDefinitionsFile(options_.SourcePath, ini_file);
-    if (!text) return;
-    DefinitionsSink sink(options_, *files_, *global_descriptions_, *global_methods_,
-                         global_help_text_);
-    ReadSiteDefinitions(*text, sink);
-    files_->SetAttributeList(global_descriptions_);
-    files_->SetMethods(global_methods_);
+    if (text) {
+      DefinitionsSink sink(*this);
+      ReadSiteDefinitions(*text, sink);
+    }
   } catch (...) {
     // A site definitions file only adds to the documentation; it never stops a run.
   }
+  ReleaseXMLDOM();
 }
 
 Attributes& HTMLGenerator::ProjectFiles() {
@@ -302,7 +376,20 @@ void HTMLGenerator::ProcessFile(std::wstring_view project) {
     }
 
     const bool annotate_only = options_.ForceOverride;
+    auto html = std::make_shared<InlineHTMLParser>();
+    html->SetFileName(file_name);
+    html->SetAnnotateOnly(annotate_only);
+    html->SetParseAnchor(options_.ParseAnchor);
+    html->SetParseHTMLForm(options_.ParseHTMLForm);
+    html->SetParseFrames(options_.ParseFrames);
+    html->SetParseImageMaps(options_.ParseImageMaps);
+    html->SetParseRedirect(options_.ParseRedirect);
+    html->SetIdentifyById(CheckID(comment_text));
+    html->SetStatusCallback([this](const std::wstring& text) { Events().CurrentStep(text); });
+    std::wstring masked_page;
     if (!annotate_only) {
+      html->SetResolvedVariables(global_descriptions_);
+      html->SetMethods(global_methods_);
       Step(L"Parsing ASP Tags ...", 50);
       YieldToHost();
       StateVariableOptions& state = state_variables_.options();
@@ -317,6 +404,10 @@ void HTMLGenerator::ProcessFile(std::wstring_view project) {
       state.SessionDefaultProperty = options_.SessionDefaultProperty;
       state_variables_.SetFileName(file_name);
       state_variables_.SetProgressCallback([this](int32_t percent) { Percent(percent); });
+      state_variables_.SetRedirectCallback(
+          [&html](std::wstring_view pattern, std::wstring_view text) {
+            html->ParseRedirects(pattern, text);
+          });
       state_variables_.ParseFile(server_text + client_text);
       Percent(60);
       YieldToHost();
@@ -329,21 +420,27 @@ void HTMLGenerator::ProcessFile(std::wstring_view project) {
         last_step_ = L"Preparing HTML Tags ...";
         Events().CurrentStep(last_step_);
         YieldToHost();
+        masked_page = html->PrepareText(file_name, options_.SourcePath, file.ProcessedText());
         if (options_.ParseAnchor) {
           Step(L"Parsing HTML Anchors ...", 63);
           YieldToHost();
+          html->AddAnchors(*found_items_);
+          html->ParseAnchors(masked_page);
         }
         if (options_.ParseImageMaps) {
           Step(L"Parsing HTML Image Maps...", 65);
           YieldToHost();
+          html->ParseImageMaps(masked_page);
         }
         if (options_.ParseFrames) {
           Step(L"Parsing Frames...", 67);
           YieldToHost();
+          html->ParseFrames(masked_page);
         }
         if (options_.ParseHTMLForm) {
           Step(L"Parsing HTML Forms...", 68);
           YieldToHost();
+          html->ParseForms(masked_page);
         }
       }
     }
@@ -356,15 +453,40 @@ void HTMLGenerator::ProcessFile(std::wstring_view project) {
       YieldToHost();
     }
     if (options_.OutputObjects) YieldToHost();
+    if (page_description_.empty() && (options_.ParseAnchor || options_.ParseHTMLForm)) {
+      page_description_ =
+          html->Title(masked_page.empty()
+                          ? html->PrepareText(file_name, options_.SourcePath, file.ProcessedText())
+                          : masked_page);
+    }
+
+    WebPage page;
+    const PageVariables& variables = state_variables_.Variables();
+    page.SetSessionVariables(variables.SessionVariables);
+    page.SetApplicationVariables(variables.ApplicationVariables);
+    page.SetCookieKeys(variables.CookieKeys);
+    page.SetFormVariables(variables.FormVariables);
+    page.SetQueryStringVariables(variables.QueryStringVariables);
+    page.SetRequestVariables(variables.RequestVariables);
+    page.SetDescription(page_description_);
+    page.SetOutputPath(options_.DestinationPath);
+    page.SetPageFile(current_file_);
+    page.SetGuessHyperLinks(options_.GuessHyperLinks);
+    page.SetHTMLParser(html);
+    page.SetIncludeSource(options_.IncludeSource);
+    page.SetKey(page_key);
+    page.SetParseClientScript(options_.ParseClientScript);
+    GetWebPages().AddWebPage(&page);
+
     if (options_.IncludeSource) {
       Progress(90, L"Writing source code...");
       YieldToHost();
+      WriteFileListing(ListingSettings(), file, *files_, page_key, file_name);
     }
     Percent(100);
     YieldToHost();
     state_variables_.RenewVariables();
     page_description_.clear();
-    (void)page_key;
     (void)comment_text;
   } catch (...) {
     const EngineError e = CurrentError();
@@ -375,6 +497,21 @@ void HTMLGenerator::ProcessFile(std::wstring_view project) {
     AskToContinue(L"Quillet encountered an error processing file [" + options_.FileName + L"].",
                   e.Description(), L"Processing step: " + last_step_);
   }
+}
+
+SourceListingPage HTMLGenerator::ListingSettings() {
+  SourceListingPage page;
+  page.template_text = Template(L"template_at.nhtml");
+  page.destination_path = options_.DestinationPath;
+  page.style_sheet = options_.StyleSheetName;
+  page.page_header = BuildPageHeader(options_.ProjectPageHeader, L"Source Code",
+                                     options_.ClassicOutput, options_.ProjectName);
+  page.copyright = options_.CopyrightText;
+  page.classic = options_.ClassicOutput;
+  page.include_includes = options_.IncludeIncludes;
+  page.engine_file_name = options_.FileName;
+  page.add_temp_file = [this](std::wstring_view path) { AddTempFile(path); };
+  return page;
 }
 
 void HTMLGenerator::GetIncludes(std::wstring_view file_name) {

@@ -25,8 +25,10 @@
 #include "engine/frame/generator_options.h"
 #include "engine/output/help_project_files.h"
 #include "engine/output/page_writer_context.h"
+#include "engine/output/source_listing.h"
 #include "engine/output/toc_data_group.h"
 #include "engine/output/toc_sections.h"
+#include "platform/xml/xml_document.h"
 
 namespace quillet {
 
@@ -116,6 +118,13 @@ class HTMLGenerator {
   void AskToContinue(const std::wstring& first_part, const std::wstring& description,
                      const std::wstring& step_part);
 
+  // Applies site definitions to the generator's collections (html_generator.cpp).
+  class DefinitionsSink;
+  // What the listing writer reads from the generator.
+  SourceListingPage ListingSettings();
+  // Loads the standard chapters from the install folder's "xml/Standard.xml" once.
+  void LoadStandardDefinitions();
+
   // Relays the progress of the current File and of the include catalogue to the host.
   class FileRelay : public FileEvents, public FilesEvents {
    public:
@@ -151,6 +160,10 @@ class HTMLGenerator {
   StateVariableParser state_variables_;
   std::wstring global_help_text_;
   std::wstring page_description_;
+  // The standard and custom chapter descriptions ("toc" nodes of the chapter style sheets).
+  bool xml_config_loaded_ = false;
+  XmlNode standard_chapters_;
+  XmlNode custom_chapters_;
 
   // ===== Writers: pages, includes, summary topics, help project files =====
   // (html_generator_summary.cpp, html_generator_help_project.cpp)

@@ -467,6 +467,14 @@ void HTMLGenerator::WriteIncludes() {
       } catch (...) {
         page_errors_.Add(name, CurrentError().Description());
       }
+      if (options_.IncludeSource) {
+        try {
+          WriteFileListing(ListingSettings(), file, files, IncludeLink(file.FilePath()),
+                           file.Key());
+        } catch (...) {
+          page_errors_.Add(name + L"- Source code", CurrentError().Description());
+        }
+      }
     }
   } catch (...) {
     ReportWriterFailure(kContext, L"Include", name, L"includes");

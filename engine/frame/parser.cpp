@@ -263,6 +263,20 @@ void Parser::RunProject(BatchProject& project) {
   }
 
   WriteLog(L"Beginning output compilation.");
+  if (s.IncludeIncludes) g.WriteIncludes();
+  YieldToHost();
+  g.WriteOutput();
+  YieldToHost();
+  g.WriteHHC();
+  YieldToHost();
+  g.WriteHHK();
+  YieldToHost();
+  g.WriteHHP();
+  YieldToHost();
+  g.WriteDefault();
+  YieldToHost();
+  g.WriteAppliesTo();
+  YieldToHost();
   g.CompileOutput();
   YieldToHost();
   if (s.Cleanup) g.CleanupFiles();

@@ -304,10 +304,7 @@ TEST_F(WebPageTest, APageWithEverything) {
   page.WriteHTML(context_);
   const std::wstring topic = Written(L"admin!users.asp.html");
   EXPECT_EQ(Written(L"!admin!users.asp.html"), topic);
-  // The only problem is the forms table's "cellpadding=''5" written by the found-item model.
-  EXPECT_EQ(HtmlProblems(ToUtf8(topic)),
-            std::vector<std::string>{"line 8: error parsing attribute name"})
-      << ToUtf8(topic);
+  EXPECT_EQ(HtmlProblems(ToUtf8(topic)), std::vector<std::string>{}) << ToUtf8(topic);
 
   for (const wchar_t* part : {
            L"<title>admin/users.asp</title>",

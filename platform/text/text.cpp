@@ -182,6 +182,23 @@ size_t ReplaceAll(std::wstring& text, std::wstring_view find, std::wstring_view 
   return count;
 }
 
+std::wstring ToCrLfLineEnds(std::wstring_view text) {
+  std::wstring out;
+  out.reserve(text.size() + text.size() / 32);
+  for (size_t i = 0; i < text.size(); ++i) {
+    const wchar_t c = text[i];
+    if (c == L'\r') {
+      out += L"\r\n";
+      if (i + 1 < text.size() && text[i + 1] == L'\n') ++i;
+    } else if (c == L'\n') {
+      out += L"\r\n";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 std::vector<std::wstring> Split(std::wstring_view text, std::wstring_view delimiter) {
   std::vector<std::wstring> pieces;
   if (text.empty()) return pieces;

@@ -60,6 +60,11 @@ std::wstring Replace(std::wstring_view text, std::wstring_view find, std::wstrin
 size_t ReplaceAll(std::wstring& text, std::wstring_view find, std::wstring_view with,
                   Case c = Case::kSensitive);
 
+// Every line end as carriage return + line feed: a lone line feed or a lone carriage return
+// becomes the pair. Source files from other systems end their lines with a line feed only,
+// while every line rule of the engine reads CR LF.
+std::wstring ToCrLfLineEnds(std::wstring_view text);
+
 // Pieces between delimiters, as VB's Split: an empty text gives no pieces, a text without
 // the delimiter gives itself, and adjacent delimiters give empty pieces.
 std::vector<std::wstring> Split(std::wstring_view text, std::wstring_view delimiter);

@@ -65,6 +65,11 @@ TEST(TextTest, ReplaceAndSplit) {
   EXPECT_EQ(Join({L"a", L"b"}, L"=="), L"a==b");
 }
 
+TEST(TextTest, LineEndsBecomeCrLf) {
+  EXPECT_EQ(ToCrLfLineEnds(L"a\nb\r\nc\rd\n\n"), L"a\r\nb\r\nc\r\nd\r\n\r\n");
+  EXPECT_EQ(ToCrLfLineEnds(L"no end"), L"no end");
+}
+
 TEST(TextTest, Numbers) {
   EXPECT_EQ(Val(L" 42abc"), 42);
   EXPECT_EQ(Val(L"-7"), -7);
