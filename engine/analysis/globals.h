@@ -27,8 +27,7 @@ RegExpMatches GetPatternMatches(std::wstring_view literal, std::wstring_view tex
                                 RegExp* regexp = nullptr);
 
 // The whole file as text (decoded as a source page, every line ending in CR LF), or empty
-// text when it cannot be opened
-// or read or is empty (logged as a message, never raised). With `expand_tabs` every tab
+// text when it cannot be opened or read or is empty (logged as a message, never raised). With `expand_tabs` every tab
 // becomes four spaces. FixPercentAttribute is applied with "width" and then "height". Yields
 // to the host while reading.
 std::wstring GetFileText(std::wstring_view path, bool expand_tabs);
