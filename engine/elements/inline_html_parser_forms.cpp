@@ -8,6 +8,8 @@
 #include "engine/common/log.h"
 #include "engine/common/yield.h"
 #include "engine/elements/inline_html_parser.h"
+
+#include "engine/analysis/globals.h"
 #include "engine/elements/inline_html_parser_scan.h"
 #include "platform/text/text.h"
 
@@ -134,7 +136,8 @@ void InlineHTMLParser::AddFormElements(std::wstring_view body, HTMLItem& form,
       constexpr std::wstring_view kFromScript = L"Value is from script block: ";
       if (value.empty()) {
       } else if (value.front() == ASPExprMark.front()) {
-        description = L"Default value is from the ASP element: <nobr>\"" + StripASPMarks(value) +
+        description = L"Default value is from the ASP element: <nobr>\"" +
+                      EscapeHTML(StripASPMarks(value)) +
                       L"\". </nobr>";
       } else if (StartsWith(value, kFromScript)) {
         const std::wstring rest = Trim(std::wstring_view(value).substr(kFromScript.size()));

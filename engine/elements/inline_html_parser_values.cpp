@@ -500,7 +500,8 @@ void InlineHTMLParser::AddQueryItems(std::wstring_view query, HTMLItem& item) {
       std::wstring description;
       if (!value.empty() && value.front() == kExpr) {
         if (size_t close = Find(value, kClose); close != std::wstring::npos) value.resize(close);
-        description = L"Default value is from the ASP element: <nobr>\"" + StripASPMarks(value) +
+        description = L"Default value is from the ASP element: <nobr>\"" +
+                      EscapeHTML(StripASPMarks(value)) +
                       L"\". </nobr>";
       } else if (StartsWith(value, L"\"")) {
         description = L"Value is an empty string.";
