@@ -3,7 +3,7 @@
 #include "engine/common/engine_values.h"
 #include "engine/common/error_context.h"
 #include "engine/frame/html_generator.h"
-#include "engine/output/hex_name.h"
+#include "engine/common/hex_name.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
 

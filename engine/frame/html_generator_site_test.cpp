@@ -14,7 +14,7 @@
 #include "engine/common/engine_values.h"
 #include "engine/elements/link_details.h"
 #include "engine/frame/html_generator.h"
-#include "engine/output/hex_name.h"
+#include "engine/common/hex_name.h"
 #include "engine/output/toc_definitions.h"
 #include "engine/output/web_pages.h"
 #include "platform/fs/fs.h"

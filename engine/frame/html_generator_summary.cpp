@@ -20,7 +20,7 @@
 #include "engine/frame/html_generator.h"
 #include "engine/frame/xml_helper.h"
 #include "engine/output/file_fragments.h"
-#include "engine/output/hex_name.h"
+#include "engine/common/hex_name.h"
 #include "engine/output/page_menu.h"
 #include "engine/output/toc_filing.h"
 #include "engine/output/web_pages.h"

@@ -14,7 +14,7 @@
 #include "engine/elements/inline_html_parser.h"
 #include "engine/elements/link_details.h"
 #include "engine/frame/html_generator.h"
-#include "engine/output/hex_name.h"
+#include "engine/common/hex_name.h"
 #include "engine/output/page_menu.h"
 #include "engine/output/web_pages.h"
 #include "platform/error/error.h"

@@ -10,7 +10,7 @@
 #include "engine/analysis/procs.h"
 #include "engine/common/attributes.h"
 #include "engine/common/error_context.h"
-#include "engine/output/hex_name.h"
+#include "engine/common/hex_name.h"
 #include "platform/fs/fs.h"
 #include "platform/text/markup.h"
 #include "platform/text/text.h"

@@ -7,7 +7,7 @@
 
 #include "engine/common/error_context.h"
 #include "engine/common/log.h"
-#include "engine/output/hex_name.h"
+#include "engine/common/hex_name.h"
 #include "platform/error/error.h"
 #include "platform/fs/fs.h"
 #include "platform/text/encoding.h"

@@ -2,7 +2,7 @@
 #include "engine/output/page_menu.h"
 
 #include "engine/common/error_context.h"
-#include "engine/output/hex_name.h"
+#include "engine/common/hex_name.h"
 #include "platform/text/markup.h"
 #include "platform/text/text.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/common/error_context.h"
-#include "engine/output/hex_name.h"
+#include "engine/common/hex_name.h"
 #include "engine/output/toc_section.h"
 #include "platform/text/markup.h"
 #include "platform/text/text.h"

@@ -10,7 +10,7 @@
 #include "engine/elements/inline_html_parser.h"
 #include "engine/elements/link_details.h"
 #include "engine/output/file_fragments.h"
-#include "engine/output/hex_name.h"
+#include "engine/common/hex_name.h"
 #include "engine/output/page_menu.h"
 #include "engine/output/toc_data_group.h"
 #include "engine/output/toc_datum.h"

@@ -2,7 +2,7 @@
 // referenced SQL objects in the linked database help.
 #include "engine/common/attributes.h"
 #include "engine/common/error_context.h"
-#include "engine/output/hex_name.h"
+#include "engine/common/hex_name.h"
 #include "engine/output/toc_data_group.h"
 #include "engine/output/toc_sections.h"
 #include "engine/output/web_page.h"

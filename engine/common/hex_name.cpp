@@ -1,5 +1,5 @@
 // Hexadecimal topic names and link targets.
-#include "engine/output/hex_name.h"
+#include "engine/common/hex_name.h"
 
 #include <cstdio>
 

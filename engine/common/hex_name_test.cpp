@@ -1,4 +1,4 @@
-#include "engine/output/hex_name.h"
+#include "engine/common/hex_name.h"
 
 #include <gtest/gtest.h>
 
