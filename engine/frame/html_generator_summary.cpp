@@ -470,7 +470,7 @@ void HTMLGenerator::WriteIncludes() {
       if (options_.IncludeSource) {
         try {
           WriteFileListing(ListingSettings(), file, files, IncludeLink(file.FilePath()),
-                           file.Key());
+                           file.VirtualPath());
         } catch (...) {
           page_errors_.Add(name + L"- Source code", CurrentError().Description());
         }
