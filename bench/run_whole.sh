@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Times whole console runs on generated sites of several sizes: a Release build of the console
+# runner and engine, registered in a registry folder of its own, documents each site twice,
+# once with the real help compiler (chmcmd) and once with a stand-in compiler that only writes
+# a minimal file starting with "ITSF", so the difference is the compiler's share.
+# Wall time, CPU time and peak memory come from GNU time (/usr/bin/time -v); the peak is that
+# of the largest single process (the console runner or the compiler it started).
+#
+# usage: bench/run_whole.sh [N ...]        (default: 500 1000 2000)
+# environment: BUILD_DIR (default build-bench), RUNS (runs of each case, default 1; the
+#              median is reported), KEEP=1 to keep the temporary folder.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+sizes=("$@")
+[ ${#sizes[@]} -eq 0 ] && sizes=(500 1000 2000)
+build_dir=${BUILD_DIR:-build-bench}
+runs=${RUNS:-1}
+
+command -v chmcmd >/dev/null || { echo "chmcmd (fp-utils) is not installed." >&2; exit 1; }
+[ -x /usr/bin/time ] || { echo "GNU time (/usr/bin/time) is not installed." >&2; exit 1; }
+
+cmake -S . -B "$build_dir" -G Ninja -DQUILLET_BUILD_WIZARD=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
+ninja -C "$build_dir" -j2 QuilletConsole Velloran regsvr install_data >/dev/null
+bin="$root/$build_dir/bin"
+
+work=$(mktemp -d /tmp/quillet-bench.XXXXXX)
+[ "${KEEP:-0}" = 1 ] || trap 'rm -rf "$work"' EXIT
+export QUILLET_REGISTRY_DIR="$work/registry"
+mkdir -p "$QUILLET_REGISTRY_DIR"
+"$bin/regsvr" "$bin/libVelloran.so" >/dev/null
+
+# The stand-in compiler: writes the file the help project names, holding only "ITSF".
+mkdir -p "$work/stand-in"
+cat >"$work/stand-in/chmcmd" <<'EOF'
+#!/bin/sh
+out=$(sed -n 's/^Compiled file=//p' "$1" | tr -d '\r')
+printf 'ITSF' >"$out"
+echo "Writing CHM $out"
+EOF
+chmod +x "$work/stand-in/chmcmd"
+real_compiler=$(dirname "$(command -v chmcmd)")
+
+# One run: prints "wall_seconds user_seconds sys_seconds max_rss_kb".
+run_once() {
+  local site=$1 out=$2
+  rm -rf "$out"
+  mkdir -p "$out"
+  local status=0
+  /usr/bin/time -v -o "$work/time.txt" "$bin/QuilletConsole" "/F:$site/bench.Quillet" \
+    "/O:$out/Bench.chm" "/L:$out/../run.log" >"$work/console.txt" 2>&1 || status=$?
+  if [ "$status" -ne 0 ] || ! head -c 4 "$out/Bench.chm" | grep -q ITSF; then
+    echo "run failed (exit code $status):" >&2
+    cat "$work/console.txt" >&2
+    exit 1
+  fi
+  awk -F': ' '
+    /Elapsed \(wall clock\)/ { n = split($2, p, ":"); w = 0; for (i = 1; i <= n; i++) w = w * 60 + p[i] }
+    /User time/ { u = $2 } /System time/ { s = $2 } /Maximum resident/ { m = $2 }
+    END { printf "%.2f %.2f %.2f %d\n", w, u, s, m }' "$work/time.txt"
+}
+
+# The median run of $runs by wall time.
+run_case() {
+  local i
+  for ((i = 0; i < runs; i++)); do run_once "$@"; done | sort -n | sed -n "$(((runs + 1) / 2))p"
+}
+
+declare -A wall rss cpu
+printf '%-6s %-12s %10s %10s %12s\n' N compiler wall_s cpu_s peak_rss_MB
+for n in "${sizes[@]}"; do
+  site="$work/n$n/site"
+  python3 "$root/bench/make_site.py" "$n" "$site"
+  for mode in chmcmd stand-in; do
+    if [ "$mode" = chmcmd ]; then folder=$real_compiler; else folder="$work/stand-in"; fi
+    "$bin/regsvr" --set 'Software\Microsoft\HTML Help Workshop' InstallDir "$folder" >/dev/null
+    read -r w u s m < <(run_case "$site" "$work/n$n/out")
+    wall[$n,$mode]=$w
+    cpu[$n,$mode]=$(awk -v u="$u" -v s="$s" 'BEGIN { printf "%.2f", u + s }')
+    rss[$n,$mode]=$(awk -v m="$m" 'BEGIN { printf "%.1f", m / 1024 }')
+    printf '%-6s %-12s %10s %10s %12s\n' "$n" "$mode" "$w" "${cpu[$n,$mode]}" "${rss[$n,$mode]}"
+  done
+  topics=$(find "$work/n$n/out" -name '*.html' | wc -l)
+  echo "       ($topics topics written; the stand-in run's output folder)"
+done
+
+first=${sizes[0]}
+last=${sizes[-1]}
+if [ "$first" != "$last" ]; then
+  echo
+  for mode in chmcmd stand-in; do
+    awk -v a="${wall[$first,$mode]}" -v b="${wall[$last,$mode]}" -v m="$mode" \
+      -v n1="$first" -v n2="$last" \
+      'BEGIN { printf "%s: wall time x%.2f from N=%s to N=%s (pages x%.1f)\n", m, b / a, n1, n2, n2 / n1 }'
+  done
+fi
