@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "engine/common/engine_values.h"
+#include "engine/common/yield.h"
+#include "engine/output/web_pages.h"
+#include "platform/error/error.h"
 #include "platform/text/text.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_support.h"
@@ -153,6 +156,29 @@ TEST_F(HTMLGeneratorTest, SiteDefinitionsFillTheGlobalValues) {
   EXPECT_TRUE(generator.GlobalDescriptions()->Item(L"cart")->Resolved());
   EXPECT_TRUE(generator.GlobalMethods()->Exists(L"OpenWin"));
   EXPECT_EQ(generator.ProjectIncludes().VirtualDirectories().Count(), 1);
+}
+
+TEST_F(HTMLGeneratorTest, AFailingFileIsSkippedWhenSilentAndAskedAboutOtherwise) {
+  // The first yield of the run stands for a step that fails.
+  SetYieldCallback([] { throw EngineError(53, L"Velloran", L"File not found"); });
+  for (bool silent : {true, false}) {
+    RecordingEvents events;
+    events.answer = kIdNo;
+    testing::LogCapture log;
+    HTMLGenerator generator(&events);
+    generator.options().SilentMode = silent;
+    generator.options().FileName = L"a.asp";
+    generator.ProcessFile(L"");
+    EXPECT_TRUE(
+        log.Contains(L" Error #53, HTMLGenerator::ProcessFile::File not found:: File: "
+                     L"a.asp Processing Step: Reading file a.asp ..., Source = "
+                     L"HTMLGenerator::ProcessFile::"));
+    EXPECT_EQ(generator.GetWebPages().Count(), 0u);
+    EXPECT_EQ(events.boxes.size(), silent ? 0u : 1u);
+    EXPECT_EQ(events.aborted, !silent);
+    EXPECT_EQ(log.Contains(L"User aborts processing."), !silent);
+  }
+  SetYieldCallback(nullptr);
 }
 
 TEST_F(HTMLGeneratorTest, ProjectFileKeepsOneEntryPerPath) {
