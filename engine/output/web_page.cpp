@@ -164,6 +164,15 @@ const std::shared_ptr<InlineHTMLParser>& WebPage::HTMLParser() const {
   return Made(html_parser_);
 }
 
+void WebPage::SetVariables(const PageVariables& variables) {
+  session_variables_ = variables.SessionVariables;
+  cookie_keys_ = variables.CookieKeys;
+  form_variables_ = variables.FormVariables;
+  query_string_variables_ = variables.QueryStringVariables;
+  request_variables_ = variables.RequestVariables;
+  application_variables_ = variables.ApplicationVariables;
+}
+
 std::wstring WebPage::IndexKeyString() const {
   std::wstring text = ToText(kPageObjectType);
   text += L"_";

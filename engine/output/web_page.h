@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/elements/page_variables.h"
 #include "engine/output/page_writer_context.h"
 
 namespace quillet {
@@ -65,6 +66,8 @@ class WebPage {
   void SetApplicationVariables(std::shared_ptr<Attributes> v) {
     application_variables_ = std::move(v);
   }
+  // Shares the six request and state variable collections the page's scan filled.
+  void SetVariables(const PageVariables& variables);
   // SQL objects referenced: name -> description.
   const std::shared_ptr<Attributes>& SQLObjects() const;
   void SetSQLObjects(std::shared_ptr<Attributes> v) { sql_objects_ = std::move(v); }

@@ -156,6 +156,14 @@ TEST(WebPageFieldsTest, ObjectFieldsAreMadeOnFirstReadAndKeyGivesName) {
   EXPECT_EQ(page.Name(), L"admin!users.asp");
   page.SetIndexKey(42);
   EXPECT_EQ(page.IndexKeyString(), L"13_42");
+  const PageVariables found = PageVariables::New();
+  page.SetVariables(found);
+  EXPECT_EQ(page.SessionVariables(), found.SessionVariables);
+  EXPECT_EQ(page.CookieKeys(), found.CookieKeys);
+  EXPECT_EQ(page.FormVariables(), found.FormVariables);
+  EXPECT_EQ(page.QueryStringVariables(), found.QueryStringVariables);
+  EXPECT_EQ(page.RequestVariables(), found.RequestVariables);
+  EXPECT_EQ(page.ApplicationVariables(), found.ApplicationVariables);
 }
 
 TEST_F(WebPageTest, APageWithoutANameWritesAndFilesNothing) {
