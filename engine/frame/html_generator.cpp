@@ -461,13 +461,7 @@ void HTMLGenerator::ProcessFile(std::wstring_view project) {
     }
 
     WebPage page;
-    const PageVariables& variables = state_variables_.Variables();
-    page.SetSessionVariables(variables.SessionVariables);
-    page.SetApplicationVariables(variables.ApplicationVariables);
-    page.SetCookieKeys(variables.CookieKeys);
-    page.SetFormVariables(variables.FormVariables);
-    page.SetQueryStringVariables(variables.QueryStringVariables);
-    page.SetRequestVariables(variables.RequestVariables);
+    page.SetVariables(state_variables_.Variables());
     page.SetDescription(page_description_);
     page.SetOutputPath(options_.DestinationPath);
     page.SetPageFile(current_file_);
