@@ -11,26 +11,12 @@
 #include "engine/common/log.h"
 #include "engine/elements/inline_html_parser.h"
 #include "engine/elements/state_variable_parser.h"
+#include "fuzz/fuzz_page.h"
 #include "platform/error/error.h"
 #include "platform/text/markers.h"
 
 namespace quillet {
 namespace {
-
-// Each byte is one character; the byte 0xFF makes the next byte a marker character, so that
-// marker characters in the page are reached too.
-std::wstring PageOf(const uint8_t* data, size_t size) {
-  std::wstring page;
-  page.reserve(size);
-  for (size_t i = 0; i < size; ++i) {
-    if (data[i] == 0xFF && i + 1 < size) {
-      page += Marker(data[++i]);
-    } else {
-      page += static_cast<wchar_t>(data[i]);
-    }
-  }
-  return page;
-}
 
 void Scan(const std::wstring& page, bool by_id) {
   InlineHTMLParser parser;

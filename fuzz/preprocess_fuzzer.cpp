@@ -9,6 +9,7 @@
 
 #include "engine/analysis/asp_parser.h"
 #include "engine/common/log.h"
+#include "fuzz/fuzz_page.h"
 #include "platform/error/error.h"
 #include "platform/text/markers.h"
 #include "platform/text/text.h"
@@ -25,21 +26,6 @@ class ASPParserTestPeer {
 };
 
 namespace {
-
-// Each byte is one character; the byte 0xFF makes the next byte a marker character, so that
-// marker characters in the page are reached too.
-std::wstring PageOf(const uint8_t* data, size_t size) {
-  std::wstring page;
-  page.reserve(size);
-  for (size_t i = 0; i < size; ++i) {
-    if (data[i] == 0xFF && i + 1 < size) {
-      page += Marker(data[++i]);
-    } else {
-      page += static_cast<wchar_t>(data[i]);
-    }
-  }
-  return page;
-}
 
 [[noreturn]] void Fail(const char* step, const EngineError& e) {
   fprintf(stderr, "%s raised: %s\n", step, e.what());
