@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/common/engine_values.h"
 #include "engine/component/attributes_object.h"
+#include "engine/component/component_run_generator.h"
 #include "engine/component/html_generator_object.h"
 #include "engine/component/parser_object.h"
 #include "engine/component/velloran_classes.h"
 #include "engine/component/velloran_interfaces.h"
+#include "engine/frame/project_run.h"
 #include "platform/component/error_record.h"
+#include "platform/error/error.h"
+#include "platform/text/text.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_support.h"
 
@@ -259,6 +264,57 @@ TEST_F(ComponentTest, ProjectFilesIsTheGeneratorsOwnCollection) {
   std::wstring text;
   EXPECT_EQ(files->GetAttributeString(&text), kOk);
   EXPECT_EQ(text, L"/shop/cart.asp=shop\\cart.asp\r\n");
+}
+
+TEST_F(ComponentTest, AWholeRunThroughTheComponentInterface) {
+  SetHelpCompilerFolder(L"");  // no compilation: the topics are what is looked at
+  TempDir site;
+  TempDir out;
+  site.Write("default.asp", "<html><body><a href=\"shop/cart.asp\">Cart</a></body></html>\r\n");
+  site.Write("shop/cart.asp", "<html><body><% Session(\"Cart\") = 1 %></body></html>\r\n");
+  ObjectRef<IHTMLGenerator> g = Make<IHTMLGenerator>(new HTMLGeneratorObject());
+  ASSERT_EQ(g->SetSourcePath(site.Path()), kOk);
+  ASSERT_EQ(g->SetDestinationPath(out.Path()), kOk);
+  ASSERT_EQ(g->SetProjectName(L"Shop"), kOk);
+  ASSERT_EQ(g->SetParseAnchor(kAutomationTrue), kOk);
+  ASSERT_EQ(g->SetSilentMode(kAutomationTrue), kOk);
+
+  RunSettings settings;
+  settings.files = {L"default.asp", L"shop\\cart.asp"};
+  std::vector<std::wstring> files;
+  RunHooks hooks;
+  hooks.before_file = [&](RunStep, size_t, size_t, const std::wstring& file) {
+    files.push_back(file);
+  };
+  ComponentRunGenerator generator(g.get());
+  EXPECT_EQ(ProjectRun(settings, hooks).Run(generator), RunResult::kCompleted);
+  EXPECT_EQ(files, (std::vector<std::wstring>{L"default.asp", L"shop\\cart.asp"}));
+  for (const char* topic : {"default.asp.html", "shop!cart.asp.html", "Shop.hhc", "Shop.hhp"}) {
+    EXPECT_TRUE(std::filesystem::exists(out.path() / topic)) << topic;
+  }
+}
+
+TEST_F(ComponentTest, AFailureOfTheComponentGeneratorIsRaisedWithItsDescription) {
+  TempDir site;
+  site.Write("default.asp", "<html></html>\r\n");
+  const std::filesystem::path not_a_folder = site.Write("taken", "a file, not a folder");
+  ObjectRef<IHTMLGenerator> g = Make<IHTMLGenerator>(new HTMLGeneratorObject());
+  ASSERT_EQ(g->SetSourcePath(site.Path()), kOk);
+  ASSERT_EQ(g->SetDestinationPath(FromUtf8(not_a_folder.string())), kOk);
+  ASSERT_EQ(g->SetProjectName(L"Shop"), kOk);
+  ASSERT_EQ(g->SetSilentMode(kAutomationTrue), kOk);
+  testing::LogCapture log;
+  RunSettings settings;
+  settings.files = {L"default.asp"};
+  ComponentRunGenerator generator(g.get());
+  try {
+    ProjectRun(settings, RunHooks{}).Run(generator);
+    ADD_FAILURE() << "the run went through";
+  } catch (const EngineError& e) {
+    EXPECT_EQ(e.Source(), L"HTMLGenerator::WriteOutput::");
+    EXPECT_TRUE(e.Description().starts_with(
+        L"Quillet encountered an errors writing output for one or more pages."));
+  }
 }
 
 TEST_F(ComponentTest, ParserHandsOutOneGenerator) {

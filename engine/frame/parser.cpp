@@ -4,9 +4,11 @@
 #include "engine/common/log.h"
 #include "engine/common/registry_access.h"
 #include "engine/common/yield.h"
+#include "engine/frame/engine_run_generator.h"
 #include "engine/frame/external_file_list.h"
 #include "engine/frame/help_compiler.h"
 #include "engine/frame/linked_project.h"
+#include "engine/frame/project_run.h"
 #include "platform/error/error.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
@@ -241,47 +243,21 @@ void Parser::RunProject(BatchProject& project) {
     o.SessionName = LCase(s.SessionName);
   }
 
-  g.ProcessIni(L"Quillet.ini");
-  g.ProcessIni(L"global.asa");
-  for (const auto& [key, item] : files) {
-    YieldToHost();
-    g.ProjectFile(ProjectRelative(item->Value(), batch.SourceFolder));
-  }
-  auto file_name_of = [](const std::wstring& key) {
-    return Replace(key.substr(key.empty() ? 0 : 1), L"/", L"\\");
+  RunSettings run;
+  for (const auto& [key, item] : files)
+    run.files.push_back(ProjectRelative(item->Value(), batch.SourceFolder));
+  run.recurse_includes = s.RecurseIncludes;
+  run.write_includes = s.IncludeIncludes;
+  run.includes_first = true;
+  run.cleanup = s.Cleanup;
+  RunHooks hooks;
+  hooks.yield = [] { YieldToHost(); };
+  hooks.before_step = [](RunStep step) {
+    if (step == RunStep::kOutput) WriteLog(L"Beginning output compilation.");
+    if (step == RunStep::kDisplayOutput) WriteLog(L"Processing completed.");
   };
-  if (s.RecurseIncludes) {
-    for (const auto& [key, item] : g.ProjectFiles())
-      g.GetIncludes(file_name_of(item->Key()));
-    g.RemoveIncludesFromFiles();
-  }
-  for (const auto& [key, item] : g.ProjectFiles()) {
-    o.FileName = file_name_of(item->Key());
-    YieldToHost();
-    g.ProcessFile(L"");
-    YieldToHost();
-  }
-
-  WriteLog(L"Beginning output compilation.");
-  if (s.IncludeIncludes) g.WriteIncludes();
-  YieldToHost();
-  g.WriteOutput();
-  YieldToHost();
-  g.WriteHHC();
-  YieldToHost();
-  g.WriteHHK();
-  YieldToHost();
-  g.WriteHHP();
-  YieldToHost();
-  g.WriteDefault();
-  YieldToHost();
-  g.WriteAppliesTo();
-  YieldToHost();
-  g.CompileOutput();
-  YieldToHost();
-  if (s.Cleanup) g.CleanupFiles();
-  WriteLog(L"Processing completed.");
-  g.DisplayOutput();
+  EngineRunGenerator target(g);
+  ProjectRun(std::move(run), std::move(hooks)).Run(target);
 }
 
 }  // namespace quillet
