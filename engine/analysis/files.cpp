@@ -1,5 +1,8 @@
 #include "engine/analysis/files.h"
 
+#include <algorithm>
+#include <unordered_set>
+
 #include "engine/analysis/file_passes.h"
 #include "engine/analysis/globals.h"
 #include "engine/common/attributes.h"
@@ -136,6 +139,18 @@ void Files::AddVirtualRef(std::wstring_view name, std::wstring_view path) {
 
 void Files::RaiseCurrentInclude(const std::wstring& prefix, const std::wstring& name) {
   if (events_ != nullptr) events_->CurrentInclude(prefix, name);
+}
+
+bool Files::FitsExpansionLimit(size_t size, size_t addition, std::wstring_view context,
+                               std::wstring_view reference, const std::wstring& file) {
+  if (addition <= expansion_limit_ && size <= expansion_limit_ - addition) return true;
+  WriteLog(std::wstring(context) + L": Include [" + std::wstring(reference) + L"] in file [" +
+           file + L"] is left out: the file's text would grow past the limit of " +
+           ToText(static_cast<long long>(expansion_limit_ >> 20)) + L" MB.");
+  if (std::find(over_limit_.begin(), over_limit_.end(), file) == over_limit_.end()) {
+    over_limit_.push_back(file);
+  }
+  return false;
 }
 
 std::wstring Files::GetFilePath(std::wstring_view candidate, std::wstring_view reference,
@@ -343,7 +358,10 @@ std::wstring Files::ExpandIncludes(std::wstring_view text, std::wstring_view fol
                  L" full path " + details.path);
       } else if (!details.path.empty()) {
         if (File* known = files_.Find(details.path)) {
-          result.append(known->ExpandedText());
+          if (FitsExpansionLimit(result.size(), known->ExpandedText().size(), L"ExpandIncludes",
+                                 details.reference, current_file_)) {
+            result.append(known->ExpandedText());
+          }
         } else if (depth_ >= kMaxIncludeDepth) {
           WriteLog(L"ExpandIncludes: Includes nested deeper than " + ToText(kMaxIncludeDepth) +
                    L" levels; include [" + details.reference + L"] in file [" + current_file_ +
@@ -368,7 +386,10 @@ std::wstring Files::ExpandIncludes(std::wstring_view text, std::wstring_view fol
           --depth_;
           root_path_ = saved_root;
           current_file_ = saved_file;
-          result.append(include->ExpandedText());
+          if (FitsExpansionLimit(result.size(), include->ExpandedText().size(), L"ExpandIncludes",
+                                 details.reference, current_file_)) {
+            result.append(include->ExpandedText());
+          }
         }
       }
       if (!details.reference.empty()) {
@@ -458,6 +479,11 @@ std::wstring Files::FillFileIncludes(std::wstring_view text, std::wstring_view p
       }
     };
 
+    // What an include brings besides its text (found items, procedures, comments, client
+    // script) is taken once per page, however often the page includes it.
+    std::unordered_set<const File*> merged;
+    const std::wstring page(path);
+
     const RegExp include_pattern(kIncludePattern, true, true);
     const RegExpMatches directives = include_pattern.Execute(text);
     std::wstring result;
@@ -479,13 +505,20 @@ std::wstring Files::FillFileIncludes(std::wstring_view text, std::wstring_view p
                           : files_.Find(details.path);
       if (include != nullptr) {
         prepare(*include, details.root, details.prefix);
-        if (parse_anchors) found_items.AddHTMLItems(*include->GetHTMLItems());
-        AddProcsPass(procs, include->ExtractedProcs().get());
-        comments += L"\r\n";
-        comments += include->Comments();
-        client_script += L"\r\n";
-        client_script += include->ClientScript();
-        result.append(include->ProcessedText());
+        if (merged.insert(include).second) {
+          if (parse_anchors) found_items.AddHTMLItems(*include->GetHTMLItems());
+          AddProcsPass(procs, include->ExtractedProcs().get());
+          comments += L"\r\n";
+          comments += include->Comments();
+          client_script += L"\r\n";
+          client_script += include->ClientScript();
+        }
+        if (FitsExpansionLimit(result.size(), include->ProcessedText().size(), L"FillFileIncludes",
+                               details.reference, page)) {
+          result.append(include->ProcessedText());
+        } else {
+          result.push_back(L' ');
+        }
       } else if (!details.path.empty() && !SameText(details.path, path)) {
         WriteLog(L"FillFileIncludes: found missing path " + details.path + L" in file " +
                  current_file_ + L" for include " + details.reference);
@@ -507,7 +540,8 @@ std::wstring Files::FillFileIncludes(std::wstring_view text, std::wstring_view p
     if (elements.empty()) return result;
     std::wstring filled;
     filled.reserve(result.size());
-    size_t copied = 0;  // 0-based
+    size_t copied = 0;    // 0-based
+    size_t inserted = 0;  // the library texts written in so far
     for (const RegExpMatch& match : elements) {
       YieldToHost();
       const ScriptLibraryDetails lib = GetScriptLibraryDetails(result, folder, match, 1);
@@ -522,20 +556,27 @@ std::wstring Files::FillFileIncludes(std::wstring_view text, std::wstring_view p
       if (library == nullptr) continue;
       library->SetScriptLanguage(lib.language);
       prepare(*library, lib.root, lib.prefix);
-      if (parse_anchors && library->GetHTMLItems()->Count() > 0) {
-        found_items.AddHTMLItems(*library->GetHTMLItems());
-      }
-      AddProcsPass(procs, library->ExtractedProcs().get());
-      if (!library->Comments().empty()) {
-        comments += L"\r\n";
-        comments += library->Comments();
-      }
-      if (!library->ClientScript().empty()) {
-        client_script += L"\r\n";
-        client_script += library->ClientScript();
+      if (merged.insert(library).second) {
+        if (parse_anchors && library->GetHTMLItems()->Count() > 0) {
+          found_items.AddHTMLItems(*library->GetHTMLItems());
+        }
+        AddProcsPass(procs, library->ExtractedProcs().get());
+        if (!library->Comments().empty()) {
+          comments += L"\r\n";
+          comments += library->Comments();
+        }
+        if (!library->ClientScript().empty()) {
+          client_script += L"\r\n";
+          client_script += library->ClientScript();
+        }
       }
       includes.Add(lib.reference, lib.run_at + L" script library");
       if (library->ProcessedText().empty()) continue;
+      if (!FitsExpansionLimit(result.size() + inserted, library->ProcessedText().size(),
+                              L"FillFileIncludes", lib.reference, page)) {
+        continue;
+      }
+      inserted += library->ProcessedText().size();
 
       // Insert right after the start tag; a self-closing tag is opened and closed around it.
       const size_t gt = lib.tag_end - 1;  // 0-based index of ">"
