@@ -258,6 +258,7 @@ void Parser::RunProject(BatchProject& project) {
   };
   EngineRunGenerator target(g);
   ProjectRun(std::move(run), std::move(hooks)).Run(target);
+  g.ReportRunOutcome();
 }
 
 }  // namespace quillet
