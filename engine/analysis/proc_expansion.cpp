@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/analysis/globals.h"
+#include "engine/analysis/position_tests.h"
 #include "engine/analysis/procs.h"
 #include "engine/common/error_context.h"
 #include "engine/common/yield.h"
@@ -28,11 +29,12 @@ size_t ExpandProcCalls(std::wstring& text, const Proc& proc) {
   std::wstring result;
   size_t copied = 0;  // 0-based: the text before it is in the result
   size_t expanded = 0;
+  const ASPPositions asp(text);
   for (const RegExpMatch& match : matches) {
     const bool asp_open = StartsWith(match.Value, L"<%");
     const std::ptrdiff_t inside =
         static_cast<std::ptrdiff_t>(match.FirstIndex + (asp_open ? 3 : 2));
-    if (!IsASP(text, inside)) continue;
+    if (!asp.IsASP(inside)) continue;
     if (expanded == 0) result.reserve(text.size() + framed.size() * 2);
     const size_t name_start = match.FirstIndex + (asp_open ? 2 : 1);
     // A call with an argument list keeps its last "(".

@@ -1,6 +1,9 @@
 #include "engine/analysis/text_blocks.h"
 
+#include <optional>
+
 #include "engine/analysis/globals.h"
+#include "engine/analysis/position_tests.h"
 #include "engine/common/error_context.h"
 #include "engine/common/log.h"
 #include "engine/common/yield.h"
@@ -88,13 +91,15 @@ void TextBlocks::SplitByTokens(std::wstring_view text) {
     const RegExpMatches matches = tokens.Execute(text);
 
     std::vector<const RegExpMatch*> counting;
+    std::optional<ASPPositions> asp;
+    if (search_asp_ && !matches.empty()) asp.emplace(text);
     for (const RegExpMatch& match : matches) {
       if (!search_asp_) {
         counting.push_back(&match);
         continue;
       }
       YieldToHost();
-      if (IsASP(text, static_cast<std::ptrdiff_t>(match.FirstIndex) + 1)) {
+      if (asp->IsASP(static_cast<std::ptrdiff_t>(match.FirstIndex) + 1)) {
         counting.push_back(&match);
       }
     }
