@@ -27,6 +27,7 @@
 #include "engine/output/page_writer_context.h"
 #include "engine/output/source_listing.h"
 #include "engine/output/toc_data_group.h"
+#include "engine/output/toc_section_index.h"
 #include "engine/output/toc_sections.h"
 #include "platform/xml/xml_document.h"
 
@@ -228,11 +229,9 @@ class HTMLGenerator {
   void WriteAppliesToSection(const TOCSections& sections, const TOCDataGroup& data,
                              std::wstring_view suffix);
   void WriteAppliesToSectionHeader(const TOCSection& section, const TOCDataGroup& data,
-                                   std::wstring_view suffix, const TOCSections& sections);
-  std::wstring GetATTOCListing(const TOCSections& sections, const TOCDataGroup& data,
-                               std::wstring_view key);
-  bool IsDataPresentInGroupSection(const TOCSections& sections, const TOCDataGroup& data,
-                                   std::wstring_view key);
+                                   std::wstring_view suffix, const TOCSectionIndex& index);
+  std::wstring GetATTOCListing(const TOCSectionIndex& index, std::wstring_view key);
+  bool IsDataPresentInGroupSection(const TOCSectionIndex& index, std::wstring_view key);
   // Cross-references of the pages (calling pages) before they are written.
   void LinkCallingPages();
   // SQLIndex from the linked database documentation's XML export.

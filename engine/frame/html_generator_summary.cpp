@@ -10,6 +10,7 @@
 #include "engine/analysis/procs.h"
 #include "engine/common/engine_values.h"
 #include "engine/common/error_context.h"
+#include "engine/common/hex_name.h"
 #include "engine/common/log.h"
 #include "engine/common/yield.h"
 #include "engine/elements/client_navigation.h"
@@ -20,9 +21,9 @@
 #include "engine/frame/html_generator.h"
 #include "engine/frame/xml_helper.h"
 #include "engine/output/file_fragments.h"
-#include "engine/common/hex_name.h"
 #include "engine/output/page_menu.h"
 #include "engine/output/toc_filing.h"
+#include "engine/output/toc_section_index.h"
 #include "engine/output/web_pages.h"
 #include "platform/error/error.h"
 #include "platform/fs/fs.h"
@@ -554,35 +555,20 @@ void HTMLGenerator::WriteIncludeSummary(const std::wstring& include_key, File& f
 // ---------------------------------------------------------------------------------------
 // Summary topics
 
-bool HTMLGenerator::IsDataPresentInGroupSection(const TOCSections& sections,
-                                                const TOCDataGroup& data, std::wstring_view key) {
-  return WithErrorContext(L"HTMLGenerator::IsDataPresentInGroupSection::", [&] {
-    const std::wstring head = std::wstring(key) + std::wstring(kSep);
-    for (const auto& entry : sections) {
-      const std::wstring section_key = Trim(entry.item->Key);
-      if (!SameText(section_key, key) && !StartsWith(section_key, head, Case::kInsensitive)) {
-        continue;
-      }
-      const TOCData* list = data.Find(section_key);
-      if (list != nullptr && list->Count() > 0) return true;
-    }
-    return false;
-  });
+bool HTMLGenerator::IsDataPresentInGroupSection(const TOCSectionIndex& index,
+                                                std::wstring_view key) {
+  return WithErrorContext(L"HTMLGenerator::IsDataPresentInGroupSection::",
+                          [&] { return index.HasData(key); });
 }
 
-std::wstring HTMLGenerator::GetATTOCListing(const TOCSections& sections, const TOCDataGroup& data,
-                                            std::wstring_view key) {
+std::wstring HTMLGenerator::GetATTOCListing(const TOCSectionIndex& index, std::wstring_view key) {
   return WithErrorContext(L"HTMLGenerator::GetATTOCListing::", [&] {
     const std::wstring head = std::wstring(key) + std::wstring(kSep);
     // First level below `key` -> the section that stands for it, in order of discovery.
     KeyedCollection<std::wstring> folders;
     std::vector<std::pair<std::wstring, std::wstring>> listed;
-    for (const auto& entry : sections) {
-      const std::wstring section_key = Trim(entry.item->Key);
-      if (section_key.size() <= key.size() || !StartsWith(section_key, head, Case::kInsensitive)) {
-        continue;
-      }
-      if (!IsDataPresentInGroupSection(sections, data, section_key)) continue;
+    for (const std::wstring& section_key : index.Below(key)) {
+      if (!IsDataPresentInGroupSection(index, section_key)) continue;
       const std::wstring rest = section_key.substr(head.size());
       const size_t cut = rest.find(kSep);
       const std::wstring folder = cut == std::wstring::npos ? rest : rest.substr(0, cut);
@@ -604,10 +590,10 @@ std::wstring HTMLGenerator::GetATTOCListing(const TOCSections& sections, const T
 
 void HTMLGenerator::WriteAppliesToSectionHeader(const TOCSection& section, const TOCDataGroup& data,
                                                 std::wstring_view suffix,
-                                                const TOCSections& sections) {
+                                                const TOCSectionIndex& index) {
   WithErrorContext(L"HTMLGenerator::WriteAppliesToSectionHeader::", [&] {
     const std::wstring key = Trim(section.Key);
-    const std::wstring listing = GetATTOCListing(sections, data, key);
+    const std::wstring listing = GetATTOCListing(index, key);
     const std::wstring topic =
         BuildPath(options_.DestinationPath, SummaryTopicName(key + std::wstring(suffix)));
     if (!IsPathInside(topic, options_.DestinationPath)) {
@@ -664,8 +650,9 @@ void HTMLGenerator::WriteAppliesToSectionHeader(const TOCSection& section, const
 void HTMLGenerator::WriteAppliesToSection(const TOCSections& sections, const TOCDataGroup& data,
                                           std::wstring_view suffix) {
   WithErrorContext(L"HTMLGenerator::WriteAppliesToSection::", [&] {
+    const TOCSectionIndex index(sections, data);
     for (const auto& entry : sections) {
-      WriteAppliesToSectionHeader(*entry.item, data, suffix, sections);
+      WriteAppliesToSectionHeader(*entry.item, data, suffix, index);
       YieldToHost();
     }
   });
