@@ -1,0 +1,95 @@
+// What the wizard's tests share: prompts that answer for the user and record every message,
+// a private registry with the real engine registered by the real regsvr tool, small sites on
+// disk, and finding the window's controls by their names.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/support/test_support.h"
+#include "wizard/user_prompts.h"
+
+namespace quillet::wizard::testing {
+
+using quillet::testing::TempDir;
+
+struct ShownMessage {
+  QString text;
+  int style;
+  QString title;
+};
+
+// Prompts that answer from queues: a message box takes the next scripted answer (or the
+// default: Yes for Yes/No, OK otherwise), a file dialog the next scripted path.
+class ScriptedPrompts final : public UserPrompts {
+ public:
+  int MessageBox(QWidget* parent, const QString& text, int style, const QString& title) override;
+  std::optional<QString> OpenFile(QWidget* parent, const FileDialogRequest& request) override;
+  std::optional<QString> SaveFile(QWidget* parent, const FileDialogRequest& request) override;
+  void OpenDocument(const QString& path_or_url) override { opened.push_back(path_or_url); }
+  void Beep() override { ++beeps; }
+
+  std::deque<int> answers;
+  // Called with each message before it is answered (to act in the middle of a run).
+  std::function<void(const ShownMessage&)> on_message;
+  std::deque<std::optional<QString>> files;
+  std::vector<ShownMessage> messages;
+  std::vector<FileDialogRequest> dialogs;
+  std::vector<QString> opened;
+  int beeps = 0;
+
+  // The texts of the messages shown, in order.
+  QStringList Texts() const;
+};
+
+// A registry folder of the test's own (QUILLET_REGISTRY_DIR) for the lifetime of the object.
+class PrivateRegistry {
+ public:
+  PrivateRegistry();
+  ~PrivateRegistry();
+  // Registers the real engine library with the real regsvr tool.
+  void RegisterEngine();
+  // A help compiler folder as the help workshop's "InstallDir": a stand-in "chmcmd" that
+  // writes a compiled help file of four bytes, or the real one's folder when `real`.
+  void RegisterCompiler(bool real = false);
+  QString CompilerFolder() const { return compiler_folder_; }
+  const std::filesystem::path& path() const { return folder_.path(); }
+
+ private:
+  TempDir folder_;
+  TempDir tools_;
+  QString compiler_folder_;
+  std::string previous_;
+};
+
+// Writes the files (path -> text) under the folder.
+void WriteSite(const TempDir& folder,
+               const std::vector<std::pair<std::string, std::string>>& files);
+
+// A site of `count` small pages named page1.asp ... (each with a link and a form).
+void WriteGeneratedSite(const TempDir& folder, int count);
+
+QString Q(const std::filesystem::path& path);
+
+// The folder holding a program on the PATH, or empty.
+std::filesystem::path FolderOnPath(const std::string& program);
+
+// The test classes of the program, by name; each test file registers its class.
+using TestFactory = std::function<std::unique_ptr<QObject>()>;
+std::vector<std::pair<const char*, TestFactory>>& TestClasses();
+template <typename T>
+struct RegisterTest {
+  explicit RegisterTest(const char* name) {
+    TestClasses().emplace_back(name, [] { return std::make_unique<T>(); });
+  }
+};
+
+}  // namespace quillet::wizard::testing
