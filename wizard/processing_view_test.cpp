@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <set>
 
@@ -81,8 +82,12 @@ class ProcessingViewTest : public QObject {
 
   void TheProgressOfAFourFileProject() {
     OpenProject(4);
+    // The window's events are served while the run goes on.
+    int step_when_served = 0;
+    QTimer::singleShot(0, [&] { step_when_served = h_->wizard->CurrentStep(); });
     h_->Click("btnFinish");
     Wizard& w = *h_->wizard;
+    QCOMPARE(step_when_served, 4);
     QCOMPARE(w.CurrentStep(), 5);
     QCOMPARE(w.processingView()->OverallTrace(),
              (std::vector<int>{10, 20, 35, 50, 65, 80, 80, 82, 84, 88, 90, 96, 100}));

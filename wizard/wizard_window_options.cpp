@@ -156,6 +156,7 @@ QWidget* Wizard::BuildStep1() {
   connect(browse, &QPushButton::clicked, this, &Wizard::OnBrowsePrevious);
   connect(edtPreviousProjects_, &QComboBox::textActivated, this,
           [this](const QString& text) { previous_text_ = text; });
+  edtPreviousProjects_->installEventFilter(this);
   return page;
 }
 

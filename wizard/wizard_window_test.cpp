@@ -427,6 +427,67 @@ class WizardWindowTest : public QObject {
     QVERIFY(W<QRadioButton>("chkAllFiles")->isChecked());
   }
 
+  void RecentProjectsAcrossTwoStarts() {
+    const std::string site_project = (site_->path() / "Site.Quillet").string();
+    site_->Write("Site.Quillet",
+                 testing::ProjectFileBytes({{L"SaveDirectory", FromUtf8(out_->path().string())},
+                                            {L"LoadDirectory", FromUtf8(site_->path().string())},
+                                            {L"Project", L"Site.chm"},
+                                            {L"Cookies", L"1"}},
+                                           {L"default.asp"}));
+    // Twelve old projects, then two: more than the limit keeps the ten latest added.
+    std::string history = "Broken=line\r\n";
+    for (int i = 1; i <= 12; ++i) {
+      history += "Old" + std::to_string(i) + ".chm=2026-11-01 09:" + (i < 10 ? "0" : "") +
+                 std::to_string(i) + ":00=/old/" + std::to_string(i) + ".Quillet\r\n";
+    }
+    history += "Site.chm=2026-12-03 09:00:00=" + site_project + "\r\n" +
+               "Gone.chm=2026-12-01 09:00:00=/nonexistent/Gone.Quillet\r\n";
+    h_->program.Write("History.ini", history);
+
+    Start();
+    auto* box = W<QComboBox>("edtPreviousProjects");
+    QCOMPARE(box->count(), 10);
+    QVERIFY(box->findText(QStringLiteral("Old4.chm")) < 0);
+    QVERIFY(box->findText(QStringLiteral("Old5.chm")) >= 0);
+    QVERIFY(box->findText(QStringLiteral("Broken")) < 0);
+    QCOMPARE(box->currentText(), QStringLiteral("Site.chm"));  // the latest used
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+      items << box->itemText(i);
+    QStringList sorted = items;
+    sorted.sort(Qt::CaseInsensitive);
+    QCOMPARE(items, sorted);
+
+    // A project whose file is gone: step 2 with the window's values.
+    box->setCurrentText(QStringLiteral("Gone.chm"));
+    QCOMPARE(box->currentText(), QStringLiteral("Gone.chm"));
+    Click("btnLoadPrevious");
+    QCOMPARE(h_->wizard->CurrentStep(), 2);
+    QVERIFY(W<QLineEdit>("edtFileName")->text().isEmpty());
+    h_->Close();
+    Start();
+    box = W<QComboBox>("edtPreviousProjects");
+    box->setCurrentText(QStringLiteral("Site.chm"));
+    QTest::keyClick(box, Qt::Key_Return);  // Enter works like Load
+    QCOMPARE(h_->wizard->CurrentStep(), 2);
+    QCOMPARE(W<QLineEdit>("edtFileName")->text(), QStringLiteral("Site.chm"));
+    QVERIFY(W<QCheckBox>("chkCookies")->isChecked());
+    h_->prompts.answers = {kIdNo};
+    h_->wizard->close();
+
+    // The second start reads what the first wrote: whole, one line per entry, the latest
+    // project selected.
+    const std::string written = quillet::testing::ReadBytes(h_->program.path() / "History.ini");
+    QVERIFY(written.find("Broken") == std::string::npos);
+    QVERIFY(written.find("Site.chm=") != std::string::npos);
+    QVERIFY(std::count(written.begin(), written.end(), '\n') <= 10);
+    Start();
+    QCOMPARE(W<QComboBox>("edtPreviousProjects")->currentText(), QStringLiteral("Site.chm"));
+    QCOMPARE(h_->wizard->RecentProjects().Item(QStringLiteral("Site.chm")).ProjectFile,
+             QString::fromStdString(site_project));
+  }
+
   void EscapeClosesAndHelpOpensTheProgramsHelp() {
     Start();
     QTest::keyClick(h_->wizard.get(), Qt::Key_F1);
