@@ -4,8 +4,16 @@
 #include <fstream>
 #include <sstream>
 
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include "engine/common/attributes.h"
+#include "engine/frame/project_file.h"
 #include "platform/registry/registry.h"
 #include "platform/shell/shell.h"
+#include "platform/text/encoding.h"
 #include "platform/text/text.h"
 
 namespace quillet::wizard::testing {
@@ -86,6 +94,62 @@ void PrivateRegistry::RegisterCompiler(bool real) {
   compiler_folder_ = Q(folder);
   RegistrySetValue(RegistryRoot::kCurrentUser, L"Software\\Microsoft\\HTML Help Workshop",
                    L"InstallDir", RegistryValue{RegistryType::kString, FromUtf8(folder.string())});
+}
+
+std::string ProjectFileBytes(const std::vector<std::pair<std::wstring, std::wstring>>& settings,
+                             const std::vector<std::wstring>& files) {
+  Attributes app = NewAppSettings();
+  for (const auto& [key, value] : settings)
+    app.Add(key, value);
+  Attributes list = NewProjectFiles();
+  for (const std::wstring& file : files) {
+    std::wstring key = L"/" + file;
+    for (wchar_t& c : key) {
+      if (c == L'\\') c = L'/';
+    }
+    list.Add(key, file);
+  }
+  return EncodeCp1252(ProjectFileText(app, list));
+}
+
+WizardHarness::WizardHarness() = default;
+
+WizardHarness::~WizardHarness() {
+  Close();
+}
+
+Wizard& WizardHarness::Start(const QString& command_line) {
+  Close();
+  WizardEnvironment env;
+  env.program_folder = Q(program.path());
+  env.fallback_history_folder = Q(program.path() / "config");
+  env.command_line = command_line;
+  env.compiler_folder = compiler_folder;
+  env.xml_prog_id = QStringLiteral("Msxml2.DOMDocument.3.0");
+  wizard = std::make_unique<Wizard>(env, &prompts);
+  wizard->Load();
+  wizard->show();
+  wizard->activateWindow();
+  (void)QTest::qWaitForWindowActive(wizard.get());
+  return *wizard;
+}
+
+void WizardHarness::Close() {
+  if (!wizard) return;
+  wizard->hide();
+  wizard.reset();
+}
+
+void WizardHarness::Click(const char* name) const {
+  W<QAbstractButton>(name)->click();
+}
+
+void WizardHarness::Type(const char* name, const QString& text) const {
+  W<QLineEdit>(name)->setText(text);
+}
+
+QString WizardHarness::Header() const {
+  return W<QLabel>("lblHeader")->text();
 }
 
 void WriteSite(const TempDir& folder,

@@ -16,6 +16,7 @@
 
 #include "tests/support/test_support.h"
 #include "wizard/user_prompts.h"
+#include "wizard/wizard_window.h"
 
 namespace quillet::wizard::testing {
 
@@ -68,6 +69,38 @@ class PrivateRegistry {
   TempDir tools_;
   QString compiler_folder_;
   std::string previous_;
+};
+
+// A project file's bytes with the given settings (key -> value) and files (relative paths with
+// "\" separators).
+std::string ProjectFileBytes(const std::vector<std::pair<std::wstring, std::wstring>>& settings,
+                             const std::vector<std::wstring>& files);
+
+// The main window with a private registry, a program folder and scripted prompts.
+class WizardHarness {
+ public:
+  WizardHarness();
+  ~WizardHarness();
+  // A new window, loaded and shown, with `command_line` after the program name.
+  Wizard& Start(const QString& command_line = {});
+  void Close();
+
+  template <typename T = QWidget>
+  T* W(const char* name) const {
+    T* widget = wizard->findChild<T*>(QLatin1String(name));
+    if (widget == nullptr) qFatal("no control %s", name);
+    return widget;
+  }
+  // A click as the user makes it: the button's clicked signal (and the toggle of a box).
+  void Click(const char* name) const;
+  void Type(const char* name, const QString& text) const;
+  QString Header() const;
+
+  PrivateRegistry registry;
+  TempDir program;
+  ScriptedPrompts prompts;
+  QString compiler_folder;  // what the component check found
+  std::unique_ptr<Wizard> wizard;
 };
 
 // Writes the files (path -> text) under the folder.

@@ -75,6 +75,8 @@ class Wizard : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // Enter in the recent-project box works like Load.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // Layout (wizard_window_options.cpp builds the option tabs).

@@ -151,10 +151,12 @@ QWidget* Wizard::BuildStep1() {
   row->addWidget(load);
   row->addWidget(browse);
   layout->addWidget(recent);
+  load->setDefault(true);
   connect(load, &QPushButton::clicked, this, &Wizard::OnLoadPrevious);
   connect(browse, &QPushButton::clicked, this, &Wizard::OnBrowsePrevious);
   connect(edtPreviousProjects_, &QComboBox::textActivated, this,
           [this](const QString& text) { previous_text_ = text; });
+  edtPreviousProjects_->installEventFilter(this);
   return page;
 }
 
@@ -185,6 +187,8 @@ QWidget* Wizard::BuildFoldersTab() {
   edtFileName_ = Edit("edtFileName", tab);
   auto* browse = Button("btnBrowse", QStringLiteral("..."), tab);
   auto* browse_output = Button("btnBrowseOutput", QStringLiteral("..."), tab);
+  browse->setFixedWidth(36);
+  browse_output->setFixedWidth(36);
   grid->addWidget(Label(QStringLiteral("Directory to process:"), tab, "lblDirectory"), 0, 0);
   grid->addWidget(edtDirectory_, 0, 1);
   grid->addWidget(browse, 0, 2);
@@ -308,6 +312,7 @@ QWidget* Wizard::BuildOutputTab() {
                 0, 0, 1, 3);
   edtDatabaseFile_ = Edit("edtDatabaseFile", database);
   btnDatabaseBrowse_ = Button("btnDatabaseBrowse", QStringLiteral("..."), database);
+  btnDatabaseBrowse_->setFixedWidth(36);
   db->addWidget(Label(QStringLiteral("Project file location:"), database, "lblDatabaseFile"), 1, 0);
   db->addWidget(edtDatabaseFile_, 1, 1);
   db->addWidget(btnDatabaseBrowse_, 1, 2);

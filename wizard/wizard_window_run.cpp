@@ -282,7 +282,10 @@ void Wizard::StartRun() {
         }
       };
       hooks.before_file = [&](RunStep phase, size_t index, size_t, const std::wstring& file) {
-        processing_->SetCurrentFile(QStringLiteral("File: ") + QString::fromStdWString(file));
+        // The generator's name of the file, shown with the host's separators.
+        processing_->SetCurrentFile(
+            QStringLiteral("File: ") +
+            QString::fromStdWString(file).replace(QLatin1Char('\\'), QLatin1Char('/')));
         if (phase == RunStep::kIncludes) {
           processing_->SetStepText(QStringLiteral("Scanning for includes ... "));
         }

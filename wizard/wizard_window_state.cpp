@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -281,6 +282,18 @@ void Wizard::OnLoadPrevious() {
   }
   LeaveStep(true);
   GoToStep(2);
+}
+
+bool Wizard::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == edtPreviousProjects_ && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+        !edtPreviousProjects_->currentText().isEmpty()) {
+      OnLoadPrevious();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void Wizard::OnBrowsePrevious() {

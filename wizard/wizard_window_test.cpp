@@ -32,23 +32,6 @@ using testing::TempDir;
 
 constexpr char kValidation[] = "Quillet Validation Error";
 
-// A project file with the given settings (key -> value) and files.
-std::string ProjectFileBytes(const std::vector<std::pair<std::wstring, std::wstring>>& settings,
-                             const std::vector<std::wstring>& files) {
-  Attributes app = NewAppSettings();
-  for (const auto& [key, value] : settings)
-    app.Add(key, value);
-  Attributes list = NewProjectFiles();
-  for (const std::wstring& file : files) {
-    std::wstring key = L"/" + file;
-    for (wchar_t& c : key) {
-      if (c == L'\\') c = L'/';
-    }
-    list.Add(key, file);
-  }
-  return EncodeCp1252(ProjectFileText(app, list));
-}
-
 void SetMachineValue(const wchar_t* name, uint32_t number) {
   RegistrySetValue(RegistryRoot::kLocalMachine, kQuilletKey, name,
                    RegistryValue{RegistryType::kDword, {}, number});
@@ -58,35 +41,18 @@ class WizardWindowTest : public QObject {
   Q_OBJECT
 
  private:
-  std::unique_ptr<testing::PrivateRegistry> registry_;
-  std::unique_ptr<TempDir> program_;
+  std::unique_ptr<testing::WizardHarness> h_;
   std::unique_ptr<TempDir> site_;
   std::unique_ptr<TempDir> out_;
-  ScriptedPrompts prompts_;
-  std::unique_ptr<Wizard> wizard_;
 
-  Wizard& Start(const QString& command_line = {}) {
-    WizardEnvironment env;
-    env.program_folder = Q(program_->path());
-    env.fallback_history_folder = Q(program_->path() / "config");
-    env.command_line = command_line;
-    wizard_ = std::make_unique<Wizard>(env, &prompts_);
-    wizard_->Load();
-    wizard_->show();
-    wizard_->activateWindow();
-    (void)QTest::qWaitForWindowActive(wizard_.get());
-    return *wizard_;
-  }
+  Wizard& Start(const QString& command_line = {}) { return h_->Start(command_line); }
   template <typename T = QWidget>
   T* W(const char* name) {
-    T* widget = wizard_->findChild<T*>(QLatin1String(name));
-    if (widget == nullptr) qFatal("no control %s", name);
-    return widget;
+    return h_->W<T>(name);
   }
-  QString Header() { return W<QLabel>("lblHeader")->text(); }
-  // A click as the user makes it: the button's clicked signal (and the toggle of a box).
-  void Click(const char* name) { W<QAbstractButton>(name)->click(); }
-  void Type(const char* name, const QString& text) { W<QLineEdit>(name)->setText(text); }
+  QString Header() { return h_->Header(); }
+  void Click(const char* name) { h_->Click(name); }
+  void Type(const char* name, const QString& text) { h_->Type(name, text); }
   // Step 2 of a new project with the folders and file name filled in.
   void NewProject(const QString& source, const QString& output, const QString& name) {
     Start();
@@ -98,33 +64,26 @@ class WizardWindowTest : public QObject {
 
  private Q_SLOTS:
   void init() {
-    registry_.reset();
-    registry_ = std::make_unique<testing::PrivateRegistry>();
-    program_ = std::make_unique<TempDir>();
+    h_.reset();
+    h_ = std::make_unique<testing::WizardHarness>();
     site_ = std::make_unique<TempDir>();
     out_ = std::make_unique<TempDir>();
     testing::WriteSite(*site_, {{"default.asp", "<html><a href=\"shop/cart.asp\">cart</a></html>"},
                                 {"shop/cart.asp", "<% Response.Write \"cart\" %>"}});
-    prompts_ = ScriptedPrompts();
   }
-  void cleanup() {
-    if (wizard_) {
-      wizard_->hide();
-      wizard_.reset();
-    }
-  }
+  void cleanup() { h_.reset(); }
 
   void TheStepTable() {
     Start();
-    QCOMPARE(wizard_->CurrentStep(), 1);
-    QCOMPARE(wizard_->windowTitle(), WindowCaption(1));
+    QCOMPARE(h_->wizard->CurrentStep(), 1);
+    QCOMPARE(h_->wizard->windowTitle(), WindowCaption(1));
     QCOMPARE(Header(), QStringLiteral("Welcome to Quillet.  Quillet produces HTML help files "
                                       "describing the interfaces in your ASP web."));
     QVERIFY(!W("btnBack")->isEnabled());
     QVERIFY(W("btnNew")->isVisible());
     QVERIFY(!W("btnNext")->isVisible());
     QVERIFY(!W("btnFinish")->isEnabled());
-    QCOMPARE(wizard_->HelpContext(), 1000);
+    QCOMPARE(h_->wizard->HelpContext(), 1000);
     QVERIFY(W<QLabel>("lblIntro")
                 ->text()
                 .startsWith(QStringLiteral(
@@ -132,8 +91,8 @@ class WizardWindowTest : public QObject {
                     "Step 2 - Define project options\n\n")));
 
     Click("btnNew");
-    QCOMPARE(wizard_->CurrentStep(), 2);
-    QCOMPARE(wizard_->windowTitle(), WindowCaption(2));
+    QCOMPARE(h_->wizard->CurrentStep(), 2);
+    QCOMPARE(h_->wizard->windowTitle(), WindowCaption(2));
     QVERIFY(W("btnBack")->isEnabled());
     QVERIFY(!W("btnNew")->isVisible());
     QVERIFY(W("btnNext")->isVisible());
@@ -151,7 +110,7 @@ class WizardWindowTest : public QObject {
     for (const auto& row : tabs) {
       W<QTabWidget>("ctlTabs")->setCurrentIndex(row.tab);
       QCOMPARE(Header(), QLatin1String(row.header));
-      QCOMPARE(wizard_->HelpContext(), row.help_context);
+      QCOMPARE(h_->wizard->HelpContext(), row.help_context);
     }
 
     // Step 3 and back, then Back to step 1.
@@ -160,14 +119,14 @@ class WizardWindowTest : public QObject {
     Type("edtFileName", QStringLiteral("Site.chm"));
     W<QCheckBox>("chkASP")->setChecked(true);
     Click("btnNext");
-    QCOMPARE(wizard_->CurrentStep(), 3);
+    QCOMPARE(h_->wizard->CurrentStep(), 3);
     QCOMPARE(Header(), QStringLiteral("Select the files to include in this project."));
-    QCOMPARE(wizard_->HelpContext(), 3000);
+    QCOMPARE(h_->wizard->HelpContext(), 3000);
     QVERIFY(!W("btnNext")->isEnabled());
     Click("btnBack");
-    QCOMPARE(wizard_->CurrentStep(), 2);
+    QCOMPARE(h_->wizard->CurrentStep(), 2);
     Click("btnBack");
-    QCOMPARE(wizard_->CurrentStep(), 1);
+    QCOMPARE(h_->wizard->CurrentStep(), 1);
     QVERIFY(!W("btnBack")->isEnabled());
   }
 
@@ -243,20 +202,20 @@ class WizardWindowTest : public QObject {
         {site, missing_out, QStringLiteral("Site.chm"), {kIdYes}, {}, 3, nullptr},
     };
     for (const Row& row : rows) {
-      prompts_ = ScriptedPrompts();
+      h_->prompts = ScriptedPrompts();
       for (int a : row.answers)
-        prompts_.answers.push_back(a);
+        h_->prompts.answers.push_back(a);
       NewProject(row.source, row.output, row.name);
       W<QRadioButton>("chkSelectFiles")->setChecked(true);
       Click("btnNext");
-      QCOMPARE(wizard_->CurrentStep(), row.step);
-      QStringList texts = prompts_.Texts();
+      QCOMPARE(h_->wizard->CurrentStep(), row.step);
+      QStringList texts = h_->prompts.Texts();
       if (row.step == 3) {
-        QVERIFY(prompts_.messages.size() == row.answers.size());
+        QVERIFY(h_->prompts.messages.size() == row.answers.size());
         continue;
       }
       QCOMPARE(texts, row.messages);
-      QCOMPARE(prompts_.messages.back().title, QLatin1String(kValidation));
+      QCOMPARE(h_->prompts.messages.back().title, QLatin1String(kValidation));
       QVERIFY(!W("btnNext")->isEnabled());
       QCOMPARE(QApplication::focusWidget(), W(row.focus));
     }
@@ -279,12 +238,12 @@ class WizardWindowTest : public QObject {
          "continuing."},
     };
     for (const auto& row : rows) {
-      prompts_ = ScriptedPrompts();
+      h_->prompts = ScriptedPrompts();
       NewProject(row.source, row.output, row.name);
       W("btnNext")->setEnabled(true);
       Click("btnNext");
-      QCOMPARE(wizard_->CurrentStep(), 2);
-      QCOMPARE(prompts_.Texts(), QStringList{QLatin1String(row.message)});
+      QCOMPARE(h_->wizard->CurrentStep(), 2);
+      QCOMPARE(h_->prompts.Texts(), QStringList{QLatin1String(row.message)});
     }
   }
 
@@ -294,12 +253,12 @@ class WizardWindowTest : public QObject {
       const char* result;
     } rows[] = {{"Manual", "Manual.chm"}, {"Manual.", "Manual.chm"}, {"Guide.CHM", "Guide.CHM"}};
     for (const auto& row : rows) {
-      prompts_ = ScriptedPrompts();
+      h_->prompts = ScriptedPrompts();
       NewProject(Q(site_->path()), Q(out_->path()), QLatin1String(row.typed));
       Click("btnNext");
-      QCOMPARE(wizard_->CurrentStep(), 3);
+      QCOMPARE(h_->wizard->CurrentStep(), 3);
       QCOMPARE(W<QLineEdit>("edtFileName")->text(), QLatin1String(row.result));
-      QVERIFY(prompts_.messages.empty());
+      QVERIFY(h_->prompts.messages.empty());
     }
   }
 
@@ -363,24 +322,24 @@ class WizardWindowTest : public QObject {
 
   void AProjectOnTheCommandLineOpensOnStep2() {
     const std::string bytes =
-        ProjectFileBytes({{L"SaveDirectory", FromUtf8(out_->path().string())},
-                          {L"LoadDirectory", FromUtf8(site_->path().string())},
-                          {L"Project", L"Site.chm"},
-                          {L"Anchor", L"1"},
-                          {L"Cookies", L"0"},
-                          {L"ASP", L"1"},
-                          {L"AllFiles", L"False"},
-                          {L"Recurse", L"1"}},
-                         {L"default.asp", L"shop\\cart.asp"});
+        testing::ProjectFileBytes({{L"SaveDirectory", FromUtf8(out_->path().string())},
+                                   {L"LoadDirectory", FromUtf8(site_->path().string())},
+                                   {L"Project", L"Site.chm"},
+                                   {L"Anchor", L"1"},
+                                   {L"Cookies", L"0"},
+                                   {L"ASP", L"1"},
+                                   {L"AllFiles", L"False"},
+                                   {L"Recurse", L"1"}},
+                                  {L"default.asp", L"shop\\cart.asp"});
     site_->Write("Site.Quillet", bytes);
     Start(QLatin1Char('"') + Q(site_->path() / "Site.Quillet") + QLatin1Char('"'));
-    QCOMPARE(wizard_->CurrentStep(), 2);
+    QCOMPARE(h_->wizard->CurrentStep(), 2);
     QCOMPARE(W<QLineEdit>("edtDirectory")->text(), Q(site_->path()));
     QCOMPARE(W<QLineEdit>("edtFileName")->text(), QStringLiteral("Site.chm"));
     QVERIFY(W<QCheckBox>("chkAnchor")->isChecked());
     QVERIFY(!W<QCheckBox>("chkCookies")->isChecked());
     QVERIFY(W<QRadioButton>("chkSelectFiles")->isChecked());
-    QCOMPARE(wizard_->FileList().Count(), 2);
+    QCOMPARE(h_->wizard->FileList().Count(), 2);
     QVERIFY(W("btnFinish")->isEnabled());
   }
 
@@ -391,12 +350,12 @@ class WizardWindowTest : public QObject {
     W<QCheckBox>("chkASP")->setChecked(true);
     W<QCheckBox>("chkRecurse")->setChecked(true);
     Click("btnNext");
-    QCOMPARE(wizard_->CurrentStep(), 3);
-    wizard_->close();
-    QCOMPARE(prompts_.Texts(),
+    QCOMPARE(h_->wizard->CurrentStep(), 3);
+    h_->wizard->close();
+    QCOMPARE(h_->prompts.Texts(),
              QStringList{QStringLiteral("You have made changes to, or upgraded, the project "
                                         "named: Site.chm.  Do you wish to save these changes?")});
-    QCOMPARE(prompts_.messages[0].title, QStringLiteral("Quillet"));
+    QCOMPARE(h_->prompts.messages[0].title, QStringLiteral("Quillet"));
     const std::filesystem::path project = site_->path() / "Site.Quillet";
     QVERIFY(std::filesystem::exists(project));
     auto collections = ReadProjectFileCollections(FromUtf8(project.string()));
@@ -404,22 +363,22 @@ class WizardWindowTest : public QObject {
     QCOMPARE(collections->AppSettings.Item(L"Project")->Value(), std::wstring(L"Site.chm"));
     QCOMPARE(collections->AppSettings.Item(L"AllFiles")->Value(), std::wstring(L"False"));
     QCOMPARE(collections->ProjectFiles.Count(), 0);  // nothing picked on the tree
-    QCOMPARE(wizard_->HistoryPath(), Q(program_->path() / "History.ini"));
+    QCOMPARE(h_->wizard->HistoryPath(), Q(h_->program.path() / "History.ini"));
 
     // Reopened and closed without a change: no question.
-    prompts_ = ScriptedPrompts();
+    h_->prompts = ScriptedPrompts();
     Start(Q(project));
-    QCOMPARE(wizard_->CurrentStep(), 2);
-    wizard_->close();
-    QVERIFY2(prompts_.messages.empty(), qPrintable(prompts_.Texts().join(QLatin1Char('|'))));
+    QCOMPARE(h_->wizard->CurrentStep(), 2);
+    h_->wizard->close();
+    QVERIFY2(h_->prompts.messages.empty(), qPrintable(h_->prompts.Texts().join(QLatin1Char('|'))));
 
     // Changed and declined: the file stays as it was.
-    prompts_ = ScriptedPrompts();
-    prompts_.answers = {kIdNo};
+    h_->prompts = ScriptedPrompts();
+    h_->prompts.answers = {kIdNo};
     Start(Q(project));
     W<QCheckBox>("chkCookies")->setChecked(!W<QCheckBox>("chkCookies")->isChecked());
-    wizard_->close();
-    QCOMPARE(prompts_.messages.size(), size_t{1});
+    h_->wizard->close();
+    QCOMPARE(h_->prompts.messages.size(), size_t{1});
     auto again = ReadProjectFileCollections(FromUtf8(project.string()));
     QCOMPARE(again->AppSettings.AttributeString(), collections->AppSettings.AttributeString());
   }
@@ -446,8 +405,8 @@ class WizardWindowTest : public QObject {
     Type("edtDirectory", Q(site_->path()));
     W<QCheckBox>("chkCookies")->setChecked(true);
     W<QRadioButton>("chkAllFiles")->setChecked(true);
-    prompts_.answers = {kIdNo};
-    wizard_->close();
+    h_->prompts.answers = {kIdNo};
+    h_->wizard->close();
 
     RegistryValue value;
     QCOMPARE(RegistryQueryValue(RegistryRoot::kCurrentUser, kQuilletKey, L"Cookies", &value),
@@ -468,17 +427,78 @@ class WizardWindowTest : public QObject {
     QVERIFY(W<QRadioButton>("chkAllFiles")->isChecked());
   }
 
+  void RecentProjectsAcrossTwoStarts() {
+    const std::string site_project = (site_->path() / "Site.Quillet").string();
+    site_->Write("Site.Quillet",
+                 testing::ProjectFileBytes({{L"SaveDirectory", FromUtf8(out_->path().string())},
+                                            {L"LoadDirectory", FromUtf8(site_->path().string())},
+                                            {L"Project", L"Site.chm"},
+                                            {L"Cookies", L"1"}},
+                                           {L"default.asp"}));
+    // Twelve old projects, then two: more than the limit keeps the ten latest added.
+    std::string history = "Broken=line\r\n";
+    for (int i = 1; i <= 12; ++i) {
+      history += "Old" + std::to_string(i) + ".chm=2026-11-01 09:" + (i < 10 ? "0" : "") +
+                 std::to_string(i) + ":00=/old/" + std::to_string(i) + ".Quillet\r\n";
+    }
+    history += "Site.chm=2026-12-03 09:00:00=" + site_project + "\r\n" +
+               "Gone.chm=2026-12-01 09:00:00=/nonexistent/Gone.Quillet\r\n";
+    h_->program.Write("History.ini", history);
+
+    Start();
+    auto* box = W<QComboBox>("edtPreviousProjects");
+    QCOMPARE(box->count(), 10);
+    QVERIFY(box->findText(QStringLiteral("Old4.chm")) < 0);
+    QVERIFY(box->findText(QStringLiteral("Old5.chm")) >= 0);
+    QVERIFY(box->findText(QStringLiteral("Broken")) < 0);
+    QCOMPARE(box->currentText(), QStringLiteral("Site.chm"));  // the latest used
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+      items << box->itemText(i);
+    QStringList sorted = items;
+    sorted.sort(Qt::CaseInsensitive);
+    QCOMPARE(items, sorted);
+
+    // A project whose file is gone: step 2 with the window's values.
+    box->setCurrentText(QStringLiteral("Gone.chm"));
+    QCOMPARE(box->currentText(), QStringLiteral("Gone.chm"));
+    Click("btnLoadPrevious");
+    QCOMPARE(h_->wizard->CurrentStep(), 2);
+    QVERIFY(W<QLineEdit>("edtFileName")->text().isEmpty());
+    h_->Close();
+    Start();
+    box = W<QComboBox>("edtPreviousProjects");
+    box->setCurrentText(QStringLiteral("Site.chm"));
+    QTest::keyClick(box, Qt::Key_Return);  // Enter works like Load
+    QCOMPARE(h_->wizard->CurrentStep(), 2);
+    QCOMPARE(W<QLineEdit>("edtFileName")->text(), QStringLiteral("Site.chm"));
+    QVERIFY(W<QCheckBox>("chkCookies")->isChecked());
+    h_->prompts.answers = {kIdNo};
+    h_->wizard->close();
+
+    // The second start reads what the first wrote: whole, one line per entry, the latest
+    // project selected.
+    const std::string written = quillet::testing::ReadBytes(h_->program.path() / "History.ini");
+    QVERIFY(written.find("Broken") == std::string::npos);
+    QVERIFY(written.find("Site.chm=") != std::string::npos);
+    QVERIFY(std::count(written.begin(), written.end(), '\n') <= 10);
+    Start();
+    QCOMPARE(W<QComboBox>("edtPreviousProjects")->currentText(), QStringLiteral("Site.chm"));
+    QCOMPARE(h_->wizard->RecentProjects().Item(QStringLiteral("Site.chm")).ProjectFile,
+             QString::fromStdString(site_project));
+  }
+
   void EscapeClosesAndHelpOpensTheProgramsHelp() {
     Start();
-    QTest::keyClick(wizard_.get(), Qt::Key_F1);
-    QVERIFY(prompts_.opened.empty());  // no help file beside the program
-    program_->Write("Quillet.chm", "ITSF");
+    QTest::keyClick(h_->wizard.get(), Qt::Key_F1);
+    QVERIFY(h_->prompts.opened.empty());  // no help file beside the program
+    h_->program.Write("Quillet.chm", "ITSF");
     Click("btnHelp");
-    QCOMPARE(prompts_.opened.size(), size_t{1});
-    QVERIFY(prompts_.opened[0].endsWith(QStringLiteral("/Quillet.chm")));
-    QVERIFY(wizard_->isVisible());
-    QTest::keyClick(wizard_.get(), Qt::Key_Escape);
-    QVERIFY(!wizard_->isVisible());
+    QCOMPARE(h_->prompts.opened.size(), size_t{1});
+    QVERIFY(h_->prompts.opened[0].endsWith(QStringLiteral("/Quillet.chm")));
+    QVERIFY(h_->wizard->isVisible());
+    QTest::keyClick(h_->wizard.get(), Qt::Key_Escape);
+    QVERIFY(!h_->wizard->isVisible());
   }
 };
 
