@@ -1,7 +1,7 @@
 #include "engine/analysis/files.h"
 
 #include "engine/analysis/file_passes.h"
-#include "engine/analysis/globals.h"
+#include "engine/analysis/source_file_text.h"
 #include "engine/common/attributes.h"
 #include "engine/common/error_context.h"
 #include "engine/common/log.h"

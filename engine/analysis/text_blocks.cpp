@@ -1,6 +1,8 @@
 #include "engine/analysis/text_blocks.h"
 
-#include "engine/analysis/globals.h"
+#include "engine/analysis/attribute_reader.h"
+#include "engine/analysis/masking.h"
+#include "engine/analysis/position_tests.h"
 #include "engine/common/error_context.h"
 #include "engine/common/log.h"
 #include "engine/common/yield.h"
