@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/analysis/globals.h"
+#include "engine/analysis/masking.h"
 #include "engine/analysis/position_tests.h"
 #include "engine/analysis/procs.h"
 #include "engine/common/error_context.h"

@@ -147,19 +147,11 @@ void AppendLinkRows(std::wstring& html, const LinkDetails& links, std::wstring_v
   }
 }
 
-// Where an include reference of `file` leads, resolved as the catalogue resolved it: a
-// virtual include, and any reference starting at the root, from the file's site root; any
-// other reference from the file's own folder.
+// The catalogued include that an entry of `file`'s include list leads to, resolved as the
+// catalogue resolved it.
 File* ResolveInclude(Files& files, const File& file, const std::wstring& reference,
                      const std::wstring& type) {
-  if (reference.empty()) return nullptr;
-  const bool from_root = StartsWith(type, L"V", Case::kInsensitive) || reference.front() == L'/' ||
-                         reference.front() == L'\\';
-  const std::wstring& root = file.RootPath().empty() ? files.RootPath() : file.RootPath();
-  const std::wstring candidate = BuildPath(from_root ? root : file.FolderPath(), reference);
-  std::wstring mapped_root;
-  std::wstring prefix;
-  const std::wstring path = files.GetFilePath(candidate, reference, mapped_root, prefix);
+  const std::wstring path = files.ResolveListedReference(file, reference, type).path;
   if (path.empty()) return nullptr;
   File* target = files.Find(path);
   return target != nullptr && !target->Key().empty() ? target : nullptr;
