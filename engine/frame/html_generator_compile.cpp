@@ -95,18 +95,26 @@ void HTMLGenerator::CompileOutput() {
     const std::wstring log_path = BuildPath(output, L"hhc.log");
     AddTempFile(log_path);
     const auto log = ReadFileBytes(log_path);
-    if (!log) FileError(53, L"File not found", log_path);
+    if (!log && run.exit_code == 0) FileError(53, L"File not found", log_path);
     YieldToHost();
-    const std::wstring log_text = FromUtf8(*log);
-    WriteLog(log_text, kLogCompilerOutput);
+    const std::wstring log_text = log ? FromUtf8(*log) : std::wstring();
+    if (log) WriteLog(log_text, kLogCompilerOutput);
 
-    // The compiler's exit code cannot be trusted: it may exit 0 without a contents file and
-    // leave an empty file when a topic is missing. Only a real help file is a success.
+    // A compiler that fails says so with its exit code. That code cannot be trusted the
+    // other way round: it may exit 0 without a contents file and leave an empty file when a
+    // topic is missing, or stop half-way with a file that starts well. Only a whole help
+    // file is a success.
     const std::wstring chm = BuildPath(output, Trim(options_.ProjectFileName));
-    if (!IsCompiledHelpFile(chm)) {
+    if (run.exit_code != 0) {
       throw EngineError(kEngineErrorNumber, L"HTMLGenerator",
-                        L"The help compiler produced no help file [" + chm +
-                            L"]; see \"hhc.log\" in the output folder. " + ErrorLines(log_text));
+                        L"The help compiler failed with error code " + ToText(run.exit_code) +
+                            L" [" + chm + L"]; see \"hhc.log\" in the output folder. " +
+                            ErrorLines(log_text));
+    }
+    if (const std::optional<std::wstring> problem = CompiledHelpFileProblem(chm)) {
+      throw EngineError(kEngineErrorNumber, L"HTMLGenerator",
+                        L"The help compiler produced no help file [" + chm + L"] (" + *problem +
+                            L"); see \"hhc.log\" in the output folder. " + ErrorLines(log_text));
     }
 
     if (options_.AnyUser) {
@@ -117,9 +125,10 @@ void HTMLGenerator::CompileOutput() {
     compile_succeeded_ = true;
   } catch (...) {
     const EngineError e = CurrentError();
-    RaiseLoggedError(e.Number(), e.Source(),
-                     std::wstring(kCompileContext) + L"::ExePath: " + exe_path + e.Description(),
-                     e.HelpFile(), e.HelpContext());
+    RaiseLoggedError(
+        e.Number(), e.Source(),
+        std::wstring(kCompileContext) + L"::ExePath: " + exe_path + L": " + e.Description(),
+        e.HelpFile(), e.HelpContext());
   }
 }
 
