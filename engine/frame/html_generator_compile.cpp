@@ -1,6 +1,7 @@
 // HTMLGenerator: compiling the written help project and opening the result.
 #include "engine/common/engine_values.h"
 #include "engine/common/log.h"
+#include "engine/common/output_file.h"
 #include "engine/common/registry_access.h"
 #include "engine/common/yield.h"
 #include "engine/frame/help_compiler.h"
@@ -81,18 +82,22 @@ void HTMLGenerator::CompileOutput() {
             L"error was returned: Permission denied");
       }
     }
-    if (!WriteFileBytes(build_path, EncodeUtf8(filled))) {
-      FileError(75, L"Path/File access error", build_path);
-    }
+    WriteOutputFile(build_path, EncodeUtf8(filled), L"HTMLGenerator");
     AddTempFile(build_path);
 
-    const RunResult run = RunProgram({L"/bin/sh", build_path}, RunOptions{});
+    // The compiler writes its report here through the script's redirection, which would
+    // follow a link of that name: whatever is there goes first.
+    const std::wstring log_path = BuildPath(output, L"hhc.log");
+    if (IsSymbolicLink(log_path) || FileExists(log_path)) DeleteFile(log_path);
+    // The script and the compiler end with the run when it is interrupted.
+    RunOptions in_own_group;
+    in_own_group.own_process_group = true;
+    const RunResult run = RunProgram({L"/bin/sh", build_path}, in_own_group);
     if (!run.started) FileError(53, L"File not found: " + run.error, build_path);
     if (run.exit_code != 0) {
       WriteLog(L"Compilation returned error code: " + ToText(run.exit_code));
     }
 
-    const std::wstring log_path = BuildPath(output, L"hhc.log");
     AddTempFile(log_path);
     const auto log = ReadFileBytes(log_path);
     if (!log && run.exit_code == 0) FileError(53, L"File not found", log_path);
@@ -120,7 +125,7 @@ void HTMLGenerator::CompileOutput() {
     if (options_.AnyUser) {
       const std::wstring permission_script = InstallFolder() + std::wstring(kPermissionScript);
       exe_path = ShellQuote(permission_script) + L" " + ShellQuote(chm);
-      RunProgram({L"/bin/sh", permission_script, chm}, RunOptions{});
+      RunProgram({L"/bin/sh", permission_script, chm}, in_own_group);
     }
     compile_succeeded_ = true;
   } catch (...) {

@@ -11,6 +11,7 @@
 #include "engine/elements/link_details.h"
 #include "engine/output/file_fragments.h"
 #include "engine/common/hex_name.h"
+#include "engine/common/output_file.h"
 #include "engine/output/page_menu.h"
 #include "engine/output/toc_data_group.h"
 #include "engine/output/toc_datum.h"
@@ -37,9 +38,7 @@ void Fill(std::wstring& text, std::wstring_view placeholder, std::wstring_view w
 }
 
 void WriteTopicFile(const std::wstring& path, std::wstring_view text) {
-  if (!WriteFileBytes(path, EncodeUtf8(text))) {
-    throw EngineError(kEngineErrorNumber, L"WebPage", L"Unable to write the file [" + path + L"].");
-  }
+  WriteOutputFile(path, EncodeUtf8(text), L"WebPage");
 }
 
 // The names a page's topic and filing are made from.
