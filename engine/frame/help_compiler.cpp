@@ -82,10 +82,12 @@ std::wstring FillBuildScript(std::wstring_view script, std::wstring_view compile
   const std::wstring project = Trim(project_name) + L".hhp";
   const std::wstring compiler = ShellQuote(BuildPath(compiler_folder, kHelpCompilerFile));
   std::wstring with_project, with_log, folder, drive;
-  if (IsDriveForm(output_folder) || StartsWith(output_folder, L"/")) {
+  if (!StartsWith(output_folder, L"\\\\")) {
     with_project = ShellQuote(project);
     with_log = ShellQuote(L"hhc.log");
-    folder = std::wstring(output_folder);
+    // A relative folder is made absolute here too, so that the script never changes to an
+    // empty folder (the home folder) whatever a host hands over.
+    folder = IsDriveForm(output_folder) ? std::wstring(output_folder) : AbsolutePath(output_folder);
     if (IsDriveForm(output_folder)) {
       drive = folder.substr(0, 2);
       if (folder.size() == 2) folder += L"\\";

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/common/engine_values.h"
 #include "engine/common/registry_access.h"
 #include "platform/shell/shell.h"
@@ -62,6 +64,9 @@ TEST(HelpCompilerTest, PlaceholdersForTheFolderForms) {
             L"|'/out/help'|'/usr/bin/chmcmd'|'Site.hhp'|'hhc.log'");
   EXPECT_EQ(FillBuildScript(script, L"/usr/bin", L"D:", L"Site"),
             L"D:|'D:\\'|'/usr/bin/chmcmd'|'Site.hhp'|'hhc.log'");
+  EXPECT_EQ(FillBuildScript(script, L"/usr/bin", L"relative/out", L"Site"),
+            L"|'" + FromUtf8(std::filesystem::current_path().string()) +
+                L"/relative/out'|'/usr/bin/chmcmd'|'Site.hhp'|'hhc.log'");
   EXPECT_EQ(
       FillBuildScript(script, L"/usr/bin", L"\\\\server\\share\\out", L"Site"),
       L"||'/usr/bin/chmcmd'|'\\\\server\\share\\out/Site.hhp'|'\\\\server\\share\\out/hhc.log'");
