@@ -13,6 +13,7 @@
 #include "engine/common/yield.h"
 #include "engine/elements/file_anchor_scan.h"
 #include "engine/elements/inline_html_parser.h"
+#include "engine/frame/output_folder.h"
 #include "engine/frame/site_definitions.h"
 #include "engine/frame/xml_helper.h"
 #include "engine/output/page_menu.h"
@@ -255,6 +256,20 @@ Attributes& HTMLGenerator::ProjectFiles() {
 }
 
 void HTMLGenerator::ProjectFile(std::wstring_view path) {
+  // The output folder lies apart from the site, and its files (an earlier run's topics) are
+  // never pages.
+  const std::wstring& output = options_.DestinationPath;
+  if (const std::optional<std::wstring> conflict =
+          OutputFolderConflict(options_.SourcePath, output)) {
+    RaiseLoggedError(kEngineErrorNumber, L"HTMLGenerator", *conflict);
+  }
+  const std::wstring normal = NormalizePath(path);
+  if (LiesInOutputFolder(IsAbsolutePath(normal) ? normal : BuildPath(options_.SourcePath, normal),
+                         output)) {
+    WriteLog(L"Skipped the file [" + std::wstring(path) + L"]: it lies in the output folder [" +
+             output + L"].");
+    return;
+  }
   ProjectFiles().Add(L"/" + Replace(path, L"\\", L"/"), path);
 }
 
