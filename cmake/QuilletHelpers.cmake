@@ -10,6 +10,21 @@ if(QUILLET_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# quillet_include_root(target folder)
+# Makes the headers of one source folder (`folder`, relative to the source tree, such as
+# "engine/model") visible to `target` and to everything that links it, and no others: the
+# folder is linked into an include root of its own in the build tree, so that
+# #include "engine/model/x.h" is found only by code whose target links the library of that
+# folder. A header of a layer that a library may not use is then not found at all.
+function(quillet_include_root target folder)
+  string(REPLACE "/" "_" root_name ${folder})
+  set(root ${CMAKE_BINARY_DIR}/include_roots/${root_name})
+  get_filename_component(parent ${root}/${folder} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
+  target_include_directories(${target} PUBLIC ${root})
+endfunction()
+
 # quillet_add_test(NAME name SOURCES a_test.cpp ... LIBS lib ...)
 # One GoogleTest executable registered with CTest test by test.
 function(quillet_add_test)

@@ -14,6 +14,7 @@
 #include "engine/common/log.h"
 #include "engine/common/yield.h"
 #include "platform/regexp/regexp.h"
+#include "platform/text/markup.h"
 #include "platform/text/text.h"
 
 namespace quillet {

@@ -9,8 +9,8 @@
 #include "engine/common/error_context.h"
 #include "engine/common/log.h"
 #include "engine/common/yield.h"
-#include "engine/elements/html_items.h"
-#include "engine/elements/link_details.h"
+#include "engine/model/html_items.h"
+#include "engine/model/link_details.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,6 +28,14 @@ class LinkDetails;
 class Methods;
 class PageObjects;
 class Procs;
+class File;
+
+// The anchor scan of the element parsers over `masked_text` (a text of `file` with its ASP
+// delimiters masked), with the file's variable descriptions, link methods, path and folder;
+// the anchors found are added to `items`. The generator hands it to every file, so that the
+// loader needs nothing of the element parsers.
+using AnchorScan =
+    std::function<void(const File& file, std::wstring_view masked_text, HTMLItems& items)>;
 
 class File {
  public:
@@ -109,6 +118,9 @@ class File {
   void SetMethods(std::shared_ptr<Methods> methods) { methods_ = std::move(methods); }
   const std::shared_ptr<Attributes>& AttributeList() const { return attribute_list_; }
   void SetAttributeList(std::shared_ptr<Attributes> list) { attribute_list_ = std::move(list); }
+  // Without one, no anchors are parsed.
+  const AnchorScan& GetAnchorScan() const { return anchor_scan_; }
+  void SetAnchorScan(AnchorScan scan) { anchor_scan_ = std::move(scan); }
 
   // --- State and options ---
   bool Loaded() const { return loaded_; }
@@ -191,6 +203,7 @@ class File {
   std::unique_ptr<LinkDetails> included_in_includes_;
   std::shared_ptr<Methods> methods_;
   std::shared_ptr<Attributes> attribute_list_;
+  AnchorScan anchor_scan_;
   bool loaded_ = false;
   bool processed_ = false;
   bool parse_anchors_ = false;

@@ -1,6 +1,6 @@
 // The loader's passes: the procedure passes of the ASP preprocessor, the expansion of
-// procedure calls and the anchor scan of the element parser. The COM object parser is not
-// linked in yet: no objects are recorded.
+// procedure calls and the file's anchor scan. The COM object parser is not linked in yet: no
+// objects are recorded.
 #include "engine/analysis/file_passes.h"
 
 #include "engine/analysis/asp_parser.h"
@@ -9,24 +9,9 @@
 #include "engine/analysis/proc.h"
 #include "engine/analysis/proc_expansion.h"
 #include "engine/analysis/procs.h"
-#include "engine/elements/html_items.h"
-#include "engine/elements/inline_html_parser.h"
+#include "engine/model/html_items.h"
 
 namespace quillet {
-namespace {
-
-// The file's anchor parser: its variable descriptions, link methods, path and folder, and
-// its processed text for the assignment search.
-void SetUpAnchorParser(File& file, InlineHTMLParser& parser) {
-  parser.SetResolvedVariables(file.AttributeList());
-  parser.SetMethods(file.GetMethods());
-  parser.SetFileName(file.FilePath());
-  parser.SetSourcePath(file.FolderPath());
-  parser.SetPageText(file.ProcessedText());
-  parser.SetParseAnchor(true);
-}
-
-}  // namespace
 
 std::shared_ptr<Procs> NewProcs() {
   return std::make_shared<Procs>();
@@ -56,14 +41,13 @@ void ExpandProcsPass(File& file, bool remove, bool parse_anchors) {
   if (!file.ExtractedProcs()) return;
   std::wstring text = file.ProcessedText();
   ProcExpansionHooks hooks;
-  hooks.parse_anchors = [&file](std::wstring_view masked_text) {
-    InlineHTMLParser parser;
-    SetUpAnchorParser(file, parser);
-    parser.ParseAnchors(masked_text);
-    auto items = std::make_shared<HTMLItems>(kAnchorsKind);
-    items->AddHTMLItems(parser.Anchors());
-    return items;
-  };
+  if (file.GetAnchorScan()) {
+    hooks.parse_anchors = [&file](std::wstring_view masked_text) {
+      auto items = std::make_shared<HTMLItems>(kAnchorsKind);
+      file.GetAnchorScan()(file, masked_text, *items);
+      return items;
+    };
+  }
   ExpandProcs(text, *file.ExtractedProcs(), remove, parse_anchors, hooks);
   file.SetProcessedText(std::move(text));
 }
@@ -71,10 +55,7 @@ void ExpandProcsPass(File& file, bool remove, bool parse_anchors) {
 void FindObjectsPass(std::wstring_view, std::wstring_view, PageObjects*) {}
 
 void ParseAnchorsPass(File& file, std::wstring_view masked_text, HTMLItems& items) {
-  InlineHTMLParser parser;
-  SetUpAnchorParser(file, parser);
-  parser.ParseAnchors(masked_text);
-  items.AddHTMLItems(parser.Anchors());
+  if (file.GetAnchorScan()) file.GetAnchorScan()(file, masked_text, items);
 }
 
 }  // namespace quillet

@@ -31,7 +31,8 @@ void ReleaseProcsPass(Procs* procs);
 void ExpandProcsPass(File& file, bool remove, bool parse_anchors);
 // Records the COM objects that `code` (ASP delimiters masked) creates.
 void FindObjectsPass(std::wstring_view path, std::wstring_view code, PageObjects* objects);
-// Parses the anchors of the file's processed text (ASP delimiters masked) into `items`.
+// Parses the anchors of the file's processed text (ASP delimiters masked) into `items` with
+// the file's anchor scan; nothing without one.
 void ParseAnchorsPass(File& file, std::wstring_view masked_text, HTMLItems& items);
 
 }  // namespace quillet

@@ -2,36 +2,34 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <string>
 
 #include "engine/analysis/file.h"
-#include "engine/analysis/masking.h"
-#include "engine/common/attributes.h"
-#include "engine/common/log.h"
-#include "engine/elements/html_items.h"
-#include "tests/support/test_support.h"
+#include "engine/model/html_items.h"
 
 namespace quillet {
 namespace {
 
-TEST(FilePassesTest, AnchorPassRecordsTheFileAnchorsWithItsVariables) {
-  testing::TempDir log_dir;
-  ResetLogForTesting(log_dir.Path("Quillet.log"));
+TEST(FilePassesTest, AnchorPassRunsTheFileAnchorScan) {
   File file;
   file.SetFilePath(L"/site/inc/menu.inc");
-  auto variables = std::make_shared<Attributes>();
-  file.SetAttributeList(variables);
-  const std::wstring text =
-      L"<% sHome = \"/default.asp\" %><a href=\"<%=sHome%>\">Home</a><a name=\"top\"></a>";
-  file.SetProcessedText(text);
+  std::wstring scanned;
+  file.SetAnchorScan([&](const File& of, std::wstring_view masked_text, HTMLItems& items) {
+    EXPECT_EQ(&of, &file);
+    scanned = masked_text;
+    items.Add(L"Home");
+  });
   HTMLItems items(kAnchorsKind);
-  ParseAnchorsPass(file, RemoveASPTokenGroupOut(text), items);
-  ASSERT_EQ(items.Count(), 2u);
-  EXPECT_EQ(items.Item(L"Home")->Action(), L"/default.asp");
-  EXPECT_TRUE(items.Exists(L"Bookmark"));
-  // The variable looked up on the page is cached in the file's variable list.
-  EXPECT_TRUE(variables->Exists(L"sHome"));
-  ResetLogForTesting();
+  ParseAnchorsPass(file, L"<a href=\"/default.asp\">Home</a>", items);
+  EXPECT_EQ(scanned, L"<a href=\"/default.asp\">Home</a>");
+  EXPECT_TRUE(items.Exists(L"Home"));
+}
+
+TEST(FilePassesTest, AFileWithoutAnAnchorScanParsesNoAnchors) {
+  File file;
+  HTMLItems items(kAnchorsKind);
+  ParseAnchorsPass(file, L"<a href=\"/default.asp\">Home</a>", items);
+  EXPECT_EQ(items.Count(), 0u);
 }
 
 }  // namespace

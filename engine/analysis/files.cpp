@@ -9,7 +9,7 @@
 #include "engine/common/error_context.h"
 #include "engine/common/log.h"
 #include "engine/common/yield.h"
-#include "engine/elements/html_items.h"
+#include "engine/model/html_items.h"
 #include "platform/error/error.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
@@ -109,6 +109,7 @@ std::shared_ptr<File> Files::Add(std::wstring_view key) {
   file->SetOutputMethods(output_methods_);
   file->SetIncludeSource(include_source_);
   file->SetOutputObjects(output_objects_);
+  file->SetAnchorScan(anchor_scan_);
   return files_.Add(key, std::move(file));
 }
 

@@ -122,6 +122,8 @@ class Files {
   // Given to includes before they are processed.
   void SetAttributeList(std::shared_ptr<Attributes> list) { attribute_list_ = std::move(list); }
   void SetMethods(std::shared_ptr<Methods> methods) { methods_ = std::move(methods); }
+  // Given to every file this collection adds.
+  void SetAnchorScan(AnchorScan scan) { anchor_scan_ = std::move(scan); }
 
   // --- Discovery ---
 
@@ -192,6 +194,7 @@ class Files {
   bool output_objects_ = false;
   std::shared_ptr<Attributes> attribute_list_;
   std::shared_ptr<Methods> methods_;
+  AnchorScan anchor_scan_;
   int depth_ = 0;
   size_t expansion_limit_ = kDefaultExpansionLimitMB << 20;
   std::vector<std::wstring> over_limit_;

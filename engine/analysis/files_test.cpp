@@ -10,7 +10,7 @@
 #include "engine/analysis/marks.h"
 #include "engine/analysis/procs.h"
 #include "engine/common/attributes.h"
-#include "engine/elements/html_items.h"
+#include "engine/model/html_items.h"
 #include "platform/text/text.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_support.h"

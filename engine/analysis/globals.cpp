@@ -240,15 +240,6 @@ std::wstring GetBlockComment(std::wstring_view start_pattern, std::wstring_view 
   });
 }
 
-std::wstring EscapeHTML(std::wstring_view text) {
-  return WithErrorContext(L"modGlobals::EscapeHTML::", [&] {
-    std::wstring out = Replace(text, L"&", L"&amp;");
-    ReplaceAll(out, L">", L"&gt;");
-    ReplaceAll(out, L"<", L"&lt;");
-    return out;
-  });
-}
-
 std::wstring ExtractItemFromObject(RegExp& regexp, std::wstring_view pattern,
                                    std::wstring_view text) {
   return WithErrorContext(L"modGlobals::ExtractItemFromObject::", [&]() -> std::wstring {

@@ -27,9 +27,9 @@ RegExpMatches GetPatternMatches(std::wstring_view literal, std::wstring_view tex
                                 RegExp* regexp = nullptr);
 
 // The whole file as text (decoded as a source page, every line ending in CR LF), or empty
-// text when it cannot be opened or read or is empty (logged as a message, never raised). With `expand_tabs` every tab
-// becomes four spaces. FixPercentAttribute is applied with "width" and then "height". Yields
-// to the host while reading.
+// text when it cannot be opened or read or is empty (logged as a message, never raised).
+// With `expand_tabs` every tab becomes four spaces. FixPercentAttribute is applied with
+// "width" and then "height". Yields to the host while reading.
 std::wstring GetFileText(std::wstring_view path, bool expand_tabs);
 
 // Drops the percent sign of a numeric `attribute` value written directly before "%>"
@@ -56,9 +56,6 @@ std::wstring CleanTicksFromBlockComment(std::wstring_view text, RegExp* regexp =
 // pattern does not match. Errors carry "modGlobals::GetBlockComment::" + start pattern + "::".
 std::wstring GetBlockComment(std::wstring_view start_pattern, std::wstring_view end_pattern,
                              std::wstring_view text, RegExp* regexp = nullptr);
-
-// "&" -> "&amp;", then ">" -> "&gt;", then "<" -> "&lt;".
-std::wstring EscapeHTML(std::wstring_view text);
 
 // The plain attribute reader: sets `pattern` on the caller's engine (its other settings
 // stand) and reads the value after the first match with GetDetailName; empty text without a

@@ -109,7 +109,6 @@ TEST(Globals, CleanUps) {
   EXPECT_EQ(CleanSpaceSequence(L"a   b  c d"), L"a b c d");
   EXPECT_EQ(CleanTicksFromBlockComment(L"' a\r\n  ' b '"), L"a\r  b");
   EXPECT_EQ(CleanTicksFromBlockComment(L""), L"");
-  EXPECT_EQ(EscapeHTML(L"a<b>&c"), L"a&lt;b&gt;&amp;c");
   EXPECT_TRUE(SameText(L"Default.ASP", L"default.asp"));
 }
 

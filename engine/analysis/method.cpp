@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "engine/common/error_context.h"
-#include "engine/elements/inline_html_parser.h"
 
 namespace quillet {
 namespace {
@@ -18,13 +17,14 @@ std::wstring Rooted(const std::wstring& value) {
 }  // namespace
 
 std::wstring Method::Resolve(std::wstring_view /*source_path*/, std::wstring_view /*file_name*/,
-                             std::wstring_view arguments, InlineHTMLParser& parser) const {
+                             std::wstring_view arguments,
+                             const VariableResolver& resolve_variable) const {
   return WithErrorContext(L"Method::Resolve::", [&] {
     const std::vector<std::wstring> args = Split(arguments, L",");
     auto value_of = [&](size_t index) {
       const std::wstring argument = Trim(args[index]);
       if (StartsWith(argument, L"\"")) return Replace(argument, L"\"", L"");
-      return parser.ResolveVariable(argument);
+      return resolve_variable(argument);
     };
     std::wstring result;
     for (const auto& entry : pairs_) {

@@ -7,11 +7,10 @@
 #include <string_view>
 
 #include "engine/common/attributes.h"
+#include "engine/model/link_method_resolver.h"
 #include "platform/text/text.h"
 
 namespace quillet {
-
-class InlineHTMLParser;
 
 // How one argument of a link method contributes to the link target.
 enum enumLinkMode : int32_t {
@@ -36,13 +35,13 @@ class Method {
 
   // The link target that a call with `arguments` (the text between its parentheses) stands
   // for. The arguments are split at ","; a quoted argument stands for its text without
-  // double quotes, any other for what `parser.ResolveVariable` makes of it. Each pair in
+  // double quotes, any other for what `resolve_variable` makes of it. Each pair in
   // order replaces the result with its argument's contribution, except mode 2, which
   // appends; pairs whose argument does not exist are skipped. The source path and file name
   // take no part. Raises, after logging with "Method::Resolve::" in front of the
   // description, what an unexpected failure raised.
   std::wstring Resolve(std::wstring_view source_path, std::wstring_view file_name,
-                       std::wstring_view arguments, InlineHTMLParser& parser) const;
+                       std::wstring_view arguments, const VariableResolver& resolve_variable) const;
 
  private:
   std::wstring key_;

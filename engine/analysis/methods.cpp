@@ -21,10 +21,10 @@ std::shared_ptr<Method> Methods::Add(std::wstring_view sKey, int32_t lngParamNum
 
 std::wstring Methods::Resolve(std::wstring_view name, std::wstring_view source_path,
                               std::wstring_view file_name, std::wstring_view arguments,
-                              InlineHTMLParser& parser) const {
+                              const VariableResolver& resolve_variable) const {
   const Method* method = items_.Find(name);
   if (method == nullptr) return {};
-  return method->Resolve(source_path, file_name, arguments, parser);
+  return method->Resolve(source_path, file_name, arguments, resolve_variable);
 }
 
 }  // namespace quillet

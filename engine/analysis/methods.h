@@ -14,7 +14,7 @@
 
 #include "engine/analysis/method.h"
 #include "engine/common/keyed_collection.h"
-#include "engine/elements/link_method_resolver.h"
+#include "engine/model/link_method_resolver.h"
 
 namespace quillet {
 
@@ -38,7 +38,7 @@ class Methods : public LinkMethodResolver {
   // Resolve of the method `name` (an empty text when there is no such method).
   std::wstring Resolve(std::wstring_view name, std::wstring_view source_path,
                        std::wstring_view file_name, std::wstring_view arguments,
-                       InlineHTMLParser& parser) const override;
+                       const VariableResolver& resolve_variable) const override;
 
  private:
   Collection items_;

@@ -6,10 +6,14 @@
 #include <utility>
 #include <vector>
 
-#include "engine/elements/inline_html_parser.h"
-
 namespace quillet {
 namespace {
+
+// An argument that names a variable stands for itself, as it does when the page gives the
+// variable no value.
+std::wstring Unresolved(std::wstring_view name) {
+  return std::wstring(name);
+}
 
 TEST(MethodsTest, AddCreatesOneMethodWithOnePair) {
   Methods methods;
@@ -53,8 +57,7 @@ TEST(MethodTest, ResolveByMode) {
     for (const auto& [number, mode] : row.pairs) {
       method.Pairs().Add(ToText(number), ToText(mode));
     }
-    InlineHTMLParser parser;
-    EXPECT_EQ(method.Resolve(L"/site/", L"page.asp", row.arguments, parser), row.expected)
+    EXPECT_EQ(method.Resolve(L"/site/", L"page.asp", row.arguments, Unresolved), row.expected)
         << row.arguments;
   }
 }
@@ -63,11 +66,12 @@ TEST(MethodsTest, ResolvesThroughTheResolverInterface) {
   auto methods = std::make_shared<Methods>();
   methods->Add(L"PageLink", 1, 0);
   std::shared_ptr<const LinkMethodResolver> resolver = methods;
-  InlineHTMLParser parser;
   EXPECT_TRUE(resolver->Exists(L"pagelink"));
-  EXPECT_EQ(resolver->Resolve(L"PAGELINK", L"/site/", L"page.asp", L"\"detail.asp\", n", parser),
-            L"/detail.asp?");
-  EXPECT_EQ(resolver->Resolve(L"Other", L"/site/", L"page.asp", L"\"detail.asp\"", parser), L"");
+  EXPECT_EQ(
+      resolver->Resolve(L"PAGELINK", L"/site/", L"page.asp", L"\"detail.asp\", n", Unresolved),
+      L"/detail.asp?");
+  EXPECT_EQ(resolver->Resolve(L"Other", L"/site/", L"page.asp", L"\"detail.asp\"", Unresolved),
+            L"");
 }
 
 }  // namespace

@@ -5,8 +5,9 @@
 #include "engine/analysis/globals.h"
 #include "engine/common/error_context.h"
 #include "engine/common/log.h"
-#include "engine/elements/html_items.h"
+#include "engine/model/html_items.h"
 #include "platform/regexp/regexp.h"
+#include "platform/text/markup.h"
 
 namespace quillet {
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/analysis/procs.h"
 #include "engine/common/error_context.h"
 #include "engine/common/yield.h"
-#include "engine/elements/html_items.h"
+#include "engine/model/html_items.h"
 #include "platform/regexp/regexp.h"
 #include "platform/text/text.h"
 

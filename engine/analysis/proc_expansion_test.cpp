@@ -8,7 +8,7 @@
 #include "engine/analysis/asp_parser.h"
 #include "engine/analysis/masking.h"
 #include "engine/analysis/procs.h"
-#include "engine/elements/html_items.h"
+#include "engine/model/html_items.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/preprocess_steps.h"
 

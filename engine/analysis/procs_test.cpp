@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/common/log.h"
-#include "engine/elements/html_items.h"
+#include "engine/model/html_items.h"
 #include "platform/text/text.h"
 #include "tests/support/log_capture.h"
 

@@ -5,7 +5,7 @@
 #include "engine/common/attributes.h"
 #include "engine/common/yield.h"
 #include "engine/elements/inline_html_parser_scan.h"
-#include "engine/elements/link_method_resolver.h"
+#include "engine/model/link_method_resolver.h"
 #include "platform/text/text.h"
 
 namespace quillet {

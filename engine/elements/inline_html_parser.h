@@ -17,7 +17,7 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/elements/html_items.h"
+#include "engine/model/html_items.h"
 #include "platform/regexp/regexp.h"
 
 namespace quillet {

@@ -11,6 +11,7 @@
 
 #include "engine/analysis/globals.h"
 #include "engine/elements/inline_html_parser_scan.h"
+#include "platform/text/markup.h"
 #include "platform/text/text.h"
 
 namespace quillet {
@@ -137,8 +138,7 @@ void InlineHTMLParser::AddFormElements(std::wstring_view body, HTMLItem& form,
       if (value.empty()) {
       } else if (value.front() == ASPExprMark.front()) {
         description = L"Default value is from the ASP element: <nobr>\"" +
-                      EscapeHTML(StripASPMarks(value)) +
-                      L"\". </nobr>";
+                      EscapeHTML(StripASPMarks(value)) + L"\". </nobr>";
       } else if (StartsWith(value, kFromScript)) {
         const std::wstring rest = Trim(std::wstring_view(value).substr(kFromScript.size()));
         description =

@@ -6,10 +6,10 @@
 
 #include "engine/analysis/marks.h"
 #include "engine/common/attributes.h"
-#include "engine/elements/html_element.h"
 #include "engine/elements/inline_html_parser.h"
-#include "engine/elements/link_method_resolver.h"
 #include "engine/elements/state_variable_parser.h"
+#include "engine/model/html_element.h"
+#include "engine/model/link_method_resolver.h"
 #include "platform/error/error.h"
 #include "platform/text/text.h"
 #include "tests/support/log_capture.h"
@@ -72,7 +72,7 @@ class FakeMethods : public LinkMethodResolver {
     return SameText(name, L"GetLink") || SameText(name, L"Broken");
   }
   std::wstring Resolve(std::wstring_view name, std::wstring_view, std::wstring_view,
-                       std::wstring_view arguments, InlineHTMLParser&) const override {
+                       std::wstring_view arguments, const VariableResolver&) const override {
     if (SameText(name, L"Broken")) throw EngineError(kEngineErrorNumber, L"Fake", L"boom");
     return L"/" + Replace(arguments, L"\"", L"");
   }

@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <optional>
 
-#include "engine/analysis/globals.h"
 #include "engine/analysis/asp_parser.h"
+#include "engine/analysis/globals.h"
 #include "engine/analysis/marks.h"
 #include "engine/analysis/masking.h"
 #include "engine/common/attributes.h"
 #include "engine/common/error_context.h"
 #include "engine/common/log.h"
 #include "engine/elements/inline_html_parser.h"
-#include "engine/elements/link_method_resolver.h"
+#include "engine/model/link_method_resolver.h"
+#include "platform/text/markup.h"
 #include "platform/text/text.h"
 
 namespace quillet {
@@ -416,7 +417,8 @@ std::wstring InlineHTMLParser::EvaluateConcatenation(std::wstring_view expressio
     const std::wstring function = Trim(Left(piece, paren - 1));
     const std::wstring argument = Trim(Mid(piece, paren + 1, close - paren - 1));
     if (methods_ && methods_->Exists(function)) {
-      out += methods_->Resolve(function, source_path_, file_name_, argument, *this);
+      out += methods_->Resolve(function, source_path_, file_name_, argument,
+                               [this](std::wstring_view name) { return ResolveVariable(name); });
     } else {
       if (!out.empty()) out += L" & ";
       out += ASPExprMark;
@@ -501,8 +503,7 @@ void InlineHTMLParser::AddQueryItems(std::wstring_view query, HTMLItem& item) {
       if (!value.empty() && value.front() == kExpr) {
         if (size_t close = Find(value, kClose); close != std::wstring::npos) value.resize(close);
         description = L"Default value is from the ASP element: <nobr>\"" +
-                      EscapeHTML(StripASPMarks(value)) +
-                      L"\". </nobr>";
+                      EscapeHTML(StripASPMarks(value)) + L"\". </nobr>";
       } else if (StartsWith(value, L"\"")) {
         description = L"Value is an empty string.";
       } else if (!value.empty()) {

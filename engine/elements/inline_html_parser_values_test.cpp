@@ -8,7 +8,7 @@
 #include "engine/analysis/masking.h"
 #include "engine/common/attributes.h"
 #include "engine/elements/inline_html_parser.h"
-#include "engine/elements/link_method_resolver.h"
+#include "engine/model/link_method_resolver.h"
 #include "platform/error/error.h"
 #include "platform/text/text.h"
 #include "tests/support/log_capture.h"
@@ -54,11 +54,11 @@ class FakeMethods : public LinkMethodResolver {
   }
   std::wstring Resolve(std::wstring_view name, std::wstring_view source_path,
                        std::wstring_view file_name, std::wstring_view arguments,
-                       InlineHTMLParser& parser) const override {
+                       const VariableResolver& resolve_variable) const override {
     if (SameText(name, L"Broken")) throw EngineError(kEngineErrorNumber, L"Fake", L"boom");
     const std::wstring argument = Trim(Split(arguments, L",").front());
-    const std::wstring value = StartsWith(argument, L"\"") ? Replace(argument, L"\"", L"")
-                                                           : parser.ResolveVariable(argument);
+    const std::wstring value =
+        StartsWith(argument, L"\"") ? Replace(argument, L"\"", L"") : resolve_variable(argument);
     return L"/" + value + L"?";
   }
 };

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/elements/page_variables.h"
+#include "engine/model/page_variables.h"
 #include "platform/regexp/regexp.h"
 
 namespace quillet {

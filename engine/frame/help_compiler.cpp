@@ -54,23 +54,33 @@ std::wstring CommandFolder(std::wstring_view command_line) {
   return folder;
 }
 
-bool LocateHelpCompiler() {
+HelpCompilerSearch SearchHelpCompiler(bool check_file) {
+  HelpCompilerSearch search;
+  int place_number = 0;
   for (const Place& place : kPlaces) {
+    ++place_number;
     std::wstring folder = GetKeyValue(place.root, place.key, place.value);
+    search.last_empty = folder.empty();
     if (folder.empty()) {
       WriteLog(std::wstring(place.missing) + GetSystemErrorText(kRegistryNotFound));
       continue;
     }
     if (place.is_command) folder = CommandFolder(folder);
-    if (FileExists(BuildPath(NormalizePath(folder), kHelpCompilerFile))) {
-      SetHelpCompilerFolder(NormalizePath(folder));
-      return true;
+    if (!check_file || FileExists(BuildPath(NormalizePath(folder), kHelpCompilerFile))) {
+      search.folder = NormalizePath(folder);
+      search.found_in = place_number;
+      return search;
     }
     WriteLog(L"User has " + std::wstring(place.found_at) + L" set to [" + folder +
              L"], but hhc was not found.");
   }
-  SetHelpCompilerFolder(L"");
-  return false;
+  return search;
+}
+
+bool LocateHelpCompiler() {
+  const HelpCompilerSearch search = SearchHelpCompiler();
+  SetHelpCompilerFolder(search.folder);
+  return search.found_in != 0;
 }
 
 std::wstring ShellQuote(std::wstring_view value) {

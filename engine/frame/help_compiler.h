@@ -14,8 +14,19 @@ namespace quillet {
 // The compiler's file name in the folders the registry names.
 inline constexpr std::wstring_view kHelpCompilerFile = L"chmcmd";
 
-// Looks for the compiler in the four registered places, in order, logging each miss. On
-// success sets the engine-wide compiler folder and returns true; otherwise clears it.
+// Where the search for the compiler ended.
+struct HelpCompilerSearch {
+  std::wstring folder;     // the folder found, or empty
+  int found_in = 0;        // the place (1 to 4) that gave the folder; 0 when none did
+  bool last_empty = true;  // the last place's registry value was empty
+};
+
+// Looks for the compiler in the four registered places, in order, logging each miss. With
+// `check_file` false, a place's non-empty value is taken without looking for the file.
+HelpCompilerSearch SearchHelpCompiler(bool check_file = true);
+
+// SearchHelpCompiler: on success sets the engine-wide compiler folder and returns true;
+// otherwise clears it.
 bool LocateHelpCompiler();
 
 // The folder a registered open command ("C:\Tools\hhw.exe" %1, /usr/bin/chmcmd "%1") names.

@@ -56,6 +56,38 @@ TEST(HelpCompilerTest, AFolderWithoutTheCompilerIsLoggedAndSkipped) {
   DeleteValue(RegistryRoot::kCurrentUser, key, L"InstallDir");
 }
 
+TEST(HelpCompilerTest, TheSearchTellsWhichPlaceGaveTheFolder) {
+  TempDir tools;
+  tools.Write("chmcmd", "#!/bin/sh\n");
+  TempDir empty;
+  const std::wstring project_key = L"Software\\Classes\\hhp.file\\shell\\open\\command";
+  const std::wstring workshop_key = L"Software\\Microsoft\\HTML Help Workshop";
+
+  // Nothing registered: no place, and the last value was empty.
+  HelpCompilerSearch none = SearchHelpCompiler();
+  EXPECT_EQ(none.found_in, 0);
+  EXPECT_TRUE(none.last_empty);
+
+  // Only the project registration, naming a folder without the compiler: the last value was
+  // there; taken as it is when the file is not looked for.
+  SetKeyValue(RegistryRoot::kLocalMachine, project_key, L"", empty.Path("hhw.exe") + L" %1",
+              kRegSz);
+  HelpCompilerSearch without_file = SearchHelpCompiler();
+  EXPECT_EQ(without_file.found_in, 0);
+  EXPECT_FALSE(without_file.last_empty);
+  HelpCompilerSearch unchecked = SearchHelpCompiler(false);
+  EXPECT_EQ(unchecked.found_in, 4);
+  EXPECT_EQ(unchecked.folder, empty.Path());
+
+  // The user's installation folder comes first.
+  SetKeyValue(RegistryRoot::kCurrentUser, workshop_key, L"InstallDir", tools.Path(), kRegSz);
+  HelpCompilerSearch first = SearchHelpCompiler();
+  EXPECT_EQ(first.found_in, 1);
+  EXPECT_EQ(first.folder, tools.Path());
+  DeleteValue(RegistryRoot::kCurrentUser, workshop_key, L"InstallDir");
+  DeleteKey(RegistryRoot::kLocalMachine, project_key);
+}
+
 TEST(HelpCompilerTest, PlaceholdersForTheFolderForms) {
   const std::wstring script = L"%5|%4|%1|%2|%3";
   EXPECT_EQ(FillBuildScript(script, L"/usr/bin", L"/out/help", L" Site "),

@@ -11,6 +11,7 @@
 #include "engine/common/error_context.h"
 #include "engine/common/log.h"
 #include "engine/common/yield.h"
+#include "engine/elements/file_anchor_scan.h"
 #include "engine/elements/inline_html_parser.h"
 #include "engine/frame/site_definitions.h"
 #include "engine/frame/xml_helper.h"
@@ -146,6 +147,7 @@ HTMLGenerator::HTMLGenerator(HTMLGeneratorEvents* events) : events_(events) {
   InstallFolder();
   files_->SetEvents(&file_relay_);
   files_->SetFileEvents(&file_relay_);
+  files_->SetAnchorScan(ScanFileAnchors);
   for (std::wstring_view name : kTemplateNames) {
     templates_.Add(name, std::make_shared<std::wstring>(TemplateLoader(name)));
   }
@@ -352,6 +354,7 @@ void HTMLGenerator::ProcessFile(std::wstring_view project) {
     file.SetAttributeList(global_descriptions_);
     file.SetMethods(global_methods_);
     file.SetParseAnchors(anchors);
+    file.SetAnchorScan(ScanFileAnchors);
     file.SetExtractedProcs(std::make_shared<Procs>());
     file.SetRecurseIncludes(options_.RecurseIncludes);
     file.SetRootPath(options_.SourcePath);

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/elements/page_variables.h"
+#include "engine/model/page_variables.h"
 #include "engine/output/page_writer_context.h"
 
 namespace quillet {

@@ -3,7 +3,9 @@
 
 namespace quillet {
 
-std::wstring EscapeMarkup(std::wstring_view text) {
+namespace {
+
+std::wstring Escape(std::wstring_view text, bool quotes) {
   std::wstring out;
   out.reserve(text.size());
   for (wchar_t c : text) {
@@ -18,13 +20,26 @@ std::wstring EscapeMarkup(std::wstring_view text) {
         out += L"&gt;";
         break;
       case L'"':
-        out += L"&quot;";
+        if (quotes)
+          out += L"&quot;";
+        else
+          out += c;
         break;
       default:
         out += c;
     }
   }
   return out;
+}
+
+}  // namespace
+
+std::wstring EscapeMarkup(std::wstring_view text) {
+  return Escape(text, true);
+}
+
+std::wstring EscapeHTML(std::wstring_view text) {
+  return Escape(text, false);
 }
 
 }  // namespace quillet

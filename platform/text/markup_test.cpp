@@ -19,5 +19,10 @@ TEST(EscapeMarkupTest, EscapesTheFourMarkupCharacters) {
     EXPECT_EQ(EscapeMarkup(row.input), row.expected) << row.input;
 }
 
+TEST(EscapeMarkupTest, EscapeHTMLLeavesDoubleQuotes) {
+  EXPECT_EQ(EscapeHTML(L"a<b>&c \"d\""), L"a&lt;b&gt;&amp;c \"d\"");
+  EXPECT_EQ(EscapeHTML(L"&amp;"), L"&amp;amp;");
+}
+
 }  // namespace
 }  // namespace quillet

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "engine/common/keyed_collection.h"
-#include "engine/elements/link_detail.h"
+#include "engine/model/link_detail.h"
 
 namespace quillet {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/elements/html_elements.h"
+#include "engine/model/html_elements.h"
 
 namespace quillet {
 

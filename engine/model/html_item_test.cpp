@@ -1,4 +1,4 @@
-#include "engine/elements/html_item.h"
+#include "engine/model/html_item.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/common/attributes.h"
-#include "engine/elements/html_items.h"
+#include "engine/model/html_items.h"
 
 namespace quillet {
 namespace {

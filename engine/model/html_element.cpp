@@ -1,4 +1,4 @@
-#include "engine/elements/html_element.h"
+#include "engine/model/html_element.h"
 
 #include "platform/text/text.h"
 

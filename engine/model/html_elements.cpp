@@ -1,4 +1,4 @@
-#include "engine/elements/html_elements.h"
+#include "engine/model/html_elements.h"
 
 #include "platform/text/text.h"
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "engine/common/keyed_collection.h"
-#include "engine/elements/html_item.h"
+#include "engine/model/html_item.h"
 
 namespace quillet {
 

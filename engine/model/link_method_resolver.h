@@ -3,12 +3,15 @@
 // it; the resolver knows nothing else of that collection.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace quillet {
 
-class InlineHTMLParser;
+// What an unquoted argument of a link-method call stands for: the attribute-value resolver's
+// reading of a variable name.
+using VariableResolver = std::function<std::wstring(std::wstring_view)>;
 
 class LinkMethodResolver {
  public:
@@ -19,11 +22,10 @@ class LinkMethodResolver {
   virtual bool Exists(std::wstring_view name) const = 0;
 
   // The link target that a call of the method `name` with `arguments` (the text between its
-  // parentheses) stands for. Unquoted arguments are resolved through
-  // `parser.ResolveVariable`.
+  // parentheses) stands for. Unquoted arguments are resolved through `resolve_variable`.
   virtual std::wstring Resolve(std::wstring_view name, std::wstring_view source_path,
                                std::wstring_view file_name, std::wstring_view arguments,
-                               InlineHTMLParser& parser) const = 0;
+                               const VariableResolver& resolve_variable) const = 0;
 };
 
 }  // namespace quillet

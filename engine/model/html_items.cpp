@@ -1,8 +1,8 @@
-#include "engine/elements/html_items.h"
+#include "engine/model/html_items.h"
 
-#include "engine/analysis/globals.h"
 #include "engine/common/error_context.h"
 #include "engine/common/yield.h"
+#include "platform/text/markup.h"
 #include "platform/text/text.h"
 
 namespace quillet {

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "engine/common/keyed_collection.h"
-#include "engine/elements/html_element.h"
+#include "engine/model/html_element.h"
 
 namespace quillet {
 

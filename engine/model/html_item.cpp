@@ -1,8 +1,8 @@
-#include "engine/elements/html_item.h"
+#include "engine/model/html_item.h"
 
 #include "engine/common/attributes.h"
 #include "engine/common/error_context.h"
-#include "engine/elements/html_items.h"
+#include "engine/model/html_items.h"
 #include "platform/text/text.h"
 
 namespace quillet {

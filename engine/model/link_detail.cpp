@@ -1,4 +1,4 @@
-#include "engine/elements/link_detail.h"
+#include "engine/model/link_detail.h"
 
 #include "engine/common/hex_name.h"
 

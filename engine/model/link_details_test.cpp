@@ -1,4 +1,4 @@
-#include "engine/elements/link_details.h"
+#include "engine/model/link_details.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/elements/html_items.h"
+#include "engine/model/html_items.h"
 
 #include <gtest/gtest.h>
 
