@@ -74,7 +74,7 @@ class Files {
   // The default bound of the text one file expands to with its includes, in MB of text
   // (1,048,576 characters each): far above real pages, far below what a few levels of
   // repeated includes reach.
-  static constexpr size_t kDefaultExpansionLimitMB = 16;
+  static constexpr size_t kDefaultExpansionLimitMB = 4;
 
   Files();
   ~Files();
