@@ -141,7 +141,6 @@ void Wizard::StartRun() {
             .arg(QString::fromStdWString(old_output)),
         kMbAbortRetryIgnore, QStringLiteral("Output File Locked"));
     if (answer == kIdAbort) {
-      closing_ = true;
       hide();
       close();
       return;
@@ -329,7 +328,6 @@ void Wizard::StartRun() {
   switch (ending) {
     case Ending::kAborted:
       busy_ = false;
-      closing_ = true;
       close();
       return;
     case Ending::kCompleted:
