@@ -182,6 +182,8 @@ void Wizard::StartRun() {
                                           "Quillet cannot continue.\r\nPlease reinstall, or "
                                           "contact technical support."),
                            kMbOk | kMbIconError, QStringLiteral("Quillet Configuration Error"));
+      // Nothing was run; the window goes on to the completion step's choices.
+      ending = Ending::kCompleted;
     } else {
       const int selected = tree_->SelectedCount();
       WriteLog(L"Processing started on " + ToText(selected > 0 ? selected : file_list_.Count()) +
