@@ -43,8 +43,9 @@ int ScriptedPrompts::MessageBox(QWidget*, const QString& text, int style, const 
 std::optional<QString> ScriptedPrompts::OpenFile(QWidget*, const FileDialogRequest& request) {
   dialogs.push_back(request);
   if (files.empty()) return std::nullopt;
-  std::optional<QString> file = files.front();
+  const QString file = files.front();
   files.pop_front();
+  if (file.isEmpty()) return std::nullopt;
   return file;
 }
 
