@@ -142,7 +142,10 @@ bool FileTree::Scan(const QString& folder, const QString& relative, QTreeWidgetI
     }
   }
   const QFileInfoList files = dir.entryInfoList(QDir::Files, QDir::Name);
+  int seen = 0;
   for (const QFileInfo& file : files) {
+    // A folder of many files serves the window's events on the way too.
+    if (++seen % 500 == 0 && request.yield) request.yield();
     if (!Admitted(file.fileName(), request.types)) continue;
     const QString tag = relative + file.fileName();
     auto* child = NewNode(node, QStringLiteral("$") + file.filePath(), file.fileName(), tag,

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "platform/text/text.h"
@@ -212,6 +213,30 @@ class FileTreeTest : public QObject {
     root_ = QStringLiteral("/nonexistent/site");
     QVERIFY(!Build(tree, kAllTypes, true));
     QCOMPARE(view.topLevelItemCount(), 0);
+  }
+
+  void ClosingWhileTheTreeIsBuiltAsksAndAborts() {
+    testing::WizardHarness h;
+    TempDir out;
+    h.Start();
+    h.Click("btnNew");
+    h.Type("edtDirectory", root_);
+    h.Type("edtOutputDirectory", Q(out.path()));
+    h.Type("edtFileName", QStringLiteral("Site.chm"));
+    h.W<QCheckBox>("chkASP")->setChecked(true);
+    h.W<QCheckBox>("chkRecurse")->setChecked(true);
+    h.W<QRadioButton>("chkSelectFiles")->setChecked(true);
+    // Served at the first folder of the scan.
+    QTimer::singleShot(0, [&] {
+      QVERIFY(h.wizard->Busy());
+      h.wizard->close();
+    });
+    h.prompts.answers = {kIdYes, kIdOk, kIdNo};
+    h.Click("btnNext");
+    QCOMPARE(h.prompts.Texts().value(0), QStringLiteral("Do you wish to Abort processing?"));
+    QVERIFY(h.Header().endsWith(
+        QStringLiteral("Aborting...  Please wait for current perations to complete. ")));
+    QVERIFY(!h.wizard->isVisible());
   }
 
   void TheWindowWritesTheSelectionBackWhenStep3IsLeft() {

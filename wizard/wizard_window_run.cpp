@@ -194,7 +194,7 @@ void Wizard::StartRun() {
       for (const auto& [key, item] : file_list_)
         settings.files.push_back(item->Value());
       settings.recurse_includes = s.RecurseIncludes;
-      settings.write_includes = s.RecurseIncludes && s.IncludeIncludes;
+      settings.write_includes = s.IncludeIncludes;
       settings.includes_first = false;
       settings.cleanup = s.Cleanup;
       settings.process_file_argument = output_file_.toStdWString();

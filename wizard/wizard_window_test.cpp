@@ -130,6 +130,81 @@ class WizardWindowTest : public QObject {
     QVERIFY(!W("btnBack")->isEnabled());
   }
 
+  void EveryControlHasItsCaption() {
+    Start();
+    const struct {
+      const char* control;
+      const char* caption;
+    } rows[] = {
+        {"lblDirectory", "Directory to process:"},
+        {"lblOutputDirectory", "Output directory:"},
+        {"lblFileName", "Output filename:"},
+        {"chkRecurse", "Look in sub folders (recurse from root folder)"},
+        {"chkAllFiles", "Include all files meeting these criteria"},
+        {"chkSelectFiles", "Select the specific files to include"},
+        {"chkOverride", "Do not parse code (use only documentation tags)"},
+        {"chkRecurseIncludes", "Recurse includes"},
+        {"chkProcs", "Process procedures (expand as used)"},
+        {"chkASPSession", "Use intrinsic ASP session object"},
+        {"lblSessionName", "Object name:"},
+        {"lblSessionProp", "Default property:"},
+        {"chkApplication", "Application variables"},
+        {"chkSession", "Session variables"},
+        {"chkRedirect", "Redirections"},
+        {"chkAnchor", "Anchors"},
+        {"chkForm", "Forms"},
+        {"chkImageMaps", "Image maps"},
+        {"chkClientScript", "Client script"},
+        {"chkFrames", "Frames and IFrames"},
+        {"chkMethods", "Include method detail"},
+        {"chkObjects", "Include object usage"},
+        {"chkCookies", "Cookies"},
+        {"chkReqForm", "Forms"},
+        {"chkInputGeneric", "Item (Generic)"},
+        {"chkQuery", "QueryString"},
+        {"chkASP", "ASP"},
+        {"chkASA", "ASA"},
+        {"chkInc", "INC"},
+        {"chkSHTM", "SHTM"},
+        {"chkSHTML", "SHTML"},
+        {"chkHTM", "HTM"},
+        {"chkHTML", "HTML"},
+        {"chkSource", "Include source"},
+        {"chkColorCode", "Colorize source code"},
+        {"chkIncludeIncludes", "Include included files"},
+        {"chkHyperLink", "Hyperlink dynamic content"},
+        {"chkModern", "Modern MSDN layout"},
+        {"chkLaunch", "Launch compiled help"},
+        {"chkCleanup", "Cleanup temporary files"},
+        {"chkAnyUser", "Allow any user to modify output"},
+        {"chkEnableDatabaseLinkage", "Enable Schemly/Ledgerist linkage"},
+        {"lblDatabaseFile", "Project file location:"},
+        {"btnBack", "<< Back"},
+        {"btnNext", "Next >>"},
+        {"btnNew", "New"},
+        {"btnFinish", "Finish"},
+        {"btnCancel", "Cancel"},
+        {"btnHelp", "?"},
+        {"btnExit", "Exit Quillet"},
+        {"btnRestart", "Select a different project, or define a new project"},
+        {"btnReload", "Reload the current project and change project options"},
+        {"btnRerun", "Rerun the current project with all current processing options"},
+        {"btnLoadPrevious", "Load"},
+        {"btnBrowsePrevious", "Browse"},
+        {"Label1", "Progress:"},
+    };
+    for (const auto& row : rows) {
+      QWidget* control = W(row.control);
+      const QString text = qobject_cast<QAbstractButton*>(control) != nullptr
+                               ? static_cast<QAbstractButton*>(control)->text()
+                               : static_cast<QLabel*>(control)->text();
+      QVERIFY2(text == QLatin1String(row.caption), row.control);
+    }
+    QCOMPARE(W<QLabel>("lblComplete")->text(),
+             QStringLiteral("Processing has completed.  Please select from one of the following "
+                            "options:"));
+  }
+
   void EnablingRulesOfStep2() {
     const QString site = Q(site_->path());
     const QString out = Q(out_->path());
@@ -199,6 +274,16 @@ class WizardWindowTest : public QObject {
          2,
          "edtFileName"},
         {site, out, QStringLiteral("Manual.txt"), {kIdYes}, {}, 3, nullptr},
+        {site,
+         QStringLiteral("/dev/null/help"),
+         QStringLiteral("Site.chm"),
+         {kIdYes},
+         {QStringLiteral("The output folder ' /dev/null/help ' does not exist.  Do you wish to "
+                         "create it?"),
+          QStringLiteral("Unable to create folder.  Please verify that the folder name does not "
+                         "contain reserved characters.")},
+         2,
+         "edtOutputDirectory"},
         {site, missing_out, QStringLiteral("Site.chm"), {kIdYes}, {}, 3, nullptr},
     };
     for (const Row& row : rows) {
@@ -215,7 +300,10 @@ class WizardWindowTest : public QObject {
         continue;
       }
       QCOMPARE(texts, row.messages);
-      QCOMPARE(h_->prompts.messages.back().title, QLatin1String(kValidation));
+      QCOMPARE(h_->prompts.messages[0].title, QLatin1String(kValidation));
+      if (row.messages.size() == 2) {
+        QCOMPARE(h_->prompts.messages[1].title, QStringLiteral("Output folder creation"));
+      }
       QVERIFY(!W("btnNext")->isEnabled());
       QCOMPARE(QApplication::focusWidget(), W(row.focus));
     }

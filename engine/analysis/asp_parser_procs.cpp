@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/analysis/asp_parser.h"
-#include "engine/analysis/globals.h"
+#include "engine/analysis/marks.h"
 #include "engine/analysis/position_tests.h"
 #include "engine/analysis/procs.h"
 #include "engine/common/error_context.h"

@@ -2,9 +2,11 @@
 
 #include "engine/analysis/file_passes.h"
 #include "engine/analysis/files.h"
-#include "engine/analysis/globals.h"
 #include "engine/analysis/include_links.h"
+#include "engine/analysis/masking.h"
+#include "engine/analysis/source_file_text.h"
 #include "engine/analysis/text_blocks.h"
+#include "engine/analysis/text_cleanup.h"
 #include "engine/common/attributes.h"
 #include "engine/common/error_context.h"
 #include "engine/common/log.h"

@@ -4,7 +4,7 @@
 #include <unordered_set>
 
 #include "engine/analysis/file_passes.h"
-#include "engine/analysis/globals.h"
+#include "engine/analysis/source_file_text.h"
 #include "engine/common/attributes.h"
 #include "engine/common/error_context.h"
 #include "engine/common/log.h"
@@ -229,6 +229,21 @@ std::wstring Files::GetFilePath(std::wstring_view candidate, std::wstring_view r
   });
 }
 
+ResolvedInclude Files::ResolveReference(IncludeKind kind, std::wstring_view reference,
+                                        std::wstring_view folder, std::wstring_view root) {
+  ResolvedInclude resolved;
+  if (reference.empty()) return resolved;
+  resolved.path = GetFilePath(IncludeCandidate(kind, reference, folder, root),
+                              NormalizePath(reference), resolved.root, resolved.prefix);
+  return resolved;
+}
+
+ResolvedInclude Files::ResolveListedReference(const File& file, std::wstring_view reference,
+                                              std::wstring_view type) {
+  return ResolveReference(IncludeKindOfType(type), reference, file.FolderPath(),
+                          file.RootPath().empty() ? root_path_ : file.RootPath());
+}
+
 IncludeDetails Files::GetIncludeDetails(std::wstring_view text, std::wstring_view folder,
                                         const RegExpMatch& match, int mode) {
   return WithErrorContext(L"Files::GetIncludeDetails::", [&] {
@@ -246,15 +261,16 @@ IncludeDetails Files::GetIncludeDetails(std::wstring_view text, std::wstring_vie
       ref = TrimWhitespace(ref.substr(0, query));
     }
     details.reference = ref;
-    details.is_virtual = InStr(match.Value, L"virtual", 1, Case::kInsensitive) > 0;
+    const IncludeKind kind = IncludeKindOfDirective(match.Value);
+    details.is_virtual = kind == IncludeKind::kVirtual;
 
     if (mode == 1) RaiseCurrentInclude(L"Processing include file: ", ref);
     if (mode == 2) RaiseCurrentInclude(L"Recursing include file: ", ref);
 
-    if (ref.empty()) return details;
-    const std::wstring candidate =
-        details.is_virtual ? JoinPath(root_path_, ref) : JoinPath(folder, ref);
-    details.path = GetFilePath(candidate, ref, details.root, details.prefix);
+    ResolvedInclude resolved = ResolveReference(kind, ref, folder, root_path_);
+    details.path = std::move(resolved.path);
+    details.root = std::move(resolved.root);
+    details.prefix = std::move(resolved.prefix);
     return details;
   });
 }
@@ -335,11 +351,11 @@ ScriptLibraryDetails Files::GetScriptLibraryDetails(std::wstring_view text,
     if (mode == 1) RaiseCurrentInclude(L"Loading script library: ", lib.reference);
     if (mode == 2) RaiseCurrentInclude(L"Recursing script library: ", lib.reference);
 
-    if (lib.reference.empty()) return lib;
-    const std::wstring candidate = lib.reference.front() == kPathSeparator
-                                       ? JoinPath(root_path_, lib.reference)
-                                       : JoinPath(folder, lib.reference);
-    lib.path = GetFilePath(candidate, lib.reference, lib.root, lib.prefix);
+    ResolvedInclude resolved =
+        ResolveReference(IncludeKind::kScriptLibrary, lib.reference, folder, root_path_);
+    lib.path = std::move(resolved.path);
+    lib.root = std::move(resolved.root);
+    lib.prefix = std::move(resolved.prefix);
     return lib;
   });
 }

@@ -23,6 +23,7 @@
 
 #include "engine/analysis/file.h"
 #include "engine/analysis/file_events.h"
+#include "engine/analysis/include_reference.h"
 #include "engine/common/keyed_collection.h"
 #include "platform/regexp/regexp.h"
 
@@ -41,6 +42,13 @@ struct IncludeDetails {
   std::wstring root;       // the mapped folder when reached through a virtual directory
   std::wstring prefix;     // the virtual directory's name then
   bool is_virtual = false;
+};
+
+// Where an include or script library reference leads.
+struct ResolvedInclude {
+  std::wstring path;    // the file on disk, or empty when the reference does not resolve
+  std::wstring root;    // the mapped folder when reached through a virtual directory
+  std::wstring prefix;  // the virtual directory's name then
 };
 
 // What a script element with a src attribute says.
@@ -170,9 +178,22 @@ class Files {
   ScriptLibraryDetails GetScriptLibraryDetails(std::wstring_view text, std::wstring_view folder,
                                                const RegExpMatch& match, int mode);
 
-  // The file `candidate` names as it is on disk (letter case resolved, ".." applied), or
-  // empty. When its folder does not exist, the first segment of `reference` is looked up
-  // as a virtual directory; then `root` and `prefix` receive the mapped folder and the name.
+  // Where `reference` (an include directive's or a script element's value, either
+  // separator) of a file in `folder` leads, in a site rooted at `root`: the path that
+  // IncludeCandidate builds for `kind`, found on disk by GetFilePath. Every reader of include
+  // references resolves them here, so this is the one place that decides which files a
+  // reference reaches. An empty reference leads nowhere.
+  ResolvedInclude ResolveReference(IncludeKind kind, std::wstring_view reference,
+                                   std::wstring_view folder, std::wstring_view root);
+  // ResolveReference of an entry of `file`'s include list (`type` is its type text), from
+  // the file's folder and its root (this catalogue's when the file has none).
+  ResolvedInclude ResolveListedReference(const File& file, std::wstring_view reference,
+                                         std::wstring_view type);
+
+  // The file system step of ResolveReference: the file `candidate` names as it is on disk
+  // (letter case resolved, ".." applied), or empty. When its folder does not exist, the
+  // first segment of `reference` is looked up as a virtual directory; then `root` and
+  // `prefix` receive the mapped folder and the name.
   std::wstring GetFilePath(std::wstring_view candidate, std::wstring_view reference,
                            std::wstring& root, std::wstring& prefix);
 

@@ -407,6 +407,66 @@ TEST(FilesTest, GetFilePathResolvesCaseDotsAndVirtualDirectories) {
   }
 }
 
+TEST(FilesTest, ResolveReferenceByKindCaseSeparatorsAndVirtualDirectories) {
+  Catalogue c;
+  const std::wstring root = Site() + L"/";
+  struct Row {
+    IncludeKind kind;
+    std::wstring reference;
+    std::wstring folder;
+    std::wstring path;
+    std::wstring root;
+    std::wstring prefix;
+  };
+  const Row rows[] = {
+      {IncludeKind::kVirtual, L"/INC/Header.INC", Site() + L"/cycle/", Site() + L"/inc/header.inc",
+       L"", L""},
+      {IncludeKind::kVirtual, L"inc\\footer.inc", Site() + L"/cycle/", Site() + L"/inc/footer.inc",
+       L"", L""},
+      {IncludeKind::kFile, L"..\\inc\\nested.inc", Site() + L"/cycle/", Site() + L"/inc/nested.inc",
+       L"", L""},
+      {IncludeKind::kFile, L"Nested.inc", Site() + L"/inc/", Site() + L"/inc/nested.inc", L"", L""},
+      {IncludeKind::kFile, L"/inc/nested.inc", Site() + L"/cycle/", L"", L"", L""},
+      {IncludeKind::kScriptLibrary, L"/lib/server.vbs", Site() + L"/inc/",
+       Site() + L"/lib/server.vbs", L"", L""},
+      {IncludeKind::kScriptLibrary, L"\\LIB\\Client.js", Site() + L"/inc/",
+       Site() + L"/lib/client.js", L"", L""},
+      {IncludeKind::kScriptLibrary, L"lib/client.js", Site() + L"/", Site() + L"/lib/client.js",
+       L"", L""},
+      {IncludeKind::kVirtual, L"/shared/more.inc", Site() + L"/inc/", Shared() + L"/more.inc",
+       Shared() + L"/", L"shared"},
+      {IncludeKind::kVirtual, L"\\SHARED\\More.inc", Site() + L"/inc/", Shared() + L"/more.inc",
+       Shared() + L"/", L"SHARED"},
+      {IncludeKind::kVirtual, L"/other/more.inc", Site() + L"/", L"", L"", L""},
+      {IncludeKind::kVirtual, L"/", Site() + L"/", L"", L"", L""},
+      {IncludeKind::kVirtual, L"", Site() + L"/", L"", L"", L""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(ToUtf8(row.reference));
+    const ResolvedInclude resolved =
+        c.files.ResolveReference(row.kind, row.reference, row.folder, root);
+    EXPECT_EQ(resolved.path, row.path);
+    EXPECT_EQ(resolved.root, row.root);
+    EXPECT_EQ(resolved.prefix, row.prefix);
+  }
+}
+
+TEST(FilesTest, AListedReferenceResolvesFromTheFileAndItsRoot) {
+  Catalogue c;
+  File page;
+  page.SetFilePath(Site() + L"/cycle/page.asp");
+  // Without a root of its own the file takes the catalogue's.
+  EXPECT_EQ(c.files.ResolveListedReference(page, L"/inc/header.inc", L"Virtual include").path,
+            Site() + L"/inc/header.inc");
+  EXPECT_EQ(c.files.ResolveListedReference(page, L"a.inc", L"File include").path,
+            Site() + L"/cycle/a.inc");
+  EXPECT_EQ(c.files.ResolveListedReference(page, L"/lib/server.vbs", L"Server script library").path,
+            Site() + L"/lib/server.vbs");
+  page.SetRootPath(Shared() + L"/");
+  EXPECT_EQ(c.files.ResolveListedReference(page, L"more.inc", L"Virtual include").path,
+            Shared() + L"/more.inc");
+}
+
 TEST(FilesTest, IncludeDetailsReadTheReference) {
   Catalogue c;
   struct Row {

@@ -82,13 +82,10 @@ std::wstring ConvertRunAtServer(const ASPParser& parser, std::wstring_view text,
         std::wstring value = Trim(NormalizePath(original.substr(from, to - from)));
         if (const size_t query = value.find(L'?'); query != std::wstring::npos) value.resize(query);
         if (value.empty()) continue;
-        const std::wstring candidate =
-            value.front() == kPathSeparator
-                ? parser.RootPath() + std::wstring(1, kPathSeparator) + value
-                : parser.SourceFolder() + value;
-        std::wstring root;
-        std::wstring prefix;
-        const std::wstring path = project_files.GetFilePath(candidate, value, root, prefix);
+        const std::wstring path = project_files
+                                      .ResolveReference(IncludeKind::kScriptLibrary, value,
+                                                        parser.SourceFolder(), parser.RootPath())
+                                      .path;
         if (path.empty()) continue;
         if (File* library = project_files.Find(path)) {
           result.append(text.substr(consumed, element - consumed));

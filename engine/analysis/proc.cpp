@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "engine/analysis/globals.h"
 #include "engine/common/error_context.h"
 #include "engine/common/log.h"
 #include "engine/model/html_items.h"

@@ -3,7 +3,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/analysis/globals.h"
+#include "engine/analysis/masking.h"
 #include "engine/analysis/position_tests.h"
 #include "engine/analysis/procs.h"
 #include "engine/common/error_context.h"

@@ -2,7 +2,8 @@
 
 #include <optional>
 
-#include "engine/analysis/globals.h"
+#include "engine/analysis/attribute_reader.h"
+#include "engine/analysis/masking.h"
 #include "engine/analysis/position_tests.h"
 #include "engine/common/error_context.h"
 #include "engine/common/log.h"
@@ -222,261 +223,355 @@ void TextBlocks::ExtractComments(std::wstring& comments, std::wstring& code) {
   });
 }
 
-void TextBlocks::SectionByType(std::wstring_view text, bool library, int32_t library_language,
-                               bool short_mode) {
-  WithErrorContext(L"TextBlocks::SectionByType::", [&] {
+// The cut of one text: the elements the text is inside at the token being handled, the
+// start of the block under way and the link from an interrupted block to its continuation.
+// Each kind of token has a step of its own; a step whose token does not apply in the
+// current state does nothing.
+class TextBlocks::SectionCutter {
+ public:
+  SectionCutter(TextBlocks& blocks, std::wstring_view text, bool library, int32_t library_language,
+                bool short_mode)
+      : blocks_(blocks),
+        text_(text),
+        library_(library),
+        library_language_(library_language),
+        short_mode_(short_mode),
+        default_kind_(library ? eScriptContent : eText),
+        in_script_(library),
+        script_language_(library ? library_language : blocks.client_script_language_) {
+    attribute_reader_.SetIgnoreCase(true);
+  }
+
+  void Run() {
     static const RegExp kShort(kShortTokens, true, true);
     static const RegExp kFull(kFullTokens, true, true);
-    const RegExpMatches tokens = (short_mode ? kShort : kFull).Execute(text);
-
-    bool in_asp = false;
-    bool in_directive = false;
-    bool in_script = library;
-    bool in_style = false;
-    bool in_tag = false;
-    bool in_comment = false;
-    bool split_tag = false;
-    std::shared_ptr<TextBlock> split_tag_first;
-    int32_t script_language = library ? library_language : client_script_language_;
-    const int32_t default_kind = library ? eScriptContent : eText;
-    std::shared_ptr<TextBlock> pending_link;
-    std::shared_ptr<TextBlock> last;
-    size_t start = 0;
-    size_t step = 0;       // the number of the token being handled
-    size_t last_step = 0;  // the step that emitted `last`
-
-    // Adds text[start, end) as a block (nothing for empty text) and moves the start past it.
-    auto emit = [&](size_t end, int32_t kind, int32_t language,
-                    bool mask_escapes = false) -> std::shared_ptr<TextBlock> {
-      if (end <= start) return nullptr;
-      std::wstring_view piece = text.substr(start, end - start);
-      start = end;
-      last = mask_escapes && script_language == eJScript ? Add(MaskScriptEscapes(piece), L"")
-                                                         : Add(piece, L"");
-      last->SetBlockType(kind);
-      last->SetLanguage(language);
-      last_step = step;
-      return last;
-    };
-    // The pending link goes to a block emitted for the current token only: when the token
-    // emitted nothing, no block continues the interrupted one.
-    auto resolve_link = [&] {
-      if (pending_link && last && last_step == step) last->SetLink(pending_link);
-      pending_link.reset();
-    };
-    // Pending text before a script or style start tag or an HTML comment.
-    auto emit_before_element = [&](size_t at) {
-      if (in_tag) {
-        if (emit(at, eMarkup, library_language)) {
-          resolve_link();
-          pending_link = last;
-        }
-      } else if (emit(at, default_kind, library_language)) {
-        resolve_link();
-      }
-    };
-    // The end of a start tag whose rest begins at `from`: past its ">", or at a "<%" that
-    // comes first (`cut` set); npos when there is neither. One forward scan, so that many
-    // unfinished tags cannot make the cut quadratic.
-    auto tag_end = [&](size_t from, bool& cut) -> size_t {
-      cut = false;
-      for (size_t i = text.find_first_of(L"<>", from); i != std::wstring_view::npos;
-           i = text.find_first_of(L"<>", i + 1)) {
-        if (text[i] == L'>') return i + 1;
-        if (i + 1 < text.size() && text[i + 1] == L'%') {
-          cut = true;
-          return i;
-        }
-      }
-      return std::wstring_view::npos;
-    };
-    RegExp attribute_reader;
-    attribute_reader.SetIgnoreCase(true);
-
     size_t count = 0;
-    for (const RegExpMatch& match : tokens) {
+    for (const RegExpMatch& match : (short_mode_ ? kShort : kFull).Execute(text_)) {
       if (++count % kTokensPerYield == 0) YieldToHost();
-      ++step;
+      ++step_;
       const size_t at = match.FirstIndex;
       // A token inside text already emitted (a start tag, the rest of a split tag) is part
       // of that block.
-      if (at < start) continue;
+      if (at < start_) continue;
       const size_t token_end = at + match.Length;
       switch (Classify(match.Value)) {
-        case Token::kASPOpen: {
-          if (in_asp || in_directive) break;
-          contains_server_script_ = true;
-          if (at > start) {
-            int32_t kind = default_kind;
-            int32_t language = library_language;
-            if (in_script) {
-              kind = eScriptContent;
-              language = script_language;
-            } else if (in_style) {
-              kind = eStyleContent;
-              language = eCSS;
-            } else if (in_tag) {
-              kind = !short_mode && IsBlank(text.substr(start, at - start)) ? eText : eMarkup;
-            } else if (in_comment) {
-              kind = eHTMLComment;
-            }
-            const auto link = pending_link;
-            pending_link.reset();
-            const auto block = emit(at, kind, language);
-            block->SetLink(link);
-            if (kind == eScriptContent || kind == eStyleContent || kind == eMarkup ||
-                kind == eHTMLComment) {
-              pending_link = block;
-            }
-          }
-          in_asp = true;
-          start = at;
+        case Token::kASPOpen:
+          ASPOpen(at);
           break;
-        }
         case Token::kDirective:
-          if (in_asp || in_directive || in_tag || in_script) break;
-          emit(at, default_kind, library_language);
-          in_directive = true;
-          start = at;
+          Directive(at);
           break;
-        case Token::kASPClose: {
-          if (!in_asp && !in_directive) break;
-          if (in_directive) {
-            emit(token_end, eDirective, library_language);
-          } else {
-            emit(token_end, eServerScript, server_script_language_);
-          }
-          in_asp = false;
-          in_directive = false;
-          if (split_tag) {
-            bool cut = false;
-            const size_t end = tag_end(token_end, cut);
-            if (end == std::wstring_view::npos) {
-              throw EngineError(kInvalidCallError, L"TextBlocks",
-                                L"Script start tag without an end at position " +
-                                    ToText(static_cast<long long>(token_end)));
-            }
-            split_tag = cut;
-            if (const auto rest = emit(end, eScriptTag, library_language)) {
-              rest->SetLink(split_tag_first);
-              if (EndsWith(rest->Text(), L"/>")) in_script = false;
-            }
-          }
+        case Token::kASPClose:
+          ASPClose(token_end);
           break;
-        }
-        case Token::kScript: {
-          if (in_script || in_asp || in_directive || in_comment || library) break;
-          emit_before_element(at);
-          bool cut = false;
-          const size_t end = tag_end(token_end, cut);
-          if (end == std::wstring_view::npos) {
-            throw EngineError(kInvalidCallError, L"TextBlocks",
-                              L"Script start tag without an end at position " +
-                                  ToText(static_cast<long long>(at)));
-          }
-          split_tag = cut;
-          const auto tag = emit(end, eScriptTag, library_language);
-          split_tag_first = tag;
-          const std::wstring_view tag_text = tag ? std::wstring_view(tag->Text()) : L"";
-          const std::wstring runat =
-              ExtractItemFromObject(attribute_reader, L"\\s+runat\\s*=\\s*", tag_text);
-          if (runat.empty()) {
-            contains_client_script_ = true;
-          } else if (SameText(runat, L"server")) {
-            contains_server_script_ = true;
-          }
-          const std::wstring name =
-              LCase(ExtractItemFromObject(attribute_reader, L"\\s+language\\s*=\\s*", tag_text));
-          int32_t language = eNoLanguage;
-          if (name.empty()) {
-            language = cut ? eNoLanguage : client_script_language_;
-          } else if (StartsWith(name, L"vbs")) {
-            language = eVBScript;
-          } else if (StartsWith(name, L"java") || StartsWith(name, L"ecma") || name == L"jscript") {
-            language = eJScript;
-          } else {
-            WriteLog(L"TextBlocks::SectionByType:: - Unknown script language [" + name + L"].");
-            language = eUnknownLanguage;
-          }
-          if (!cut || language != eNoLanguage) script_language = language;
-          if (!EndsWith(tag_text, L"/>")) in_script = true;
+        case Token::kScript:
+          ScriptStart(at, token_end);
           break;
-        }
         case Token::kScriptEnd:
-          if (!in_script || in_asp || in_comment || library) break;
-          emit(at, eScriptContent, script_language);
-          resolve_link();
-          emit(token_end, eScriptTag, library_language, true);
-          in_script = false;
-          split_tag = false;
+          ScriptEnd(at, token_end);
           break;
         case Token::kCommentOpen:
-          if (in_asp || in_directive || in_script || in_comment) break;
-          contains_comments_ = true;
-          emit_before_element(at);
-          in_comment = true;
-          start = at;
+          CommentOpen(at);
           break;
         case Token::kCommentClose:
-          if (!in_comment || in_asp) break;
-          emit(token_end, eHTMLComment, library_language);
-          resolve_link();
-          in_comment = false;
+          CommentClose(token_end);
           break;
         case Token::kSelfClose:
-          if ((!in_tag && !in_script) || in_asp) break;
-          if (in_tag) {
-            emit(token_end, eMarkup, library_language, true);
-            in_tag = false;
-          } else {
-            emit(token_end, eScriptContent, script_language, true);
-          }
-          resolve_link();
+          SelfClose(token_end);
           break;
-        case Token::kStyle: {
-          if (in_asp || in_directive || in_script || in_style) break;
-          emit_before_element(at);
-          bool cut = false;
-          size_t end = tag_end(token_end, cut);
-          if (end == std::wstring_view::npos) end = text.size();
-          emit(end, eMarkup, library_language);
-          in_style = true;
+        case Token::kStyle:
+          StyleStart(at, token_end);
           break;
-        }
         case Token::kStyleEnd:
-          if (!in_style || in_script || in_asp) break;
-          emit(at, eStyleContent, eCSS);
-          resolve_link();
-          emit(token_end, eMarkup, library_language, true);
-          in_style = false;
+          StyleEnd(at, token_end);
           break;
         case Token::kEndTag:
-          if (in_asp || in_script || in_comment) break;
-          emit(token_end, eMarkup, library_language, true);
-          resolve_link();
-          in_tag = false;
+          EndTag(token_end);
           break;
         case Token::kOther:
-          if (short_mode || in_asp || in_directive || in_tag || in_script || in_style ||
-              in_comment) {
-            break;
-          }
-          contains_html_ = true;
-          if (at > start) {
-            emit(at, IsBlank(text.substr(start, at - start)) ? eText : default_kind,
-                 library_language);
-            resolve_link();
-          }
-          in_tag = true;
-          start = at;
+          TagStart(at);
           break;
       }
     }
-    ++step;
-    if (start < text.size()) {
-      emit(text.size(), default_kind, library_language, true);
-      resolve_link();
+    Finish();
+  }
+
+ private:
+  // Adds text[start, end) as a block (nothing for empty text) and moves the start past it.
+  std::shared_ptr<TextBlock> Emit(size_t end, int32_t kind, int32_t language,
+                                  bool mask_escapes = false) {
+    if (end <= start_) return nullptr;
+    std::wstring_view piece = text_.substr(start_, end - start_);
+    start_ = end;
+    last_ = mask_escapes && script_language_ == eJScript
+                ? blocks_.Add(MaskScriptEscapes(piece), L"")
+                : blocks_.Add(piece, L"");
+    last_->SetBlockType(kind);
+    last_->SetLanguage(language);
+    last_step_ = step_;
+    return last_;
+  }
+
+  // The pending link goes to a block emitted for the current token only: when the token
+  // emitted nothing, no block continues the interrupted one.
+  void ResolveLink() {
+    if (pending_link_ && last_ && last_step_ == step_) last_->SetLink(pending_link_);
+    pending_link_.reset();
+  }
+
+  // Pending text before a script or style start tag or an HTML comment.
+  void EmitBeforeElement(size_t at) {
+    if (in_tag_) {
+      if (Emit(at, eMarkup, library_language_)) {
+        ResolveLink();
+        pending_link_ = last_;
+      }
+    } else if (Emit(at, default_kind_, library_language_)) {
+      ResolveLink();
     }
+  }
+
+  // The end of a start tag whose rest begins at `from`: past its ">", or at a "<%" that
+  // comes first (`cut` set); npos when there is neither. One forward scan, so that many
+  // unfinished tags cannot make the cut quadratic.
+  size_t TagEnd(size_t from, bool& cut) const {
+    cut = false;
+    for (size_t i = text_.find_first_of(L"<>", from); i != std::wstring_view::npos;
+         i = text_.find_first_of(L"<>", i + 1)) {
+      if (text_[i] == L'>') return i + 1;
+      if (i + 1 < text_.size() && text_[i + 1] == L'%') {
+        cut = true;
+        return i;
+      }
+    }
+    return std::wstring_view::npos;
+  }
+
+  static EngineError UnendedScriptTag(size_t position) {
+    return EngineError(
+        kInvalidCallError, L"TextBlocks",
+        L"Script start tag without an end at position " + ToText(static_cast<long long>(position)));
+  }
+
+  // "<%": the text before it becomes a block of the element it lies in, linked to the
+  // block that the ASP code interrupts.
+  void ASPOpen(size_t at) {
+    if (in_asp_ || in_directive_) return;
+    blocks_.contains_server_script_ = true;
+    if (at > start_) {
+      int32_t kind = default_kind_;
+      int32_t language = library_language_;
+      if (in_script_) {
+        kind = eScriptContent;
+        language = script_language_;
+      } else if (in_style_) {
+        kind = eStyleContent;
+        language = eCSS;
+      } else if (in_tag_) {
+        kind = !short_mode_ && IsBlank(text_.substr(start_, at - start_)) ? eText : eMarkup;
+      } else if (in_comment_) {
+        kind = eHTMLComment;
+      }
+      const auto link = pending_link_;
+      pending_link_.reset();
+      const auto block = Emit(at, kind, language);
+      block->SetLink(link);
+      if (kind == eScriptContent || kind == eStyleContent || kind == eMarkup ||
+          kind == eHTMLComment) {
+        pending_link_ = block;
+      }
+    }
+    in_asp_ = true;
+    start_ = at;
+  }
+
+  // "<%@".
+  void Directive(size_t at) {
+    if (in_asp_ || in_directive_ || in_tag_ || in_script_) return;
+    Emit(at, default_kind_, library_language_);
+    in_directive_ = true;
+    start_ = at;
+  }
+
+  // "%>": ends the ASP block or directive; a script start tag that the ASP code split goes
+  // on after it.
+  void ASPClose(size_t token_end) {
+    if (!in_asp_ && !in_directive_) return;
+    if (in_directive_) {
+      Emit(token_end, eDirective, library_language_);
+    } else {
+      Emit(token_end, eServerScript, blocks_.server_script_language_);
+    }
+    in_asp_ = false;
+    in_directive_ = false;
+    if (!split_tag_) return;
+    bool cut = false;
+    const size_t end = TagEnd(token_end, cut);
+    if (end == std::wstring_view::npos) throw UnendedScriptTag(token_end);
+    split_tag_ = cut;
+    if (const auto rest = Emit(end, eScriptTag, library_language_)) {
+      rest->SetLink(split_tag_first_);
+      if (EndsWith(rest->Text(), L"/>")) in_script_ = false;
+    }
+  }
+
+  // "<script": the start tag becomes a block; its runat and language attributes say what
+  // the page holds and in which language the content is.
+  void ScriptStart(size_t at, size_t token_end) {
+    if (in_script_ || in_asp_ || in_directive_ || in_comment_ || library_) return;
+    EmitBeforeElement(at);
+    bool cut = false;
+    const size_t end = TagEnd(token_end, cut);
+    if (end == std::wstring_view::npos) throw UnendedScriptTag(at);
+    split_tag_ = cut;
+    const auto tag = Emit(end, eScriptTag, library_language_);
+    split_tag_first_ = tag;
+    const std::wstring_view tag_text = tag ? std::wstring_view(tag->Text()) : L"";
+    const std::wstring runat =
+        ExtractItemFromObject(attribute_reader_, L"\\s+runat\\s*=\\s*", tag_text);
+    if (runat.empty()) {
+      blocks_.contains_client_script_ = true;
+    } else if (SameText(runat, L"server")) {
+      blocks_.contains_server_script_ = true;
+    }
+    const int32_t language = ScriptTagLanguage(tag_text, cut);
+    if (!cut || language != eNoLanguage) script_language_ = language;
+    if (!EndsWith(tag_text, L"/>")) in_script_ = true;
+  }
+
+  // The language a script start tag names; without a name the client script language, or
+  // none yet for a tag that ASP code cuts.
+  int32_t ScriptTagLanguage(std::wstring_view tag_text, bool cut) {
+    const std::wstring name =
+        LCase(ExtractItemFromObject(attribute_reader_, L"\\s+language\\s*=\\s*", tag_text));
+    if (name.empty()) return cut ? eNoLanguage : blocks_.client_script_language_;
+    if (StartsWith(name, L"vbs")) return eVBScript;
+    if (StartsWith(name, L"java") || StartsWith(name, L"ecma") || name == L"jscript") {
+      return eJScript;
+    }
+    WriteLog(L"TextBlocks::SectionByType:: - Unknown script language [" + name + L"].");
+    return eUnknownLanguage;
+  }
+
+  // "</script>".
+  void ScriptEnd(size_t at, size_t token_end) {
+    if (!in_script_ || in_asp_ || in_comment_ || library_) return;
+    Emit(at, eScriptContent, script_language_);
+    ResolveLink();
+    Emit(token_end, eScriptTag, library_language_, true);
+    in_script_ = false;
+    split_tag_ = false;
+  }
+
+  // "<!--".
+  void CommentOpen(size_t at) {
+    if (in_asp_ || in_directive_ || in_script_ || in_comment_) return;
+    blocks_.contains_comments_ = true;
+    EmitBeforeElement(at);
+    in_comment_ = true;
+    start_ = at;
+  }
+
+  // "-->".
+  void CommentClose(size_t token_end) {
+    if (!in_comment_ || in_asp_) return;
+    Emit(token_end, eHTMLComment, library_language_);
+    ResolveLink();
+    in_comment_ = false;
+  }
+
+  // "/>": ends a tag, or a script element written as one tag.
+  void SelfClose(size_t token_end) {
+    if ((!in_tag_ && !in_script_) || in_asp_) return;
+    if (in_tag_) {
+      Emit(token_end, eMarkup, library_language_, true);
+      in_tag_ = false;
+    } else {
+      Emit(token_end, eScriptContent, script_language_, true);
+    }
+    ResolveLink();
+  }
+
+  // "<style": the start tag is markup.
+  void StyleStart(size_t at, size_t token_end) {
+    if (in_asp_ || in_directive_ || in_script_ || in_style_) return;
+    EmitBeforeElement(at);
+    bool cut = false;
+    size_t end = TagEnd(token_end, cut);
+    if (end == std::wstring_view::npos) end = text_.size();
+    Emit(end, eMarkup, library_language_);
+    in_style_ = true;
+  }
+
+  // "</style>".
+  void StyleEnd(size_t at, size_t token_end) {
+    if (!in_style_ || in_script_ || in_asp_) return;
+    Emit(at, eStyleContent, eCSS);
+    ResolveLink();
+    Emit(token_end, eMarkup, library_language_, true);
+    in_style_ = false;
+  }
+
+  // Any other end tag, and "?>".
+  void EndTag(size_t token_end) {
+    if (in_asp_ || in_script_ || in_comment_) return;
+    Emit(token_end, eMarkup, library_language_, true);
+    ResolveLink();
+    in_tag_ = false;
+  }
+
+  // A tag opening, "<!" or "<?" (full mode only).
+  void TagStart(size_t at) {
+    if (short_mode_ || in_asp_ || in_directive_ || in_tag_ || in_script_ || in_style_ ||
+        in_comment_) {
+      return;
+    }
+    blocks_.contains_html_ = true;
+    if (at > start_) {
+      Emit(at, IsBlank(text_.substr(start_, at - start_)) ? eText : default_kind_,
+           library_language_);
+      ResolveLink();
+    }
+    in_tag_ = true;
+    start_ = at;
+  }
+
+  // The text after the last token.
+  void Finish() {
+    ++step_;
+    if (start_ < text_.size()) {
+      Emit(text_.size(), default_kind_, library_language_, true);
+      ResolveLink();
+    }
+  }
+
+  TextBlocks& blocks_;
+  const std::wstring_view text_;
+  const bool library_;
+  const int32_t library_language_;
+  const bool short_mode_;
+  const int32_t default_kind_;
+  bool in_asp_ = false;
+  bool in_directive_ = false;
+  bool in_script_;
+  bool in_style_ = false;
+  bool in_tag_ = false;
+  bool in_comment_ = false;
+  bool split_tag_ = false;
+  std::shared_ptr<TextBlock> split_tag_first_;
+  int32_t script_language_;
+  std::shared_ptr<TextBlock> pending_link_;
+  std::shared_ptr<TextBlock> last_;
+  size_t start_ = 0;
+  size_t step_ = 0;       // the number of the token being handled
+  size_t last_step_ = 0;  // the step that emitted `last_`
+  RegExp attribute_reader_;
+};
+
+void TextBlocks::SectionByType(std::wstring_view text, bool library, int32_t library_language,
+                               bool short_mode) {
+  WithErrorContext(L"TextBlocks::SectionByType::", [&] {
+    SectionCutter(*this, text, library, library_language, short_mode).Run();
   });
 }
 

@@ -84,6 +84,9 @@ class TextBlocks {
   std::wstring JoinExtractedTextFromTokens() const;
 
  private:
+  // The state machine of SectionByType over one text.
+  class SectionCutter;
+
   Collection blocks_;
   int32_t server_script_language_ = eVBScript;
   int32_t client_script_language_ = eJScript;

@@ -341,7 +341,8 @@ TEST_F(ComponentTest, AWholeRunThroughTheComponentInterface) {
 TEST_F(ComponentTest, AFailureOfTheComponentGeneratorIsRaisedWithItsDescription) {
   TempDir site;
   site.Write("default.asp", "<html></html>\r\n");
-  const std::filesystem::path not_a_folder = site.Write("taken", "a file, not a folder");
+  TempDir elsewhere;
+  const std::filesystem::path not_a_folder = elsewhere.Write("taken", "a file, not a folder");
   ObjectRef<IHTMLGenerator> g = Make<IHTMLGenerator>(new HTMLGeneratorObject());
   ASSERT_EQ(g->SetSourcePath(site.Path()), kOk);
   ASSERT_EQ(g->SetDestinationPath(FromUtf8(not_a_folder.string())), kOk);

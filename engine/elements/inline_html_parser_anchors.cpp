@@ -2,7 +2,6 @@
 // text, target, name, click action and image.
 #include <algorithm>
 
-#include "engine/analysis/globals.h"
 #include "engine/analysis/marks.h"
 #include "engine/analysis/masking.h"
 #include "engine/common/error_context.h"

@@ -9,7 +9,7 @@
 #include "engine/common/yield.h"
 #include "engine/elements/inline_html_parser.h"
 
-#include "engine/analysis/globals.h"
+#include "engine/analysis/attribute_reader.h"
 #include "engine/elements/inline_html_parser_scan.h"
 #include "platform/text/markup.h"
 #include "platform/text/text.h"

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "engine/analysis/asp_parser.h"
-#include "engine/analysis/globals.h"
+#include "engine/analysis/attribute_reader.h"
 #include "engine/analysis/marks.h"
 #include "engine/analysis/masking.h"
 #include "engine/common/attributes.h"

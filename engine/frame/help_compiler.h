@@ -6,6 +6,7 @@
 // values quoted for the script's shell, so no folder or project name can run anything.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,7 +41,13 @@ std::wstring ShellQuote(std::wstring_view value);
 std::wstring FillBuildScript(std::wstring_view script, std::wstring_view compiler_folder,
                              std::wstring_view output_folder, std::wstring_view project_name);
 
-// True when the file exists, is not empty and starts with the compiled help signature "ITSF".
-bool IsCompiledHelpFile(std::wstring_view path);
+// Why the file is not a whole compiled help file, or nothing when it is one: it must start
+// with the signature "ITSF", and its header must agree with the file, the size recorded in
+// its first header section being the file's size and every section it lists lying inside
+// it, so that a file the compiler left half-written is told apart.
+std::optional<std::wstring> CompiledHelpFileProblem(std::wstring_view path);
+inline bool IsCompiledHelpFile(std::wstring_view path) {
+  return !CompiledHelpFileProblem(path);
+}
 
 }  // namespace quillet

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/common/engine_values.h"
 #include "engine/common/registry_access.h"
 #include "platform/shell/shell.h"
@@ -94,6 +96,9 @@ TEST(HelpCompilerTest, PlaceholdersForTheFolderForms) {
             L"|'/out/help'|'/usr/bin/chmcmd'|'Site.hhp'|'hhc.log'");
   EXPECT_EQ(FillBuildScript(script, L"/usr/bin", L"D:", L"Site"),
             L"D:|'D:\\'|'/usr/bin/chmcmd'|'Site.hhp'|'hhc.log'");
+  EXPECT_EQ(FillBuildScript(script, L"/usr/bin", L"relative/out", L"Site"),
+            L"|'" + FromUtf8(std::filesystem::current_path().string()) +
+                L"/relative/out'|'/usr/bin/chmcmd'|'Site.hhp'|'hhc.log'");
   EXPECT_EQ(
       FillBuildScript(script, L"/usr/bin", L"\\\\server\\share\\out", L"Site"),
       L"||'/usr/bin/chmcmd'|'\\\\server\\share\\out/Site.hhp'|'\\\\server\\share\\out/hhc.log'");
@@ -121,15 +126,35 @@ TEST(HelpCompilerTest, HostileNamesRunNothing) {
   }
 }
 
-TEST(HelpCompilerTest, CompiledHelpSignature) {
+TEST(HelpCompilerTest, OnlyAWholeCompiledHelpFileCounts) {
   TempDir dir;
-  dir.Write("good.chm", "ITSF\x03");
-  dir.Write("empty.chm", "");
-  dir.Write("other.chm", "<html>");
-  EXPECT_TRUE(IsCompiledHelpFile(dir.Path("good.chm")));
-  EXPECT_FALSE(IsCompiledHelpFile(dir.Path("empty.chm")));
-  EXPECT_FALSE(IsCompiledHelpFile(dir.Path("other.chm")));
-  EXPECT_FALSE(IsCompiledHelpFile(dir.Path("missing.chm")));
+  const std::string whole = testing::MinimalCompiledHelpFile();
+  std::string padded = whole + std::string(200, 'x');
+  padded[0x68] = static_cast<char>(320 & 0xFF);  // the size recorded: 320 = 0x140
+  padded[0x69] = static_cast<char>(320 >> 8);
+  std::string section_beyond = whole;
+  section_beyond[0x50] = 0x10;  // the directory runs past the end
+  struct Row {
+    const char* name;
+    std::string bytes;
+    const wchar_t* problem;  // nullptr: a whole file
+  } rows[] = {
+      {"good.chm", whole, nullptr},
+      {"padded.chm", padded, nullptr},
+      {"cut.chm", padded.substr(0, 200), L"its header gives a size of 320 bytes, the file has 200"},
+      {"signature.chm", "ITSF\x03", L"the file ends inside its header"},
+      {"beyond.chm", section_beyond,
+       L"its header lists parts beyond the end of the file (120 bytes)"},
+      {"empty.chm", "", L"the file is not a compiled help file"},
+      {"other.chm", "<html>", L"the file is not a compiled help file"},
+  };
+  for (const Row& row : rows) {
+    dir.Write(row.name, row.bytes);
+    const std::optional<std::wstring> problem = CompiledHelpFileProblem(dir.Path(row.name));
+    EXPECT_EQ(problem.value_or(L"(none)"), row.problem ? row.problem : L"(none)") << row.name;
+    EXPECT_EQ(IsCompiledHelpFile(dir.Path(row.name)), row.problem == nullptr) << row.name;
+  }
+  EXPECT_EQ(CompiledHelpFileProblem(dir.Path("missing.chm")), L"the file is missing");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/common/yield.h"
 #include "engine/elements/file_anchor_scan.h"
 #include "engine/elements/inline_html_parser.h"
+#include "engine/frame/output_folder.h"
 #include "engine/frame/site_definitions.h"
 #include "engine/frame/xml_helper.h"
 #include "engine/output/page_menu.h"
@@ -255,6 +256,20 @@ Attributes& HTMLGenerator::ProjectFiles() {
 }
 
 void HTMLGenerator::ProjectFile(std::wstring_view path) {
+  // The output folder lies apart from the site, and its files (an earlier run's topics) are
+  // never pages.
+  const std::wstring& output = options_.DestinationPath;
+  if (const std::optional<std::wstring> conflict =
+          OutputFolderConflict(options_.SourcePath, output)) {
+    RaiseLoggedError(kEngineErrorNumber, L"HTMLGenerator", *conflict);
+  }
+  const std::wstring normal = NormalizePath(path);
+  if (LiesInOutputFolder(IsAbsolutePath(normal) ? normal : BuildPath(options_.SourcePath, normal),
+                         output)) {
+    WriteLog(L"Skipped the file [" + std::wstring(path) + L"]: it lies in the output folder [" +
+             output + L"].");
+    return;
+  }
   ProjectFiles().Add(L"/" + Replace(path, L"\\", L"/"), path);
 }
 
@@ -327,48 +342,10 @@ void HTMLGenerator::ProcessFile(std::wstring_view project) {
   last_step_.clear();
   try {
     Step(L"", 1);
-    if (!project.empty()) {
-      if (const size_t dot = InStr(project, L"."); dot > 0) {
-        options_.ProjectName = Left(project, dot - 1);
-        options_.ProjectFileName = project;
-      } else {
-        options_.ProjectName = project;
-        options_.ProjectFileName = std::wstring(project) + L".chm";
-      }
-    }
+    SetProjectName(project);
     const std::wstring& file_name = options_.FileName;
     const std::wstring page_key = Replace(Replace(file_name, L"\\", L"!"), L"/", L"!");
-    const std::wstring full_path = JoinSourcePath(options_.SourcePath, file_name);
-
-    found_items_ = std::make_shared<HTMLItems>(kAnchorsKind);
-    current_file_ = std::make_shared<File>();
-    File& file = *current_file_;
-
-    const std::wstring reading = L"Reading file " + file_name + L" ...";
-    WriteLog(reading, kLogProgress);
-    Step(reading, 1);
-    YieldToHost();
-
-    const bool anchors = options_.ParseAnchor && !options_.ForceOverride;
-    file.SetEvents(&file_relay_);
-    file.SetAttributeList(global_descriptions_);
-    file.SetMethods(global_methods_);
-    file.SetParseAnchors(anchors);
-    file.SetAnchorScan(ScanFileAnchors);
-    file.SetExtractedProcs(std::make_shared<Procs>());
-    file.SetRecurseIncludes(options_.RecurseIncludes);
-    file.SetRootPath(options_.SourcePath);
-    file.SetFileName(file_name);
-    file.SetIncludeSource(options_.IncludeSource);
-    file.SetOutputMethods(options_.OutputMethods);
-    file.SetOutputObjects(options_.OutputObjects);
-    file.SetIncludeIncludes(options_.IncludeIncludes);
-    file_relay_.scale = 45;
-    file.Load(full_path, *files_, *found_items_, options_.ExpandProcs);
-
-    Step(L"Expanding procedures ...", 45);
-    YieldToHost();
-    if (options_.ExpandProcs) file.ExpandProcs(false, anchors);
+    File& file = LoadPage(file_name);
 
     std::wstring comment_text = file.Comments();
     const std::wstring server_text = WithoutEmptyConcatenations(file.WorkingText());
@@ -378,102 +355,23 @@ void HTMLGenerator::ProcessFile(std::wstring_view project) {
           comment_text.empty() ? global_help_text_ : comment_text + L"\r\n" + global_help_text_;
     }
 
-    const bool annotate_only = options_.ForceOverride;
-    auto html = std::make_shared<InlineHTMLParser>();
-    html->SetFileName(file_name);
-    html->SetAnnotateOnly(annotate_only);
-    html->SetParseAnchor(options_.ParseAnchor);
-    html->SetParseHTMLForm(options_.ParseHTMLForm);
-    html->SetParseFrames(options_.ParseFrames);
-    html->SetParseImageMaps(options_.ParseImageMaps);
-    html->SetParseRedirect(options_.ParseRedirect);
-    html->SetIdentifyById(CheckID(comment_text));
-    html->SetStatusCallback([this](const std::wstring& text) { Events().CurrentStep(text); });
+    const std::shared_ptr<InlineHTMLParser> html = NewElementParser(file_name, comment_text);
     std::wstring masked_page;
-    if (!annotate_only) {
+    if (!options_.ForceOverride) {
       html->SetResolvedVariables(global_descriptions_);
       html->SetMethods(global_methods_);
-      Step(L"Parsing ASP Tags ...", 50);
-      YieldToHost();
-      StateVariableOptions& state = state_variables_.options();
-      state.ParseRequestGeneric = options_.ParseRequestGeneric;
-      state.ParseRequestForm = options_.ParseRequestForm;
-      state.ParseRequestQueryString = options_.ParseRequestQueryString;
-      state.ParseCookies = options_.ParseCookies;
-      state.ParseRedirect = options_.ParseRedirect;
-      state.ParseApplication = options_.ParseApplication;
-      state.ParseSession = options_.ParseSession;
-      state.SessionName = options_.SessionName;
-      state.SessionDefaultProperty = options_.SessionDefaultProperty;
-      state_variables_.SetFileName(file_name);
-      state_variables_.SetProgressCallback([this](int32_t percent) { Percent(percent); });
-      state_variables_.SetRedirectCallback(
-          [&html](std::wstring_view pattern, std::wstring_view text) {
-            html->ParseRedirects(pattern, text);
-          });
-      state_variables_.ParseFile(server_text + client_text);
-      Percent(60);
-      YieldToHost();
-      if (options_.ParseClientScript) {
-        Percent(62);
-        YieldToHost();
-      }
-      if (options_.ParseAnchor || options_.ParseHTMLForm || options_.ParseFrames ||
-          options_.ParseImageMaps) {
-        last_step_ = L"Preparing HTML Tags ...";
-        Events().CurrentStep(last_step_);
-        YieldToHost();
-        masked_page = html->PrepareText(file_name, options_.SourcePath, file.ProcessedText());
-        if (options_.ParseAnchor) {
-          Step(L"Parsing HTML Anchors ...", 63);
-          YieldToHost();
-          html->AddAnchors(*found_items_);
-          html->ParseAnchors(masked_page);
-        }
-        if (options_.ParseImageMaps) {
-          Step(L"Parsing HTML Image Maps...", 65);
-          YieldToHost();
-          html->ParseImageMaps(masked_page);
-        }
-        if (options_.ParseFrames) {
-          Step(L"Parsing Frames...", 67);
-          YieldToHost();
-          html->ParseFrames(masked_page);
-        }
-        if (options_.ParseHTMLForm) {
-          Step(L"Parsing HTML Forms...", 68);
-          YieldToHost();
-          html->ParseForms(masked_page);
-        }
-      }
+      ScanStateVariables(file_name, server_text + client_text, *html);
+      ParseClientScript();
+      masked_page = ParseElements(*html, file);
     }
-    Progress(70, L"Adding ASP documentation ...");
-    YieldToHost();
-    Progress(73, L"Adding HTML documentation ...");
-    YieldToHost();
-    if (options_.OutputMethods) {
-      Progress(75, L"Adding method help information ...");
-      YieldToHost();
-    }
-    if (options_.OutputObjects) YieldToHost();
+    AnnounceDocumentation();
     if (page_description_.empty() && (options_.ParseAnchor || options_.ParseHTMLForm)) {
       page_description_ =
           html->Title(masked_page.empty()
                           ? html->PrepareText(file_name, options_.SourcePath, file.ProcessedText())
                           : masked_page);
     }
-
-    WebPage page;
-    page.SetVariables(state_variables_.Variables());
-    page.SetDescription(page_description_);
-    page.SetOutputPath(options_.DestinationPath);
-    page.SetPageFile(current_file_);
-    page.SetGuessHyperLinks(options_.GuessHyperLinks);
-    page.SetHTMLParser(html);
-    page.SetIncludeSource(options_.IncludeSource);
-    page.SetKey(page_key);
-    page.SetParseClientScript(options_.ParseClientScript);
-    GetWebPages().AddWebPage(&page);
+    AddPage(page_key, html);
 
     if (options_.IncludeSource) {
       Progress(90, L"Writing source code...");
@@ -484,7 +382,6 @@ void HTMLGenerator::ProcessFile(std::wstring_view project) {
     YieldToHost();
     state_variables_.RenewVariables();
     page_description_.clear();
-    (void)comment_text;
   } catch (...) {
     const EngineError e = CurrentError();
     AddFailedFile(options_.FileName);
@@ -495,6 +392,157 @@ void HTMLGenerator::ProcessFile(std::wstring_view project) {
     AskToContinue(L"Quillet encountered an error processing file [" + options_.FileName + L"].",
                   e.Description(), L"Processing step: " + last_step_);
   }
+}
+
+void HTMLGenerator::SetProjectName(std::wstring_view project) {
+  if (project.empty()) return;
+  if (const size_t dot = InStr(project, L"."); dot > 0) {
+    options_.ProjectName = Left(project, dot - 1);
+    options_.ProjectFileName = project;
+  } else {
+    options_.ProjectName = project;
+    options_.ProjectFileName = std::wstring(project) + L".chm";
+  }
+}
+
+File& HTMLGenerator::LoadPage(const std::wstring& file_name) {
+  found_items_ = std::make_shared<HTMLItems>(kAnchorsKind);
+  current_file_ = std::make_shared<File>();
+  File& file = *current_file_;
+
+  const std::wstring reading = L"Reading file " + file_name + L" ...";
+  WriteLog(reading, kLogProgress);
+  Step(reading, 1);
+  YieldToHost();
+
+  const bool anchors = options_.ParseAnchor && !options_.ForceOverride;
+  file.SetEvents(&file_relay_);
+  file.SetAttributeList(global_descriptions_);
+  file.SetMethods(global_methods_);
+  file.SetParseAnchors(anchors);
+  file.SetAnchorScan(ScanFileAnchors);
+  file.SetExtractedProcs(std::make_shared<Procs>());
+  file.SetRecurseIncludes(options_.RecurseIncludes);
+  file.SetRootPath(options_.SourcePath);
+  file.SetFileName(file_name);
+  file.SetIncludeSource(options_.IncludeSource);
+  file.SetOutputMethods(options_.OutputMethods);
+  file.SetOutputObjects(options_.OutputObjects);
+  file.SetIncludeIncludes(options_.IncludeIncludes);
+  file_relay_.scale = 45;
+  file.Load(JoinSourcePath(options_.SourcePath, file_name), *files_, *found_items_,
+            options_.ExpandProcs);
+
+  Step(L"Expanding procedures ...", 45);
+  YieldToHost();
+  if (options_.ExpandProcs) file.ExpandProcs(false, anchors);
+  return file;
+}
+
+std::shared_ptr<InlineHTMLParser> HTMLGenerator::NewElementParser(
+    const std::wstring& file_name, const std::wstring& comment_text) {
+  auto html = std::make_shared<InlineHTMLParser>();
+  html->SetFileName(file_name);
+  html->SetAnnotateOnly(options_.ForceOverride);
+  html->SetParseAnchor(options_.ParseAnchor);
+  html->SetParseHTMLForm(options_.ParseHTMLForm);
+  html->SetParseFrames(options_.ParseFrames);
+  html->SetParseImageMaps(options_.ParseImageMaps);
+  html->SetParseRedirect(options_.ParseRedirect);
+  html->SetIdentifyById(CheckID(comment_text));
+  html->SetStatusCallback([this](const std::wstring& text) { Events().CurrentStep(text); });
+  return html;
+}
+
+void HTMLGenerator::ScanStateVariables(const std::wstring& file_name, const std::wstring& code,
+                                       InlineHTMLParser& html) {
+  Step(L"Parsing ASP Tags ...", 50);
+  YieldToHost();
+  StateVariableOptions& state = state_variables_.options();
+  state.ParseRequestGeneric = options_.ParseRequestGeneric;
+  state.ParseRequestForm = options_.ParseRequestForm;
+  state.ParseRequestQueryString = options_.ParseRequestQueryString;
+  state.ParseCookies = options_.ParseCookies;
+  state.ParseRedirect = options_.ParseRedirect;
+  state.ParseApplication = options_.ParseApplication;
+  state.ParseSession = options_.ParseSession;
+  state.SessionName = options_.SessionName;
+  state.SessionDefaultProperty = options_.SessionDefaultProperty;
+  state_variables_.SetFileName(file_name);
+  state_variables_.SetProgressCallback([this](int32_t percent) { Percent(percent); });
+  state_variables_.SetRedirectCallback([&html](std::wstring_view pattern, std::wstring_view text) {
+    html.ParseRedirects(pattern, text);
+  });
+  state_variables_.ParseFile(code);
+  Percent(60);
+  YieldToHost();
+}
+
+void HTMLGenerator::ParseClientScript() {
+  if (!options_.ParseClientScript) return;
+  Percent(62);
+  YieldToHost();
+}
+
+std::wstring HTMLGenerator::ParseElements(InlineHTMLParser& html, const File& file) {
+  if (!options_.ParseAnchor && !options_.ParseHTMLForm && !options_.ParseFrames &&
+      !options_.ParseImageMaps) {
+    return {};
+  }
+  last_step_ = L"Preparing HTML Tags ...";
+  Events().CurrentStep(last_step_);
+  YieldToHost();
+  const std::wstring masked_page =
+      html.PrepareText(options_.FileName, options_.SourcePath, file.ProcessedText());
+  if (options_.ParseAnchor) {
+    Step(L"Parsing HTML Anchors ...", 63);
+    YieldToHost();
+    html.AddAnchors(*found_items_);
+    html.ParseAnchors(masked_page);
+  }
+  if (options_.ParseImageMaps) {
+    Step(L"Parsing HTML Image Maps...", 65);
+    YieldToHost();
+    html.ParseImageMaps(masked_page);
+  }
+  if (options_.ParseFrames) {
+    Step(L"Parsing Frames...", 67);
+    YieldToHost();
+    html.ParseFrames(masked_page);
+  }
+  if (options_.ParseHTMLForm) {
+    Step(L"Parsing HTML Forms...", 68);
+    YieldToHost();
+    html.ParseForms(masked_page);
+  }
+  return masked_page;
+}
+
+void HTMLGenerator::AnnounceDocumentation() {
+  Progress(70, L"Adding ASP documentation ...");
+  YieldToHost();
+  Progress(73, L"Adding HTML documentation ...");
+  YieldToHost();
+  if (options_.OutputMethods) {
+    Progress(75, L"Adding method help information ...");
+    YieldToHost();
+  }
+  if (options_.OutputObjects) YieldToHost();
+}
+
+void HTMLGenerator::AddPage(const std::wstring& page_key,
+                            const std::shared_ptr<InlineHTMLParser>& html) {
+  WebPage page;
+  page.SetVariables(state_variables_.Variables());
+  page.SetDescription(page_description_);
+  page.SetOutputPath(options_.DestinationPath);
+  page.SetPageFile(current_file_);
+  page.SetGuessHyperLinks(options_.GuessHyperLinks);
+  page.SetHTMLParser(html);
+  page.SetIncludeSource(options_.IncludeSource);
+  page.SetKey(page_key);
+  page.SetParseClientScript(options_.ParseClientScript);
+  GetWebPages().AddWebPage(&page);
 }
 
 SourceListingPage HTMLGenerator::ListingSettings() {

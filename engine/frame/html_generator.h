@@ -35,6 +35,7 @@ namespace quillet {
 
 class File;
 class Files;
+class InlineHTMLParser;
 class WebPages;
 
 class HTMLGenerator {
@@ -127,6 +128,29 @@ class HTMLGenerator {
   // The user's continue/abort choice after a failed unit of work.
   void AskToContinue(const std::wstring& first_part, const std::wstring& description,
                      const std::wstring& step_part);
+
+  // The steps of ProcessFile, in their order.
+  // Takes the project name and help file name from `project` ("name" or "name.ext").
+  void SetProjectName(std::wstring_view project);
+  // A new current File for `file_name`, loaded with its includes and procedures expanded;
+  // a new set of found items.
+  File& LoadPage(const std::wstring& file_name);
+  // The page's element parser, set up with the options and the name pattern the page's
+  // comments choose.
+  std::shared_ptr<InlineHTMLParser> NewElementParser(const std::wstring& file_name,
+                                                     const std::wstring& comment_text);
+  // The request and state variables of the page's code (50..60); redirections go to `html`.
+  void ScanStateVariables(const std::wstring& file_name, const std::wstring& code,
+                          InlineHTMLParser& html);
+  // The place of the client-script analysis (62).
+  void ParseClientScript();
+  // Anchors, image maps, frames and forms of the page (63..68); returns the masked page
+  // text the scans ran over (empty when none runs).
+  std::wstring ParseElements(InlineHTMLParser& html, const File& file);
+  // The documentation steps' progress (70..75).
+  void AnnounceDocumentation();
+  // Files the analysed page among the project's pages.
+  void AddPage(const std::wstring& page_key, const std::shared_ptr<InlineHTMLParser>& html);
 
   // Applies site definitions to the generator's collections (html_generator.cpp).
   class DefinitionsSink;

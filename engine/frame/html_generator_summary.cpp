@@ -12,6 +12,7 @@
 #include "engine/common/error_context.h"
 #include "engine/common/hex_name.h"
 #include "engine/common/log.h"
+#include "engine/common/output_file.h"
 #include "engine/common/yield.h"
 #include "engine/elements/inline_html_parser.h"
 #include "engine/frame/html_generator.h"
@@ -37,9 +38,6 @@ namespace {
 constexpr std::wstring_view kCrLf = L"\r\n";
 constexpr std::wstring_view kSep = kSectionLevelSeparator;
 constexpr std::wstring_view kInternalExceptionTitle = L"Quillet Internal Exception";
-constexpr std::wstring_view kSupportHelp =
-    L"Please contact Morvane technical support (support@morvane.example) for help in "
-    L"resolving the problem(s).";
 constexpr std::wstring_view kSupportDetails =
     L"Please send the details below by e-mail to Morvane technical support "
     L"(support@morvane.example), so that the problem can be corrected.";
@@ -147,19 +145,11 @@ void AppendLinkRows(std::wstring& html, const LinkDetails& links, std::wstring_v
   }
 }
 
-// Where an include reference of `file` leads, resolved as the catalogue resolved it: a
-// virtual include, and any reference starting at the root, from the file's site root; any
-// other reference from the file's own folder.
+// The catalogued include that an entry of `file`'s include list leads to, resolved as the
+// catalogue resolved it.
 File* ResolveInclude(Files& files, const File& file, const std::wstring& reference,
                      const std::wstring& type) {
-  if (reference.empty()) return nullptr;
-  const bool from_root = StartsWith(type, L"V", Case::kInsensitive) || reference.front() == L'/' ||
-                         reference.front() == L'\\';
-  const std::wstring& root = file.RootPath().empty() ? files.RootPath() : file.RootPath();
-  const std::wstring candidate = BuildPath(from_root ? root : file.FolderPath(), reference);
-  std::wstring mapped_root;
-  std::wstring prefix;
-  const std::wstring path = files.GetFilePath(candidate, reference, mapped_root, prefix);
+  const std::wstring path = files.ResolveListedReference(file, reference, type).path;
   if (path.empty()) return nullptr;
   File* target = files.Find(path);
   return target != nullptr && !target->Key().empty() ? target : nullptr;
@@ -209,10 +199,7 @@ void HTMLGenerator::WriteTopic(const std::wstring& path, std::wstring_view text)
   const std::wstring target = CollapseDots(path);
   const std::wstring folder = GetParentFolderName(target);
   if (!folder.empty() && !FolderExists(folder)) CreateFolders(folder);
-  if (!WriteFileBytes(target, EncodeUtf8(text))) {
-    throw EngineError(kEngineErrorNumber, L"HTMLGenerator",
-                      L"Unable to write the file [" + target + L"].");
-  }
+  WriteOutputFile(target, EncodeUtf8(text), L"HTMLGenerator");
   AddTempFile(target);
 }
 
@@ -222,19 +209,16 @@ void HTMLGenerator::ReportItemErrors(std::wstring_view context, std::wstring_vie
   text += kind_plural;
   text += L".";
   text += kCrLf;
-  text += kSupportHelp;
-  text += kCrLf;
   text += kCrLf;
   text += L"The following ";
   text += kind_plural;
   text += L" were affected:";
-  text += kCrLf;
-  text += kCrLf;
-  bool first = true;
+  // Each with what went wrong, such as the file that could not be written and why.
   for (const auto& entry : page_errors_) {
-    if (!first) text += L", ";
+    text += kCrLf;
     text += entry.item->Key();
-    first = false;
+    text += L": ";
+    text += entry.item->Value();
   }
   LogError(0, context, text);
   if (options_.SilentMode) throw EngineError(kEngineErrorNumber, std::wstring(context), text);

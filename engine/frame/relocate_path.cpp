@@ -1,6 +1,6 @@
 #include "engine/frame/relocate_path.h"
 
-#include "engine/analysis/globals.h"
+#include "engine/analysis/relative_path.h"
 #include "engine/frame/project_settings.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/analysis/globals.h"
+#include "engine/analysis/text_cleanup.h"
 #include "engine/common/yield.h"
 #include "platform/fs/fs.h"
 #include "platform/regexp/regexp.h"

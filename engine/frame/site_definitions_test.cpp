@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/analysis/globals.h"
+#include "engine/analysis/text_cleanup.h"
 #include "engine/common/yield.h"
 #include "platform/text/text.h"
 #include "tests/support/test_support.h"

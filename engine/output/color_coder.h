@@ -16,25 +16,11 @@
 #include <string>
 #include <string_view>
 
-#include "engine/analysis/marks.h"
 #include "engine/analysis/text_block.h"
 #include "engine/analysis/text_blocks.h"
+#include "engine/output/color_markers.h"
 
 namespace quillet {
-
-// The colour markers (the listing's own; no other part of the engine uses them).
-inline constexpr wchar_t kBlueOpen = Marker(222);  // keywords, tag delimiters, values
-inline constexpr wchar_t kBlueClose = Marker(223);
-inline constexpr wchar_t kMaroonOpen = Marker(192);  // tag names, style selectors
-inline constexpr wchar_t kMaroonClose = Marker(193);
-inline constexpr wchar_t kRedOpen = Marker(194);  // attribute names, entities, properties
-inline constexpr wchar_t kRedClose = Marker(195);
-inline constexpr wchar_t kMagentaOpen = Marker(196);  // "CDATA["
-inline constexpr wchar_t kMagentaClose = Marker(197);
-inline constexpr wchar_t kCommentOpen = Marker(226);  // script comments
-inline constexpr wchar_t kCommentClose = Marker(227);
-inline constexpr wchar_t kStringOpen = Marker(228);  // script strings
-inline constexpr wchar_t kStringClose = Marker(229);
 
 class ColorCoder {
  public:

@@ -30,7 +30,8 @@ std::wstring Colored(std::wstring_view page, bool library = false, int32_t langu
       {L"<FONT color='magenta'>", L"[mag:"},
       {L"</FONT>", L"]"},
   };
-  for (const auto& [tag, form] : forms) ReplaceAll(text, tag, form);
+  for (const auto& [tag, form] : forms)
+    ReplaceAll(text, tag, form);
   return text;
 }
 
@@ -39,7 +40,9 @@ struct Row {
   const wchar_t* expected;
 };
 
-std::wstring M(unsigned code) { return std::wstring(1, Marker(code)); }
+std::wstring M(unsigned code) {
+  return std::wstring(1, Marker(code));
+}
 
 TEST(ColorCoderTest, ColoursEachBlockKind) {
   const Row rows[] = {
@@ -47,7 +50,8 @@ TEST(ColorCoderTest, ColoursEachBlockKind) {
       // before the closing delimiter.
       {L"<% Dim rs\r\nrs.Close\r\nClose rs %>",
        L"[asp:&lt;%] [kw:Dim] rs<br>rs.Close<br>[kw:Close] rs [asp:%&gt;]"},
-      {L"<% x = \"a\"\"b\" ' note %>", L"[asp:&lt;%] x = [red:\"a\"\"b\"] [cmt:' note ][asp:%&gt;]"},
+      {L"<% x = \"a\"\"b\" ' note %>",
+       L"[asp:&lt;%] x = [red:\"a\"\"b\"] [cmt:' note ][asp:%&gt;]"},
       {L"<% On Error Resume Next\r\nREM off %>",
        L"[asp:&lt;%] [kw:On Error] [kw:Resume] [kw:Next]<br>[cmt:REM off ][asp:%&gt;]"},
       // JScript client script: '' is one string, "//" inside a string is no comment.
@@ -60,7 +64,8 @@ TEST(ColorCoderTest, ColoursEachBlockKind) {
        L"[kw:var] a;[blue:&lt;/][tag:script][blue:&gt;]"},
       // An attribute value broken by an ASP block goes on blue in the next markup block.
       {L"<form><input value=\"<%= v %>\" checked></form>",
-       L"[blue:&lt;][tag:form][blue:&gt;][blue:&lt;][tag:input] [red:value][blue:=\"][asp:&lt;%]= v "
+       L"[blue:&lt;][tag:form][blue:&gt;][blue:&lt;][tag:input] [red:value][blue:=\"][asp:&lt;%]= "
+       L"v "
        L"[asp:%&gt;][blue:\"] [red:checked][blue:&gt;][blue:&lt;/][tag:form][blue:&gt;]"},
       {L"<td width=100% align='left' nowrap>x</td>",
        L"[blue:&lt;][tag:td] [red:width][blue:=100%] [red:align][blue:='left'] "
@@ -86,7 +91,8 @@ TEST(ColorCoderTest, ColoursEachBlockKind) {
       {L"<script>/* open", L"[blue:&lt;][tag:script][blue:&gt;]/* open"},
       {L"<a href=\"x", L"&lt;a href=\"x"},
   };
-  for (const Row& row : rows) EXPECT_EQ(Colored(row.page), row.expected) << ToUtf8(row.page);
+  for (const Row& row : rows)
+    EXPECT_EQ(Colored(row.page), row.expected) << ToUtf8(row.page);
 }
 
 TEST(ColorCoderTest, CarriesOpenStatesToTheNextBlock) {
@@ -109,8 +115,8 @@ TEST(ColorCoderTest, CarriesOpenStatesToTheNextBlock) {
   // Keyword runs inside a string or generated markup disappear; markup quotes open nothing.
   const std::wstring bookmark =
       M(170) + L"a" + M(130) + L"name=\"3\"" + M(171) + M(170) + L"/a" + M(171);
-  EXPECT_EQ(ColorCoder::ColorCodeComments(L"\"" + M(222) + L"Dim" + M(223) + L"\"" + bookmark + L"x",
-                                          true, carry),
+  EXPECT_EQ(ColorCoder::ColorCodeComments(
+                L"\"" + M(222) + L"Dim" + M(223) + L"\"" + bookmark + L"x", true, carry),
             M(228) + L"\"Dim\"" + M(229) + bookmark + L"x");
   EXPECT_EQ(carry, L"");
 
@@ -129,7 +135,8 @@ TEST(ColorCoderTest, LogsAnUnknownLanguage) {
   EXPECT_EQ(Colored(L"<script language=\"perlscript\">$x</script>"),
             L"[blue:&lt;][tag:script] [red:language][blue:=\"perlscript\"][blue:&gt;]$x"
             L"[blue:&lt;/][tag:script][blue:&gt;]");
-  EXPECT_TRUE(log.Contains(L"TextBlock::ColorCode:: Unknown color code scheme [2] for client script"));
+  EXPECT_TRUE(
+      log.Contains(L"TextBlock::ColorCode:: Unknown color code scheme [2] for client script"));
 }
 
 TEST(ColorCoderTest, LibraryBodiesUseTheirLanguage) {

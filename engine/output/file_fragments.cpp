@@ -94,17 +94,6 @@ void AppendProc(std::wstring& html, const Proc& proc, bool linked, std::wstring_
   html += L"</blockquote></TD></TR></table>";
 }
 
-// Where an include entry of `file` lies: below the source root for a virtual include, else
-// beside the file.
-std::wstring IncludeLocation(const File& file, std::wstring_view reference,
-                             std::wstring_view type) {
-  const std::wstring path = NormalizePath(reference);
-  if (StartsWith(type, L"V")) return BuildPath(file.RootPath(), path);
-  std::wstring location = file.FolderPath();
-  location += path;
-  return location;
-}
-
 }  // namespace
 
 std::wstring ProcHTML(const File& file, std::wstring_view source_listing) {
@@ -139,10 +128,7 @@ std::wstring IncludeFileHTML(const File& file, Files* project_files) {
       const std::wstring& type = entry.item->Value();
       std::wstring link;
       if (file.IncludeIncludes() && project_files != nullptr) {
-        std::wstring root;
-        std::wstring prefix;
-        const std::wstring path = project_files->GetFilePath(
-            IncludeLocation(file, reference, type), NormalizePath(reference), root, prefix);
+        const std::wstring path = project_files->ResolveListedReference(file, reference, type).path;
         // Only a catalogued include gets a topic of its own.
         if (!path.empty() && project_files->Exists(path)) link = IncludeLink(path);
       }

@@ -8,6 +8,7 @@
 #include "engine/common/error_context.h"
 #include "engine/common/log.h"
 #include "engine/common/hex_name.h"
+#include "engine/common/output_file.h"
 #include "platform/error/error.h"
 #include "platform/fs/fs.h"
 #include "platform/text/encoding.h"
@@ -88,10 +89,7 @@ std::vector<const TOCSection*> SectionsBelow(const TOCSections& sections, std::w
 }
 
 void WriteTextFile(const std::wstring& path, std::wstring_view text) {
-  if (!WriteFileBytes(path, EncodeCp1252WithReferences(text))) {
-    throw EngineError(kEngineErrorNumber, L"HTMLGenerator",
-                      L"Unable to write the file [" + path + L"].");
-  }
+  WriteOutputFile(path, EncodeCp1252WithReferences(text), L"HTMLGenerator");
 }
 
 std::wstring MergeBlock(const HelpProjectOptions& options) {

@@ -14,6 +14,7 @@
 #include "engine/common/error_context.h"
 #include "engine/common/hex_name.h"
 #include "engine/common/log.h"
+#include "engine/common/output_file.h"
 #include "engine/output/color_coder.h"
 #include "platform/error/error.h"
 #include "platform/fs/fs.h"
@@ -39,10 +40,7 @@ void WriteTopic(const SourceListingPage& page, std::wstring_view name, std::wstr
     throw EngineError(kEngineErrorNumber, L"HTMLGenerator",
                       L"The topic [" + path + L"] would lie outside the output folder.");
   }
-  if (!WriteFileBytes(path, EncodeUtf8(text))) {
-    throw EngineError(kEngineErrorNumber, L"HTMLGenerator",
-                      L"Unable to write the file [" + path + L"].");
-  }
+  WriteOutputFile(path, EncodeUtf8(text), L"HTMLGenerator");
   if (page.add_temp_file) page.add_temp_file(path);
 }
 

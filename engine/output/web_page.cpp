@@ -6,6 +6,7 @@
 #include "engine/common/attributes.h"
 #include "engine/common/error_context.h"
 #include "engine/common/hex_name.h"
+#include "engine/common/output_file.h"
 #include "engine/common/yield.h"
 #include "engine/elements/inline_html_parser.h"
 #include "engine/model/client_navigation.h"
@@ -37,9 +38,7 @@ void Fill(std::wstring& text, std::wstring_view placeholder, std::wstring_view w
 }
 
 void WriteTopicFile(const std::wstring& path, std::wstring_view text) {
-  if (!WriteFileBytes(path, EncodeUtf8(text))) {
-    throw EngineError(kEngineErrorNumber, L"WebPage", L"Unable to write the file [" + path + L"].");
-  }
+  WriteOutputFile(path, EncodeUtf8(text), L"WebPage");
 }
 
 // The names a page's topic and filing are made from.
