@@ -67,6 +67,23 @@ void Configure(HTMLGenerator& g, const BenchSite& site) {
   g.SetSourcePath(site.Site());
 }
 
+// Times ProcessFile of `page` (with the procedure options when `procedures`), N being the
+// benchmark's argument.
+void TimeProcessFile(benchmark::State& state, const BenchSite& site, const std::string& page,
+                     bool procedures) {
+  site.Write("page.asp", page);
+  for (auto _ : state) {
+    HTMLGenerator g;
+    Configure(g, site);
+    g.options().OutputMethods = procedures;
+    g.options().ExpandProcs = procedures;
+    g.options().FileName = L"page.asp";
+    g.ProcessFile(L"");
+    benchmark::DoNotOptimize(g.GetWebPages().Count());
+  }
+  state.SetComplexityN(state.range(0));
+}
+
 // One ASP block of N lines, each reading a request and a session variable.
 void BM_RequestLinesInOneBlock(benchmark::State& state) {
   UseBuildInstallFolder();
@@ -77,15 +94,7 @@ void BM_RequestLinesInOneBlock(benchmark::State& state) {
     page += "x" + n + " = Request(\"f" + n + "\") & Session(\"s" + n + "\")\r\n";
   }
   page += "%>\r\n</body></html>\r\n";
-  site.Write("page.asp", page);
-  for (auto _ : state) {
-    HTMLGenerator g;
-    Configure(g, site);
-    g.options().FileName = L"page.asp";
-    g.ProcessFile(L"");
-    benchmark::DoNotOptimize(g.GetWebPages().Count());
-  }
-  state.SetComplexityN(state.range(0));
+  TimeProcessFile(state, site, page, false);
 }
 BENCHMARK(BM_RequestLinesInOneBlock)
     ->RangeMultiplier(2)
@@ -104,17 +113,7 @@ void BM_Procedures(benchmark::State& state) {
             ".asp'>\" & strName & \"</a>\"\r\nEnd Sub\r\n";
   }
   page += "Show0 \"first\"\r\n%>\r\n</body></html>\r\n";
-  site.Write("page.asp", page);
-  for (auto _ : state) {
-    HTMLGenerator g;
-    Configure(g, site);
-    g.options().OutputMethods = true;
-    g.options().ExpandProcs = true;
-    g.options().FileName = L"page.asp";
-    g.ProcessFile(L"");
-    benchmark::DoNotOptimize(g.GetWebPages().Count());
-  }
-  state.SetComplexityN(state.range(0));
+  TimeProcessFile(state, site, page, true);
 }
 BENCHMARK(BM_Procedures)
     ->RangeMultiplier(2)

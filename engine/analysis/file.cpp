@@ -156,6 +156,11 @@ void File::Load(std::wstring_view path, Files& project_files, HTMLItems& found_i
     parser_.SetRootPath(root_path_);
     YieldToHost();
 
+    if (const std::wstring refusal = project_files.ReadRefusal(file_path_);
+        !refusal.empty() && FileExists(file_path_)) {
+      WriteLog(L"Load: File [" + file_path_ + L"] is not read: " + refusal + L".");
+      return;
+    }
     raw_text_ = GetFileText(file_path_, true);
     if (raw_text_.empty()) return;
     loaded_ = true;

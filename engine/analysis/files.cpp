@@ -130,12 +130,48 @@ void Files::SetRootPath(std::wstring_view path) {
   std::wstring root = CleanPath(path);
   if (auto on_disk = FolderOnDisk(root)) root = *on_disk;
   root_path_ = WithTrailingSeparator(std::move(root));
+  // A root that does not exist yet still confines reading to itself.
+  real_root_ = RealPath(root_path_).value_or(CollapseDots(root_path_));
 }
 
 void Files::AddVirtualRef(std::wstring_view name, std::wstring_view path) {
   const std::wstring key = VirtualName(name);
   if (key.empty()) return;
-  virtual_directories_->Add(key, CleanPath(Trim(path)));
+  const std::wstring folder = CleanPath(Trim(path));
+  virtual_directories_->Add(key, folder);
+  const std::optional<std::wstring> real = RealPath(folder);
+  if (!real || !FolderExists(*real)) {
+    WriteLog(L"AddVirtualRef: The virtual directory [" + key + L"] maps to [" + folder +
+             L"], which is no folder: nothing is read through it.");
+  } else if (*real == L"/") {
+    WriteLog(L"AddVirtualRef: The virtual directory [" + key +
+             L"] maps to the root of the file system: nothing is read through it.");
+  } else {
+    real_virtual_folders_.push_back(*real);
+  }
+}
+
+std::wstring Files::ReadRefusal(std::wstring_view path) const {
+  if (real_root_.empty()) return {};
+  if (!IsRegularFile(path)) {
+    return FolderExists(path) || !FileExists(path) ? L"it is no file" : L"it is no regular file";
+  }
+  const std::optional<std::wstring> real = RealPath(path);
+  if (!real) return L"it is no file";
+  if (IsPathInside(*real, real_root_)) return {};
+  for (const std::wstring& folder : real_virtual_folders_) {
+    if (IsPathInside(*real, folder)) return {};
+  }
+  return L"it lies outside the site folder and its virtual directories (as " + *real + L")";
+}
+
+std::wstring Files::Confined(std::wstring path, std::wstring_view reference) const {
+  if (path.empty()) return path;
+  const std::wstring refusal = ReadRefusal(path);
+  if (refusal.empty()) return path;
+  WriteLog(L"GetFilePath: Reference [" + std::wstring(reference) + L"] in file [" + current_file_ +
+           L"] leads to [" + path + L"], which is not read: " + refusal + L".");
+  return {};
 }
 
 void Files::RaiseCurrentInclude(const std::wstring& prefix, const std::wstring& name) {
@@ -161,7 +197,9 @@ std::wstring Files::GetFilePath(std::wstring_view candidate, std::wstring_view r
     std::wstring name;
     SplitFolderName(CleanPath(candidate), folder, name);
     if (name.empty()) return {};
-    if (auto on_disk = FolderOnDisk(folder)) return FileOnDisk(JoinPath(*on_disk, name));
+    if (auto on_disk = FolderOnDisk(folder)) {
+      return Confined(FileOnDisk(JoinPath(*on_disk, name)), reference);
+    }
 
     // Not a physical folder: the first segment may name a virtual directory.
     const std::wstring ref = NormalizePath(Trim(reference));
@@ -182,7 +220,7 @@ std::wstring Files::GetFilePath(std::wstring_view candidate, std::wstring_view r
                current_file_);
       return {};
     }
-    const std::wstring path = FileOnDisk(JoinPath(*on_disk, name));
+    const std::wstring path = Confined(FileOnDisk(JoinPath(*on_disk, name)), reference);
     if (path.empty()) return {};
     auto mapped_on_disk = FolderOnDisk(mapped);
     root = WithTrailingSeparator(mapped_on_disk ? *mapped_on_disk : mapped);
@@ -327,6 +365,10 @@ void Files::LoadIncludes(std::wstring_view path, File* file, std::wstring_view p
     std::wstring full = CleanPath(path);
     if (std::wstring on_disk = FileOnDisk(full); !on_disk.empty()) full = on_disk;
     current_file_ = full;
+    if (const std::wstring refusal = ReadRefusal(full); !refusal.empty() && FileExists(full)) {
+      WriteLog(L"LoadIncludes: File [" + full + L"] is not read: " + refusal + L".");
+      return;
+    }
     std::wstring text = GetFileText(full, file != nullptr);
     if (text.empty()) return;
 

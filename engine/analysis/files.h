@@ -111,8 +111,16 @@ class Files {
   // Virtual directory name -> physical folder.
   const Attributes& VirtualDirectories() const { return *virtual_directories_; }
   // Maps a virtual directory ("/shared", "shared\" or "shared" alike) to a folder. An empty
-  // name is ignored.
+  // name is ignored. Only a mapping to an existing folder other than the file system's root
+  // opens that folder for reading (see ReadRefusal); any other is logged.
   void AddVirtualRef(std::wstring_view name, std::wstring_view path);
+
+  // --- What may be read ---
+  // Why `path` must not be read, or empty text when it may be: once a root is set, only
+  // regular files that lie, after every link is resolved, inside the site root or a folder of
+  // a virtual directory are read. A reference that leaves them (by "..", by a link, by a
+  // page of the project file) is refused, and so is a FIFO or a device.
+  std::wstring ReadRefusal(std::wstring_view path) const;
 
   bool OutputMethods() const { return output_methods_; }
   void SetOutputMethods(bool on) { output_methods_ = on; }
@@ -198,6 +206,9 @@ class Files {
   void CatalogueScriptLibrary(const ScriptLibraryDetails& lib, Attributes& includes,
                               std::wstring_view prefix);
   void RaiseCurrentInclude(const std::wstring& prefix, const std::wstring& name);
+  // `path` when it may be read; otherwise logs why the reference that led there is refused
+  // and gives empty text.
+  std::wstring Confined(std::wstring path, std::wstring_view reference) const;
   // True when `addition` characters more still fit into a text of `size` characters. When
   // not, logs that `reference` is left out of `file` (with `context` in front) and remembers
   // the file.
@@ -217,6 +228,10 @@ class Files {
   std::shared_ptr<Methods> methods_;
   AnchorScan anchor_scan_;
   int depth_ = 0;
+  // The folders files may be read from, with every link resolved: the site root's (empty
+  // before a root is set) and the virtual directories'.
+  std::wstring real_root_;
+  std::vector<std::wstring> real_virtual_folders_;
   size_t expansion_limit_ = kDefaultExpansionLimitMB << 20;
   std::vector<std::wstring> over_limit_;
 };

@@ -1,6 +1,9 @@
 #include "engine/analysis/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include <string>
 #include <vector>
@@ -11,6 +14,7 @@
 #include "engine/analysis/procs.h"
 #include "engine/common/attributes.h"
 #include "engine/model/html_items.h"
+#include "platform/fs/fs.h"
 #include "platform/text/text.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_support.h"
@@ -281,6 +285,95 @@ TEST(FilesTest, IncludeAmplificationStopsAtTheExpansionLimit) {
   // What the include brings besides its text is taken once, not once per directive.
   EXPECT_EQ(Occurrences(page.Comments(), L"level zero note"),
             Occurrences(l5->Comments(), L"level zero note"));
+}
+
+// A site whose references lead out of it every way there is: "..", a virtual path above the
+// root, a script library above the root, links to a file and to a folder outside, a virtual
+// directory mapped to "/", a FIFO and a device. None of them is read; the references that
+// stay inside are.
+TEST(FilesTest, ReadsStayInsideTheSiteAndItsVirtualDirectories) {
+  TempDir dir;
+  namespace fs = std::filesystem;
+  dir.Write("secret.txt", "TOP SECRET");
+  dir.Write("secret.js", "var secret = 'TOP SECRET';");
+  dir.Write("shared/lib.inc", "<p>SHARED</p>");
+  dir.Write("site/inc/good.inc", "<p>GOOD</p>");
+  fs::create_symlink(dir.path() / "secret.txt", dir.path() / "site/inc/link.inc");
+  fs::create_directory_symlink(dir.path(), dir.path() / "site/out");
+  fs::create_symlink("/dev/zero", dir.path() / "site/zero.inc");
+  ASSERT_EQ(::mkfifo((dir.path() / "site/pipe.inc").c_str(), 0600), 0);
+  fs::create_symlink(dir.path() / "secret.txt", dir.path() / "site/linked.asp");
+  const std::string above = dir.path().string();
+  dir.Write("site/page.asp",
+            "<!--#include file=\"../secret.txt\"-->\r\n"
+            "<!--#include virtual=\"/../secret.txt\"-->\r\n"
+            "<script src=\"/../secret.js\"></script>\r\n"
+            "<!--#include file=\"inc/link.inc\"-->\r\n"
+            "<!--#include file=\"out/secret.txt\"-->\r\n"
+            "<!--#include virtual=\"/all" +
+                above +
+                "/secret.txt\"-->\r\n"
+                "<!--#include file=\"pipe.inc\"-->\r\n"
+                "<!--#include file=\"zero.inc\"-->\r\n"
+                "<!--#include file=\"inc/good.inc\"-->\r\n"
+                "<!--#include virtual=\"/shared/lib.inc\"-->\r\n");
+
+  Files files;
+  files.SetRootPath(dir.Path("site"));
+  LogCapture log(0);
+  files.AddVirtualRef(L"all", L"/");
+  files.AddVirtualRef(L"shared", dir.Path("shared"));
+  files.AddVirtualRef(L"nothing", dir.Path("secret.txt"));
+  files.LoadIncludes(dir.Path("site/page.asp"), nullptr, L"");
+  EXPECT_EQ(Keys(files),
+            (std::vector<std::wstring>{dir.Path("site/inc/good.inc"), dir.Path("shared/lib.inc")}));
+  const std::wstring real = *RealPath(dir.Path());
+  auto refused = [&](const std::string& reference, const std::string& path,
+                     const std::wstring& reason) {
+    return L"GetFilePath: Reference [" + FromUtf8(reference) + L"] in file [" +
+           dir.Path("site/page.asp") + L"] leads to [" + FromUtf8(path) +
+           L"], which is not read: " + reason + L".";
+  };
+  const std::wstring outside =
+      L"it lies outside the site folder and its virtual directories (as " + real + L"/secret.txt)";
+  const std::wstring outside_js =
+      L"it lies outside the site folder and its virtual directories (as " + real + L"/secret.js)";
+  const std::vector<std::wstring> expected = {
+      L"AddVirtualRef: The virtual directory [all] maps to the root of the file system: "
+      L"nothing is read through it.",
+      L"AddVirtualRef: The virtual directory [nothing] maps to [" + dir.Path("secret.txt") +
+          L"], which is no folder: nothing is read through it.",
+      refused("../secret.txt", above + "/secret.txt", outside),
+      refused("/../secret.txt", above + "/secret.txt", outside),
+      refused("/../secret.js", above + "/secret.js", outside_js),
+      refused("inc/link.inc", above + "/site/inc/link.inc", outside),
+      refused("out/secret.txt", above + "/site/out/secret.txt", outside),
+      refused("/all" + above + "/secret.txt", above + "/secret.txt", outside),
+      refused("pipe.inc", above + "/site/pipe.inc", L"it is no regular file"),
+      refused("zero.inc", above + "/site/zero.inc", L"it is no regular file"),
+  };
+  for (const std::wstring& line : expected)
+    EXPECT_TRUE(log.Contains(line)) << ToUtf8(line);
+
+  // Loading: the page gets only what lies inside; a page that is a link to a file outside,
+  // and a project entry that climbs out, are not read at all.
+  File page;
+  page.SetRecurseIncludes(true);
+  page.SetRootPath(files.RootPath());
+  HTMLItems found;
+  page.Load(dir.Path("site/page.asp"), files, found, false);
+  EXPECT_NE(page.ProcessedText().find(L"GOOD"), std::wstring::npos);
+  EXPECT_NE(page.ProcessedText().find(L"SHARED"), std::wstring::npos);
+  EXPECT_EQ(page.ExpandedText().find(L"SECRET"), std::wstring::npos);
+  EXPECT_EQ(page.ClientScript().find(L"SECRET"), std::wstring::npos);
+  for (const char* name : {"site/linked.asp", "site/../secret.txt", "site/pipe.inc"}) {
+    File other;
+    other.Load(dir.Path(name), files, found, false);
+    EXPECT_FALSE(other.Loaded()) << name;
+    EXPECT_TRUE(other.RawText().empty()) << name;
+  }
+  EXPECT_TRUE(log.Contains(L"Load: File [" + dir.Path("site/linked.asp") + L"] is not read: " +
+                           outside + L"."));
 }
 
 TEST(FilesTest, GetFilePathResolvesCaseDotsAndVirtualDirectories) {

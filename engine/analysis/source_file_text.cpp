@@ -1,13 +1,13 @@
 #include "engine/analysis/source_file_text.h"
 
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 #include <vector>
 
 #include "engine/common/error_context.h"
 #include "engine/common/log.h"
 #include "engine/common/yield.h"
+#include "platform/fs/fs.h"
 #include "platform/regexp/regexp.h"
 #include "platform/text/encoding.h"
 #include "platform/text/text.h"
@@ -31,25 +31,24 @@ std::wstring GetFileText(std::wstring_view path, bool expand_tabs) {
                L", it is a folder. Using empty text.");
       return {};
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    if (FileExists(path) && !IsRegularFile(path)) {
+      // A FIFO would wait for a writer, a device never ends.
+      WriteLog(L"GetFileText: Unable to read file " + std::wstring(path) +
+               L", it is not a regular file. Using empty text.");
+      return {};
+    }
+    FileReader in;
+    if (!in.Open(path)) {
       WriteLog(L"GetFileText: Unable to open file " + std::wstring(path) + L". Using empty text.");
       return {};
     }
     std::string bytes;
-    std::vector<char> chunk(kReadChunk);
     int chunks = 0;
-    while (in) {
-      in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-      bytes.append(chunk.data(), static_cast<size_t>(in.gcount()));
+    while (!in.AtEnd()) {
+      bytes += in.Read(kReadChunk);
       if (++chunks % kChunksPerYield == 0) YieldToHost();
     }
-    const bool failed = in.bad();
     YieldToHost();
-    if (failed) {
-      WriteLog(L"GetFileText: Error reading file " + std::wstring(path) + L". Using empty text.");
-      return {};
-    }
     if (bytes.empty()) {
       WriteLog(L"GetFileText: File " + std::wstring(path) + L" is empty.");
       return {};

@@ -159,6 +159,11 @@ bool FolderExists(std::wstring_view path) {
   return StatPath(Native(path), &st) && S_ISDIR(st.st_mode);
 }
 
+bool IsRegularFile(std::wstring_view path) {
+  struct stat st;
+  return StatPath(Native(path), &st) && S_ISREG(st.st_mode);
+}
+
 std::optional<std::wstring> ResolvePath(std::wstring_view path) {
   if (path.empty()) return std::nullopt;
   std::wstring written(path);
@@ -229,12 +234,17 @@ FileReader::~FileReader() {
 
 bool FileReader::Open(std::wstring_view path) {
   Close();
-  const std::string native = Native(path);
+  // Opening a FIFO for reading would wait for a writer: O_NONBLOCK returns at once, and the
+  // type of what was opened decides before anything is read.
+  fd_ = ::open(Native(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd_ < 0) return false;
   struct stat st;
-  if (!StatPath(native, &st) || S_ISDIR(st.st_mode)) return false;
-  fd_ = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
-  at_end_ = fd_ < 0;
-  return fd_ >= 0;
+  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+    Close();
+    return false;
+  }
+  at_end_ = false;
+  return true;
 }
 
 std::string FileReader::Read(size_t count) {

@@ -66,6 +66,8 @@ std::wstring BuildPath(std::wstring_view folder, std::wstring_view name);
 
 bool FileExists(std::wstring_view path);
 bool FolderExists(std::wstring_view path);
+// True for a regular file (links followed): not a folder, FIFO, socket or device.
+bool IsRegularFile(std::wstring_view path);
 // The path as it is on disk: `path` itself when it exists as written; otherwise each part
 // matched against its folder's entries without regard to letter case (ICU folding); nothing
 // when some part matches no entry. Where several entries match a part, the one that sorts
@@ -76,7 +78,8 @@ std::optional<std::wstring> RealPath(std::wstring_view path);
 
 // --- Reading -----------------------------------------------------------------------------
 
-// The whole file, or nothing when it cannot be read.
+// The whole file, or nothing when it cannot be read. Only regular files are read (see
+// FileReader::Open).
 std::optional<std::string> ReadFileBytes(std::wstring_view path);
 
 // Reads a file in pieces.
@@ -87,7 +90,8 @@ class FileReader {
   FileReader(const FileReader&) = delete;
   FileReader& operator=(const FileReader&) = delete;
 
-  // False when the file cannot be opened for reading.
+  // False when the file cannot be opened for reading, or is no regular file: a FIFO, socket
+  // or device is refused without blocking and without a byte read from it.
   bool Open(std::wstring_view path);
   // Up to `count` bytes; fewer only at the end of the file (or on a read error, after which
   // AtEnd is true).

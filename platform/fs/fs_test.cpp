@@ -1,6 +1,7 @@
 #include "platform/fs/fs.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -149,6 +150,35 @@ TEST_F(FsTest, WriteAppendAndReadWhole) {
   EXPECT_EQ(ReadFileBytes(P()), std::nullopt);
   EXPECT_FALSE(WriteFileBytes(P("no/folder/f.txt"), "x"));
   EXPECT_EQ(FileSize(P("f.bin")), 3u);
+}
+
+// A FIFO without a writer would block an open for reading forever, and /dev/zero never ends:
+// only regular files are read, links to them included.
+TEST_F(FsTest, OnlyRegularFilesAreRead) {
+  dir_.Write("page.asp", "<p>x</p>");
+  ASSERT_EQ(::mkfifo(ToUtf8(P("pipe.asp")).c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", dir_.path() / "zero.asp");
+  std::filesystem::create_symlink(dir_.path() / "page.asp", dir_.path() / "link.asp");
+  EXPECT_TRUE(IsRegularFile(P("page.asp")));
+  EXPECT_TRUE(IsRegularFile(P("link.asp")));
+  for (const char* name : {"pipe.asp", "zero.asp", "", "missing.asp"}) {
+    EXPECT_FALSE(IsRegularFile(P(name))) << name;
+    EXPECT_EQ(ReadFileBytes(P(name)), std::nullopt) << name;
+    FileReader reader;
+    EXPECT_FALSE(reader.Open(P(name))) << name;
+    EXPECT_TRUE(reader.AtEnd());
+  }
+  EXPECT_EQ(ReadFileBytes(P("link.asp")), "<p>x</p>");
+}
+
+TEST_F(FsTest, RealPathResolvesLinksAndDots) {
+  dir_.Write("site/inc/a.inc", "a");
+  std::filesystem::create_directory_symlink(dir_.path() / "site/inc", dir_.path() / "site/lnk");
+  const std::wstring real_dir = *RealPath(P());
+  EXPECT_EQ(RealPath(P("site/lnk/a.inc")), real_dir + L"/site/inc/a.inc");
+  EXPECT_EQ(RealPath(P("site/inc/../lnk/./a.inc")), real_dir + L"/site/inc/a.inc");
+  EXPECT_EQ(RealPath(P("site/missing.inc")), std::nullopt);
+  EXPECT_EQ(RealPath(L""), std::nullopt);
 }
 
 TEST_F(FsTest, ReadsInPieces) {
