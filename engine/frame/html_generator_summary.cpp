@@ -23,6 +23,7 @@
 #include "engine/output/file_fragments.h"
 #include "engine/output/page_menu.h"
 #include "engine/output/toc_filing.h"
+#include "engine/output/topic_sink.h"
 #include "engine/output/web_pages.h"
 #include "platform/error/error.h"
 #include "platform/fs/fs.h"
@@ -193,18 +194,13 @@ std::wstring HTMLGenerator::SupportFileSource(const std::wstring& name,
 void HTMLGenerator::WriteTopic(const std::wstring& path, std::wstring_view text) {
   // Topic names come from the site's file and variable names; whatever they hold, nothing
   // is written outside the output folder.
-  if (!IsPathInside(path, options_.DestinationPath)) {
-    throw EngineError(kEngineErrorNumber, L"HTMLGenerator",
-                      L"The topic [" + path + L"] would lie outside the output folder.");
-  }
+  TopicSink sink(options_.DestinationPath,
+                 [this](std::wstring_view written) { AddTempFile(written); });
+  sink.CheckInside(path);
   const std::wstring target = CollapseDots(path);
   const std::wstring folder = GetParentFolderName(target);
   if (!folder.empty() && !FolderExists(folder)) CreateFolders(folder);
-  if (!WriteFileBytes(target, EncodeUtf8(text))) {
-    throw EngineError(kEngineErrorNumber, L"HTMLGenerator",
-                      L"Unable to write the file [" + target + L"].");
-  }
-  AddTempFile(target);
+  sink.Write(target, text);
 }
 
 void HTMLGenerator::ReportItemErrors(std::wstring_view context, std::wstring_view kind_plural) {

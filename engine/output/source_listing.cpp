@@ -12,9 +12,10 @@
 #include "engine/analysis/text_blocks.h"
 #include "engine/common/engine_values.h"
 #include "engine/common/error_context.h"
+#include "engine/common/hex_name.h"
 #include "engine/common/log.h"
 #include "engine/output/color_coder.h"
-#include "engine/common/hex_name.h"
+#include "engine/output/topic_sink.h"
 #include "platform/error/error.h"
 #include "platform/fs/fs.h"
 #include "platform/regexp/regexp.h"
@@ -31,19 +32,11 @@ void Fill(std::wstring& page, std::wstring_view placeholder, std::wstring_view v
   ReplaceAll(page, placeholder, value, Case::kInsensitive);
 }
 
+// Listing names come from the site's file names; the sink refuses one that would lead
+// outside the output folder.
 void WriteTopic(const SourceListingPage& page, std::wstring_view name, std::wstring_view text) {
-  const std::wstring path = BuildPath(page.destination_path, LinkTarget(name));
-  // Listing names come from the site's file names; whatever they hold, nothing is written
-  // outside the output folder.
-  if (!IsPathInside(path, page.destination_path)) {
-    throw EngineError(kEngineErrorNumber, L"HTMLGenerator",
-                      L"The topic [" + path + L"] would lie outside the output folder.");
-  }
-  if (!WriteFileBytes(path, EncodeUtf8(text))) {
-    throw EngineError(kEngineErrorNumber, L"HTMLGenerator",
-                      L"Unable to write the file [" + path + L"].");
-  }
-  if (page.add_temp_file) page.add_temp_file(path);
+  TopicSink(page.destination_path, page.add_temp_file)
+      .Write(BuildPath(page.destination_path, LinkTarget(name)), text);
 }
 
 }  // namespace
