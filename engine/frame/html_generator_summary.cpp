@@ -76,16 +76,7 @@ int32_t ItemPercent(size_t done, size_t total) {
 
 // The summary topic of a section: {key}_at.html, named as every link to it names it.
 std::wstring SummaryTopicName(std::wstring_view key) {
-  std::wstring name = Trim(key);
-  name += L"_at.html";
-  return LinkTarget(name);
-}
-
-// The name part of a topic of the given stem ({stem}.html), as links name it.
-std::wstring TopicName(std::wstring_view stem) {
-  std::wstring name(stem);
-  name += L".html";
-  return LinkTarget(name);
+  return TopicFileName(Trim(key) + L"_at");
 }
 
 // The folder key of an include from its include key: "inc\db.asp" gives "__inc",
@@ -477,7 +468,7 @@ void HTMLGenerator::WriteIncludeSummary(const std::wstring& include_key, File& f
   WithErrorContext(L"HTMLGenerator::WriteIncludeSummary::", [&] {
     if (include_key.empty()) return;
     const std::wstring link = IncludeLink(Trim(file.FilePath()));
-    const std::wstring topic = BuildPath(options_.DestinationPath, TopicName(link));
+    const std::wstring topic = BuildPath(options_.DestinationPath, TopicFileName(link));
     const std::wstring folder_key = IncludeFolderKey(include_key);
     const int32_t type = file.GetFileType();
     if (const std::wstring_view section = IncludeSection(type); !section.empty()) {
@@ -535,7 +526,7 @@ void HTMLGenerator::WriteIncludeSummary(const std::wstring& include_key, File& f
     text = UnmaskScriptEscapes(text);
 
     WriteTopic(topic, text);
-    WriteTopic(BuildPath(options_.DestinationPath, TopicName(L"!" + link)), text);
+    WriteTopic(BuildPath(options_.DestinationPath, TopicFileName(L"!" + link)), text);
   });
 }
 

@@ -380,7 +380,7 @@ std::wstring WriteHHK(const HelpProjectOptions& options, const IndexEntryList& i
       lines += L"<LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"";
       lines += EscapeMarkup(key);
       lines += L"\" ><param name=\"Local\" value=\"";
-      lines += EscapeMarkup(LinkTarget(value + L".html"));
+      lines += EscapeMarkup(TopicFileName(value));
       lines += L"\" ></OBJECT>";
       lines += kCrLf;
     }

@@ -34,9 +34,9 @@ void Fill(std::wstring& page, std::wstring_view placeholder, std::wstring_view v
 
 // Listing names come from the site's file names; the sink refuses one that would lead
 // outside the output folder.
-void WriteTopic(const SourceListingPage& page, std::wstring_view name, std::wstring_view text) {
+void WriteTopic(const SourceListingPage& page, std::wstring_view stem, std::wstring_view text) {
   TopicSink(page.destination_path, page.add_temp_file)
-      .Write(BuildPath(page.destination_path, LinkTarget(name)), text);
+      .Write(BuildPath(page.destination_path, TopicFileName(stem)), text);
 }
 
 }  // namespace
@@ -185,12 +185,11 @@ void WriteSourceCode(const SourceListingPage& page, std::wstring_view text,
           L"VIEWASTEXT><PARAM NAME=\"Command\" value=\"Related Topics, MENU\"><PARAM "
           L"NAME=\"Text\" VALUE=\"Text:Summary listing\"><PARAM NAME=\"Item1\" "
           L"VALUE=\"Summary;" +
-          EscapeMarkup(LinkTarget(std::wstring(link_name) + L".html")) +
+          EscapeMarkup(TopicFileName(link_name)) +
           L"\"><PARAM NAME=\"Font\" VALUE=\"Helvetica,8,,Blue,PLAIN\"></OBJECT>&nbsp;&nbsp;&nbsp;";
       Fill(topic, L"##divOutputType", L"<div id=\"divClassic\"></div>");
     } else {
-      menu = L" <a class=\"clsSectionLink\" href=\"" +
-             EscapeMarkup(LinkTarget(std::wstring(link_name) + L".html")) +
+      menu = L" <a class=\"clsSectionLink\" href=\"" + EscapeMarkup(TopicFileName(link_name)) +
              L"\">Summary listing</a> ";
       Fill(topic, L"##divOutputType", L"");
     }
@@ -213,9 +212,9 @@ void WriteSourceCode(const SourceListingPage& page, std::wstring_view text,
     // The listing goes in last, so that no placeholder text inside the source is replaced.
     Fill(topic, L"##TemplateLinks", listing);
 
-    WriteTopic(page, std::wstring(link_name) + L"_src.html", topic);
+    WriteTopic(page, std::wstring(link_name) + L"_src", topic);
     if (!StartsWith(link_name, L"!")) {
-      WriteTopic(page, L"!" + std::wstring(link_name) + L"_src.html", topic);
+      WriteTopic(page, L"!" + std::wstring(link_name) + L"_src", topic);
     }
   });
 }

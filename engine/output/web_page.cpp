@@ -203,8 +203,8 @@ void WebPage::WriteHTML(const PageWriterContext& context) {
   WithErrorContext(L"WebPage::WriteHTML::", [&] {
     if (name_.empty()) return;
     const PageNames names = NamesOf(name_);
-    const std::wstring output_file = BuildPath(output_path_, LinkTarget(name_ + L".html"));
-    const std::wstring second_file = BuildPath(output_path_, LinkTarget(L"!" + name_ + L".html"));
+    const std::wstring output_file = BuildPath(output_path_, TopicFileName(name_));
+    const std::wstring second_file = BuildPath(output_path_, TopicFileName(L"!" + name_));
     std::function<void(std::wstring_view)> record;
     if (context.AddTempFile) {
       record = [&context](std::wstring_view path) { context.AddTempFile(std::wstring(path)); };
