@@ -2,7 +2,7 @@
 # Times whole console runs on generated sites of several sizes: a Release build of the console
 # runner and engine, registered in a registry folder of its own, documents each site twice,
 # once with the real help compiler (chmcmd) and once with a stand-in compiler that only writes
-# a minimal file starting with "ITSF", so the difference is the compiler's share.
+# the smallest whole help file, so the difference is the compiler's share.
 # Wall time, CPU time and peak memory come from GNU time (/usr/bin/time -v); the peak is that
 # of the largest single process (the console runner or the compiler it started).
 #
@@ -30,12 +30,13 @@ export QUILLET_REGISTRY_DIR="$work/registry"
 mkdir -p "$QUILLET_REGISTRY_DIR"
 "$bin/regsvr" "$bin/libVelloran.so" >/dev/null
 
-# The stand-in compiler: writes the file the help project names, holding only "ITSF".
+# The stand-in compiler: writes the file the help project names, the smallest whole help
+# file (a header whose recorded size is the file's, 120 bytes).
 mkdir -p "$work/stand-in"
 cat >"$work/stand-in/chmcmd" <<'EOF'
 #!/bin/sh
 out=$(sed -n 's/^Compiled file=//p' "$1" | tr -d '\r')
-printf 'ITSF' >"$out"
+printf '\111\124\123\106\003\000\000\000\140\000\000\000\001\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\140\000\000\000\000\000\000\000\030\000\000\000\000\000\000\000\170\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\170\000\000\000\000\000\000\000\376\001\000\000\000\000\000\000\170\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000' >"$out"
 echo "Writing CHM $out"
 EOF
 chmod +x "$work/stand-in/chmcmd"

@@ -1,7 +1,9 @@
 // The procedure passes of the ASP parser: locating declarations for the documentation, and
 // cutting server procedures out of the processed text.
 #include <algorithm>
-#include <functional>
+#include <cstdint>
+#include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/analysis/asp_parser.h"
@@ -102,6 +104,52 @@ class Occurrences {
   std::vector<size_t> positions_;
 };
 
+// For each needle, the position just after its first occurrence in `text`, or kNone; an empty
+// needle is not looked for. One rolling-hash pass over the text per distinct needle length,
+// which ends once every needle of that length is found: asking each needle from the start of
+// the text would make a page of thousands of declarations quadratic.
+std::vector<size_t> FirstOccurrenceEnds(std::wstring_view text,
+                                        const std::vector<std::wstring>& needles) {
+  constexpr uint64_t kBase = 1000003;
+  auto hash_of = [](std::wstring_view piece) {
+    uint64_t h = 0;
+    for (wchar_t c : piece)
+      h = h * kBase + static_cast<uint32_t>(c);
+    return h;
+  };
+  std::vector<size_t> ends(needles.size(), kNone);
+  // Length -> hash -> the needles of that length and hash.
+  std::map<size_t, std::unordered_map<uint64_t, std::vector<size_t>>> by_length;
+  for (size_t i = 0; i < needles.size(); ++i) {
+    const std::wstring& needle = needles[i];
+    if (needle.empty() || needle.size() > text.size()) continue;
+    by_length[needle.size()][hash_of(needle)].push_back(i);
+  }
+  for (auto& [length, table] : by_length) {
+    size_t open = 0;
+    for (const auto& entry : table)
+      open += entry.second.size();
+    uint64_t power = 1;  // kBase to the power length - 1
+    for (size_t i = 1; i < length; ++i)
+      power *= kBase;
+    uint64_t h = hash_of(text.substr(0, length));
+    for (size_t at = 0;; ++at) {
+      if (const auto found = table.find(h); found != table.end()) {
+        for (size_t i : found->second) {
+          if (ends[i] == kNone && text.compare(at, length, needles[i]) == 0) {
+            ends[i] = at + length;
+            --open;
+          }
+        }
+      }
+      if (open == 0 || at + length >= text.size()) break;
+      h = (h - static_cast<uint32_t>(text[at]) * power) * kBase +
+          static_cast<uint32_t>(text[at + length]);
+    }
+  }
+  return ends;
+}
+
 // The end of a line: the first carriage return or line feed at or after `from`, or the end.
 size_t LineEnd(std::wstring_view text, size_t from) {
   const size_t end = text.find_first_of(L"\r\n", from);
@@ -186,7 +234,10 @@ void ASPParser::LocateProcs(std::wstring_view page, std::wstring_view runat, Pro
     const Occurrences enders(text, L"%>");
     const Occurrences line_feeds(text, L"\n");
     const Occurrences returns(text, L"\r");
-    const std::wstring folded = FoldCase(text);
+    const ASPPositions asp(text);
+    // Each procedure with its folded declaration text, whose first occurrence in the text
+    // gives its line number once every declaration is known.
+    std::vector<std::pair<std::shared_ptr<Proc>, std::wstring>> numbered;
 
     for (size_t m = 0; m < matches.size(); ++m) {
       YieldToHost();
@@ -197,7 +248,7 @@ void ASPParser::LocateProcs(std::wstring_view page, std::wstring_view runat, Pro
       if (runat_server) {
         server = true;
       } else if (runat.empty()) {
-        server = IsASP(text, InsideMatch(match));
+        server = asp.IsASP(InsideMatch(match));
       }
 
       size_t source_start = p;
@@ -254,17 +305,6 @@ void ASPParser::LocateProcs(std::wstring_view page, std::wstring_view runat, Pro
       if (name.empty()) continue;
 
       const size_t region_end = m + 1 < matches.size() ? matches[m + 1].FirstIndex : text.size();
-      int32_t line_number = 0;
-      if (!declaration.empty()) {
-        const std::wstring folded_declaration = FoldCase(declaration);
-        const auto found = std::search(folded.begin(), folded.end(),
-                                       std::boyer_moore_horspool_searcher(
-                                           folded_declaration.begin(), folded_declaration.end()));
-        if (found != folded.end()) {
-          const size_t end = static_cast<size_t>(found - folded.begin()) + declaration.size();
-          line_number = static_cast<int32_t>(line_feeds.CountBefore(end));
-        }
-      }
 
       WriteLog(L"Located procedure [" + name + L"] in file [" + SourceFile() + L"]",
                kLogFoundItems);
@@ -273,7 +313,8 @@ void ASPParser::LocateProcs(std::wstring_view page, std::wstring_view runat, Pro
         proc->SetSourceText(RestoreArrayParams(
             std::wstring_view(text).substr(source_start, region_end - source_start)));
       }
-      proc->SetLineNumber(line_number);
+      proc->SetLineNumber(0);
+      numbered.emplace_back(proc, FoldCase(declaration));
       proc->SetMethodType(kind);
       proc->SetLocation(server ? L"Server " : L"Client ");
       if (const size_t u = InStr(name, kEventMarker, 1, Case::kInsensitive); u != 0) {
@@ -281,6 +322,17 @@ void ASPParser::LocateProcs(std::wstring_view page, std::wstring_view runat, Pro
                                   EscapeHTML(Left(name, u - 1)) + L" object.");
       }
       if (!parameters.empty()) proc->AddParameters(parameters);
+    }
+
+    std::vector<std::wstring> declarations;
+    declarations.reserve(numbered.size());
+    for (const auto& entry : numbered)
+      declarations.push_back(entry.second);
+    const std::vector<size_t> ends = FirstOccurrenceEnds(FoldCase(text), declarations);
+    for (size_t i = 0; i < numbered.size(); ++i) {
+      if (ends[i] != kNone) {
+        numbered[i].first->SetLineNumber(static_cast<int32_t>(line_feeds.CountBefore(ends[i])));
+      }
     }
   });
 }
@@ -295,6 +347,7 @@ std::wstring ASPParser::ExtractProcs(std::wstring_view text, Procs& procs) const
       WriteLog(L"ExtractProcs: More End Matches than Starts !!!!  File:  " + SourceFile());
     }
 
+    const ASPPositions asp(text);
     std::wstring result;
     result.reserve(text.size() + 64);
     size_t k = 0;         // the next end statement
@@ -327,7 +380,7 @@ std::wstring ASPParser::ExtractProcs(std::wstring_view text, Procs& procs) const
         }
         if (asp_open) result += L"<% ";
       } else {
-        const bool server = IsASP(text, InsideMatch(start));
+        const bool server = asp.IsASP(InsideMatch(start));
         if (!server) {
           // Client script stays in the text, declaration included.
           ++k;

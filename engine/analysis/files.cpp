@@ -1,5 +1,8 @@
 #include "engine/analysis/files.h"
 
+#include <algorithm>
+#include <unordered_set>
+
 #include "engine/analysis/file_passes.h"
 #include "engine/analysis/source_file_text.h"
 #include "engine/common/attributes.h"
@@ -137,6 +140,18 @@ void Files::AddVirtualRef(std::wstring_view name, std::wstring_view path) {
 
 void Files::RaiseCurrentInclude(const std::wstring& prefix, const std::wstring& name) {
   if (events_ != nullptr) events_->CurrentInclude(prefix, name);
+}
+
+bool Files::FitsExpansionLimit(size_t size, size_t addition, std::wstring_view context,
+                               std::wstring_view reference, const std::wstring& file) {
+  if (addition <= expansion_limit_ && size <= expansion_limit_ - addition) return true;
+  WriteLog(std::wstring(context) + L": Include [" + std::wstring(reference) + L"] in file [" +
+           file + L"] is left out: the file's text would grow past the limit of " +
+           ToText(static_cast<long long>(expansion_limit_ >> 20)) + L" MB.");
+  if (std::find(over_limit_.begin(), over_limit_.end(), file) == over_limit_.end()) {
+    over_limit_.push_back(file);
+  }
+  return false;
 }
 
 std::wstring Files::GetFilePath(std::wstring_view candidate, std::wstring_view reference,
@@ -360,7 +375,10 @@ std::wstring Files::ExpandIncludes(std::wstring_view text, std::wstring_view fol
                  L" full path " + details.path);
       } else if (!details.path.empty()) {
         if (File* known = files_.Find(details.path)) {
-          result.append(known->ExpandedText());
+          if (FitsExpansionLimit(result.size(), known->ExpandedText().size(), L"ExpandIncludes",
+                                 details.reference, current_file_)) {
+            result.append(known->ExpandedText());
+          }
         } else if (depth_ >= kMaxIncludeDepth) {
           WriteLog(L"ExpandIncludes: Includes nested deeper than " + ToText(kMaxIncludeDepth) +
                    L" levels; include [" + details.reference + L"] in file [" + current_file_ +
@@ -385,7 +403,10 @@ std::wstring Files::ExpandIncludes(std::wstring_view text, std::wstring_view fol
           --depth_;
           root_path_ = saved_root;
           current_file_ = saved_file;
-          result.append(include->ExpandedText());
+          if (FitsExpansionLimit(result.size(), include->ExpandedText().size(), L"ExpandIncludes",
+                                 details.reference, current_file_)) {
+            result.append(include->ExpandedText());
+          }
         }
       }
       if (!details.reference.empty()) {
@@ -462,6 +483,11 @@ struct Files::PageFill {
   bool expand_procs;
   bool output_methods;
   bool output_objects;
+  // The page's path, named when an include is left out for the expansion limit.
+  std::wstring file;
+  // What an include brings besides its text (found items, procedures, comments, client
+  // script) is taken once per page, however often the page includes it.
+  std::unordered_set<const File*> merged;
 };
 
 std::wstring Files::FillFileIncludes(std::wstring_view text, std::wstring_view path,
@@ -474,8 +500,9 @@ std::wstring Files::FillFileIncludes(std::wstring_view text, std::wstring_view p
     std::wstring folder;
     std::wstring name;
     SplitFolderName(std::wstring(path), folder, name);
-    PageFill page{path,          includes,      comments,     procs,          found_items,
-                  client_script, parse_anchors, expand_procs, output_methods, output_objects};
+    PageFill page{path,           includes,       comments,           procs,
+                  found_items,    client_script,  parse_anchors,      expand_procs,
+                  output_methods, output_objects, std::wstring(path), {}};
     return FillScriptLibraries(FillIncludeDirectives(text, folder, page), folder, page);
   });
 }
@@ -496,6 +523,7 @@ void Files::PrepareInclude(File& include, const std::wstring& root, const std::w
 }
 
 void Files::AddFindings(const File& include, PageFill& page, bool skip_empty) {
+  if (!page.merged.insert(&include).second) return;
   if (page.parse_anchors && !(skip_empty && include.GetHTMLItems()->Count() == 0)) {
     page.found_items.AddHTMLItems(*include.GetHTMLItems());
   }
@@ -533,7 +561,12 @@ std::wstring Files::FillIncludeDirectives(std::wstring_view text, const std::wst
     if (include != nullptr) {
       PrepareInclude(*include, details.root, details.prefix, page);
       AddFindings(*include, page, false);
-      result.append(include->ProcessedText());
+      if (FitsExpansionLimit(result.size(), include->ProcessedText().size(), L"FillFileIncludes",
+                             details.reference, page.file)) {
+        result.append(include->ProcessedText());
+      } else {
+        result.push_back(L' ');
+      }
     } else if (!details.path.empty() && !itself) {
       WriteLog(L"FillFileIncludes: found missing path " + details.path + L" in file " +
                current_file_ + L" for include " + details.reference);
@@ -558,7 +591,8 @@ std::wstring Files::FillScriptLibraries(const std::wstring& text, const std::wst
   if (elements.empty()) return text;
   std::wstring filled;
   filled.reserve(text.size());
-  size_t copied = 0;  // 0-based
+  size_t copied = 0;    // 0-based
+  size_t inserted = 0;  // the library texts written in so far
   for (const RegExpMatch& match : elements) {
     YieldToHost();
     const ScriptLibraryDetails lib = GetScriptLibraryDetails(text, folder, match, 1);
@@ -575,6 +609,11 @@ std::wstring Files::FillScriptLibraries(const std::wstring& text, const std::wst
     AddFindings(*library, page, true);
     page.includes.Add(lib.reference, lib.run_at + L" script library");
     if (library->ProcessedText().empty()) continue;
+    if (!FitsExpansionLimit(text.size() + inserted, library->ProcessedText().size(),
+                            L"FillFileIncludes", lib.reference, page.file)) {
+      continue;
+    }
+    inserted += library->ProcessedText().size();
 
     // Insert right after the start tag; a self-closing tag is opened and closed around it.
     const size_t gt = lib.tag_end - 1;  // 0-based index of ">"

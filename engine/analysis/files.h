@@ -6,7 +6,9 @@
 // Discovery (LoadIncludes) reads a page and catalogues what it includes, once per file;
 // loading (FillFileIncludes) writes the processed texts of catalogued includes into a page.
 // Each include is followed once: a cycle (a includes b includes a) ends where it meets a file
-// already catalogued, and nesting deeper than kMaxIncludeDepth is not followed. Missing or
+// already catalogued, and nesting deeper than kMaxIncludeDepth is not followed. The text one
+// file expands to is bounded (ExpansionLimit): an include that would take it past the bound is
+// not written in, which is logged and remembered for the end of the run. Missing or
 // unreadable includes are logged and contribute no text. The collection members never raise;
 // the other members log an unexpected error with "Files::" + the member's name + "::" in
 // front of its description and raise it again.
@@ -17,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/analysis/file.h"
 #include "engine/analysis/file_events.h"
@@ -68,6 +71,10 @@ class Files {
 
   // Nesting deeper than this is not followed (logged); real sites stay far below it.
   static constexpr int kMaxIncludeDepth = 1000;
+  // The default bound of the text one file expands to with its includes, in MB of text
+  // (1,048,576 characters each): far above real pages, far below what a few levels of
+  // repeated includes reach.
+  static constexpr size_t kDefaultExpansionLimitMB = 4;
 
   Files();
   ~Files();
@@ -113,6 +120,13 @@ class Files {
   void SetIncludeSource(bool on) { include_source_ = on; }
   bool OutputObjects() const { return output_objects_; }
   void SetOutputObjects(bool on) { output_objects_ = on; }
+  // The most text one file may expand to with its includes (see the class comment), in MB
+  // of text: 1,048,576 characters each.
+  size_t ExpansionLimitMB() const { return expansion_limit_ >> 20; }
+  void SetExpansionLimitMB(size_t mb) { expansion_limit_ = mb << 20; }
+  // The files whose expansion reached the limit, each once, in the order it happened.
+  const std::vector<std::wstring>& FilesOverExpansionLimit() const { return over_limit_; }
+
   // Given to includes before they are processed.
   void SetAttributeList(std::shared_ptr<Attributes> list) { attribute_list_ = std::move(list); }
   void SetMethods(std::shared_ptr<Methods> methods) { methods_ = std::move(methods); }
@@ -186,7 +200,7 @@ class Files {
   void PrepareInclude(File& include, const std::wstring& root, const std::wstring& prefix,
                       const PageFill& page);
   // Adds the include's found items, procedures, comments and client script to the page's;
-  // with `skip_empty` (script libraries) only those it has.
+  // with `skip_empty` (script libraries) only those it has. Once per include and page.
   void AddFindings(const File& include, PageFill& page, bool skip_empty);
   // `text` with each include directive replaced by its include's processed text.
   std::wstring FillIncludeDirectives(std::wstring_view text, const std::wstring& folder,
@@ -198,6 +212,11 @@ class Files {
   void CatalogueScriptLibrary(const ScriptLibraryDetails& lib, Attributes& includes,
                               std::wstring_view prefix);
   void RaiseCurrentInclude(const std::wstring& prefix, const std::wstring& name);
+  // True when `addition` characters more still fit into a text of `size` characters. When
+  // not, logs that `reference` is left out of `file` (with `context` in front) and remembers
+  // the file.
+  bool FitsExpansionLimit(size_t size, size_t addition, std::wstring_view context,
+                          std::wstring_view reference, const std::wstring& file);
 
   Collection files_;
   FilesEvents* events_ = nullptr;
@@ -212,6 +231,8 @@ class Files {
   std::shared_ptr<Methods> methods_;
   AnchorScan anchor_scan_;
   int depth_ = 0;
+  size_t expansion_limit_ = kDefaultExpansionLimitMB << 20;
+  std::vector<std::wstring> over_limit_;
 };
 
 }  // namespace quillet

@@ -239,6 +239,50 @@ TEST(FilesTest, AChainOfTwoHundredIncludesIsFollowedToTheEnd) {
   EXPECT_TRUE(EndsWith(first, L"<199>END"));
 }
 
+// Five levels of ten repeated includes: 1 KB of site that would expand to about 50 MB.
+TEST(FilesTest, IncludeAmplificationStopsAtTheExpansionLimit) {
+  TempDir dir;
+  dir.Write("l0.inc", "<% ' level zero note\r\nx = Request(\"q\") %><a href=\"a.asp\">a</a>\r\n");
+  for (int level = 1; level <= 5; ++level) {
+    std::string text;
+    for (int i = 0; i < 10; ++i)
+      text += "<!--#include file=\"l" + std::to_string(level - 1) + ".inc\"-->\r\n";
+    dir.Write("l" + std::to_string(level) + ".inc", text);
+  }
+  std::string page_text;
+  for (int i = 0; i < 10; ++i)
+    page_text += "<p>" + std::to_string(i) + "</p><!--#include virtual=\"/l5.inc\"-->\r\n";
+  dir.Write("page.asp", page_text);
+
+  Files files;
+  files.SetRootPath(dir.Path());
+  files.SetExpansionLimitMB(1);
+  LogCapture log(0);
+  files.LoadIncludes(dir.Path("page.asp"), nullptr, L"");
+  const auto l5 = files.Item(dir.Path("l5.inc"));
+  EXPECT_LE(l5->ExpandedText().size(), size_t{1} << 20);
+  const std::vector<std::wstring> over = {dir.Path("l5.inc"), dir.Path("page.asp")};
+  EXPECT_EQ(files.FilesOverExpansionLimit(), over);
+  ASSERT_FALSE(log.texts().empty());
+  EXPECT_EQ(log.texts().front(), L"ExpandIncludes: Include [l4.inc] in file [" +
+                                     dir.Path("l5.inc") +
+                                     L"] is left out: the file's text would grow past the limit "
+                                     L"of 1 MB.");
+
+  File page;
+  page.SetRecurseIncludes(true);
+  page.SetRootPath(files.RootPath());
+  HTMLItems found;
+  page.Load(dir.Path("page.asp"), files, found, false);
+  EXPECT_LE(page.ExpandedText().size(), size_t{1} << 20);
+  // The page keeps its own text; only includes that do not fit are left out.
+  EXPECT_NE(page.ExpandedText().find(L"<p>9</p>"), std::wstring::npos);
+  EXPECT_EQ(files.FilesOverExpansionLimit(), over);
+  // What the include brings besides its text is taken once, not once per directive.
+  EXPECT_EQ(Occurrences(page.Comments(), L"level zero note"),
+            Occurrences(l5->Comments(), L"level zero note"));
+}
+
 TEST(FilesTest, GetFilePathResolvesCaseDotsAndVirtualDirectories) {
   Catalogue c;
   struct Row {

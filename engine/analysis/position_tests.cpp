@@ -64,6 +64,85 @@ bool IsASP(std::wstring_view text, Pos position) {
   });
 }
 
+namespace {
+
+constexpr size_t kNoPosition = std::wstring_view::npos;
+
+std::vector<size_t> PositionsOf(std::wstring_view text, std::wstring_view needle) {
+  std::vector<size_t> positions;
+  for (size_t at = text.find(needle); at != kNoPosition; at = text.find(needle, at + needle.size()))
+    positions.push_back(at);
+  return positions;
+}
+
+// The first position >= `from`, or kNoPosition.
+size_t FirstAtOrAfter(const std::vector<size_t>& positions, size_t from) {
+  const auto found = std::lower_bound(positions.begin(), positions.end(), from);
+  return found == positions.end() ? kNoPosition : *found;
+}
+
+// The last position <= `to`, or kNoPosition.
+size_t LastAtOrBefore(const std::vector<size_t>& positions, size_t to) {
+  const auto found = std::upper_bound(positions.begin(), positions.end(), to);
+  return found == positions.begin() ? kNoPosition : *(found - 1);
+}
+
+size_t CountIn(const std::vector<size_t>& positions, size_t from, size_t to_inclusive) {
+  return static_cast<size_t>(std::upper_bound(positions.begin(), positions.end(), to_inclusive) -
+                             std::lower_bound(positions.begin(), positions.end(), from));
+}
+
+}  // namespace
+
+ASPPositions::ASPPositions(std::wstring_view text)
+    : text_(text),
+      opens_(PositionsOf(text, L"<%")),
+      closes_(PositionsOf(text, L"%>")),
+      line_breaks_(PositionsOf(text, L"\r\n")),
+      apostrophes_(PositionsOf(text, L"'")),
+      quotes_(PositionsOf(text, L"\"")) {}
+
+bool ASPPositions::IsASP(Pos position) const {
+  return WithErrorContext(L"modGlobals::IsASP::", [&] {
+    // The steps of InDelimitedBlock and IsLineComment, on 0-based positions.
+    const size_t size = text_.size();
+    const size_t p = position <= 0 ? 1 : static_cast<size_t>(position);
+    const size_t close_at = p - 1 < size ? FirstAtOrAfter(closes_, p - 1) : kNoPosition;
+    const size_t open_at = p - 1 < size ? FirstAtOrAfter(opens_, p - 1) : kNoPosition;
+    const bool at_open = open_at != kNoPosition && open_at == p - 1;
+    const bool inside =
+        at_open || (close_at != kNoPosition && (open_at == kNoPosition || close_at < open_at));
+    if (!inside) {
+      if (close_at == kNoPosition && open_at != kNoPosition) {
+        WriteLog(L"IsASP: Searching for end of ASP, but none found. ");
+      }
+      return false;
+    }
+    const size_t close = close_at == kNoPosition ? size : close_at + 1;  // 1-based
+    size_t block_start = p;                                              // 1-based
+    if (p != 1 && !at_open) {
+      // The last "<%" lying wholly within the first p characters.
+      const size_t last = p >= 2 ? LastAtOrBefore(opens_, std::min(p, size) - 2) : kNoPosition;
+      block_start = last == kNoPosition ? 1 : last + 1;
+    }
+    // The comment test over the block [block_start, close): the position inside it.
+    if (close < block_start) return true;
+    const size_t block_size = std::min(close - block_start, size - (block_start - 1));
+    if (p <= block_start || p - block_start >= block_size) return true;
+    const size_t q = p - block_start;
+    if (q < 2) return true;
+    // The line runs from the last line break wholly within the first q characters of the
+    // block (or from the block's start) and stops two characters short of the position.
+    const size_t b0 = block_start - 1;
+    size_t line_start = b0;
+    const size_t line_break = LastAtOrBefore(line_breaks_, p - 3);
+    if (line_break != kNoPosition && line_break >= b0) line_start = line_break;
+    const size_t apostrophe = LastAtOrBefore(apostrophes_, p - 3);
+    if (apostrophe == kNoPosition || apostrophe < line_start) return true;
+    return CountIn(quotes_, line_start, apostrophe) % 2 != 0;
+  });
+}
+
 bool IsInBlock(std::wstring_view text, Pos position, std::wstring_view start_marker,
                std::wstring_view end_marker) {
   return WithErrorContext(L"modGlobals::IsInBlock::", [&] {

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 namespace quillet {
 
@@ -20,6 +21,25 @@ class RegExp;
 // "%>" (and not at that "<%") logs "IsASP: Searching for end of ASP, but none found. " and
 // gives false.
 bool IsASP(std::wstring_view text, std::ptrdiff_t position);
+
+// IsASP for many positions of one text: the delimiters, line breaks, apostrophes and double
+// quotes are found once, so each answer costs a logarithmic search instead of a scan to the
+// block's ends (a block of thousands of lines asked about every line would be quadratic).
+// Answers and log lines are IsASP's. The text must outlive the object.
+class ASPPositions {
+ public:
+  explicit ASPPositions(std::wstring_view text);
+  bool IsASP(std::ptrdiff_t position) const;
+
+ private:
+  std::wstring_view text_;
+  // 0-based positions of "<%", "%>", "\r\n", "'" and '"'.
+  std::vector<size_t> opens_;
+  std::vector<size_t> closes_;
+  std::vector<size_t> line_breaks_;
+  std::vector<size_t> apostrophes_;
+  std::vector<size_t> quotes_;
+};
 
 // As IsASP with the given markers, found ignoring case. A position of 0 or less logs
 // "InBlock called with invalid position" and gives false; a start with no end logs

@@ -46,6 +46,35 @@ TEST(PositionTests, IsASP) {
   }
 }
 
+// The indexed test gives IsASP's answer and log line at every position of texts that mix
+// blocks, comments, strings, line breaks of each kind and unclosed delimiters.
+TEST(PositionTests, ASPPositionsAgreeWithIsASPEverywhere) {
+  const std::vector<std::wstring> texts = {
+      L"abc %> def",
+      L"a <% b %> c",
+      L"<% x",
+      L"<% a <% b",
+      L"<% x = 1 ' note %>",
+      L"<% s = \"'\" ' c %>\r\n<p>'x'</p><%= y %>",
+      L"<%\r\nx = Request(\"a\") ' c\r\ny = \"it's\" & z\r\n' Session(\"s\")\r\n%>",
+      L"text ' not code %> <% a = 'b' %>%><%<% ' \"\r\n\"' %>",
+      L"\n<%\rx='\n\"'\r\n%>\r\n<% ' only a comment",
+      L"%><%%><%%>''\"\"'\r\n\r\n<%",
+      L"",
+  };
+  for (const std::wstring& text : texts) {
+    const ASPPositions positions(text);
+    for (std::ptrdiff_t p = -1; p <= static_cast<std::ptrdiff_t>(text.size()) + 2; ++p) {
+      LogCapture plain_log;
+      const bool plain = IsASP(text, p);
+      const std::vector<std::wstring> plain_lines = plain_log.texts();
+      LogCapture indexed_log;
+      EXPECT_EQ(positions.IsASP(p), plain) << p << " in " << ToUtf8(text);
+      EXPECT_EQ(indexed_log.texts(), plain_lines) << p << " in " << ToUtf8(text);
+    }
+  }
+}
+
 TEST(PositionTests, IsInBlock) {
   const std::vector<PositionCase> cases = {
       {L"a /* b */ c", 6, true, L""},

@@ -1,5 +1,6 @@
 #include "engine/analysis/proc_expansion.h"
 
+#include <unordered_set>
 #include <vector>
 
 #include "engine/analysis/masking.h"
@@ -29,11 +30,12 @@ size_t ExpandProcCalls(std::wstring& text, const Proc& proc) {
   std::wstring result;
   size_t copied = 0;  // 0-based: the text before it is in the result
   size_t expanded = 0;
+  const ASPPositions asp(text);
   for (const RegExpMatch& match : matches) {
     const bool asp_open = StartsWith(match.Value, L"<%");
     const std::ptrdiff_t inside =
         static_cast<std::ptrdiff_t>(match.FirstIndex + (asp_open ? 3 : 2));
-    if (!IsASP(text, inside)) continue;
+    if (!asp.IsASP(inside)) continue;
     if (expanded == 0) result.reserve(text.size() + framed.size() * 2);
     const size_t name_start = match.FirstIndex + (asp_open ? 2 : 1);
     // A call with an argument list keeps its last "(".
@@ -50,6 +52,60 @@ size_t ExpandProcCalls(std::wstring& text, const Proc& proc) {
   return expanded;
 }
 
+namespace {
+
+bool IsNameCharacter(wchar_t c) {
+  return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') ||
+         c == L'_';
+}
+
+wchar_t AsciiLower(wchar_t c) {
+  return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c;
+}
+
+// The words of a text made of ASCII letters, digits and "_", lower-cased: a call of a
+// procedure so named stands between characters outside that set (white space or "<%"
+// before, white space or "(" after), so a name that is no word of the text has no call in
+// it, and the text need not be searched for it. One procedure search per procedure over the
+// whole text would make a page of thousands of procedures quadratic.
+class NameWords {
+ public:
+  explicit NameWords(std::wstring_view text) { Add(text); }
+
+  void Add(std::wstring_view text) {
+    std::wstring word;
+    for (wchar_t c : text) {
+      // Ignoring case, the Kelvin sign matches "k" and the long s "s": with either in the
+      // text, no name is ruled out.
+      if (c == L'K' || c == L'ſ') complete_ = false;
+      if (IsNameCharacter(c)) {
+        word += AsciiLower(c);
+      } else if (!word.empty()) {
+        words_.insert(word);
+        word.clear();
+      }
+    }
+    if (!word.empty()) words_.insert(word);
+  }
+
+  // False when `name` cannot be called in the text.
+  bool MayHold(std::wstring_view name) const {
+    if (!complete_) return true;
+    std::wstring word;
+    for (wchar_t c : name) {
+      if (!IsNameCharacter(c)) return true;
+      word += AsciiLower(c);
+    }
+    return words_.contains(word);
+  }
+
+ private:
+  std::unordered_set<std::wstring> words_;
+  bool complete_ = true;
+};
+
+}  // namespace
+
 void ExpandProcs(std::wstring& processed_text, Procs& extracted, bool remove, bool parse_anchors,
                  const ProcExpansionHooks& hooks) {
   WithErrorContext(L"File::ExpandProcs::", [&] {
@@ -59,6 +115,7 @@ void ExpandProcs(std::wstring& processed_text, Procs& extracted, bool remove, bo
       procs.push_back(entry.item);
     const std::wstring total = ToText(static_cast<long long>(procs.size()));
     size_t n = 0;
+    NameWords words(processed_text);
     for (const std::shared_ptr<Proc>& proc : procs) {
       ++n;
       if (n % 25 == 0 && hooks.current_status) {
@@ -67,8 +124,10 @@ void ExpandProcs(std::wstring& processed_text, Procs& extracted, bool remove, bo
       }
       YieldToHost();
       if (!proc->HasHTMLItems() && !proc->UsesForms() && !proc->UsesHTML()) continue;
+      if (!words.MayHold(proc->Name())) continue;
       const size_t expanded = ExpandProcCalls(processed_text, *proc);
       if (expanded == 0) continue;
+      words.Add(proc->SourceText());
       if (remove) {
         extracted.Remove(proc->Key());
       } else if (proc->UsesHTML() && !proc->UsesForms() && parse_anchors && hooks.parse_anchors) {

@@ -82,6 +82,23 @@ TEST_F(ExpandProcsTest, RemovesExpandedProceduresWhenAsked) {
   EXPECT_TRUE(procs_.Exists(L"Compute"));
 }
 
+// Calls that only an expanded body brings in, names in another letter case, names that are
+// no plain word, and names the page never calls.
+TEST_F(ExpandProcsTest, CallsBroughtInByAnExpandedBodyAreExpandedToo) {
+  AddProc(L"Outer", L"%><p>outer</p><% inner(1)", true, false);
+  AddProc(L"Inner", L"%><a href='i.asp'>i</a><%", true, false);
+  AddProc(L"a.b", L"%><b>dot</b><%", true, false);
+  for (int i = 0; i < 50; ++i)
+    AddProc((L"Never" + std::to_wstring(i)).c_str(), L"%><i>never</i><%", true, false);
+  std::wstring text = L"<% OUTER %><% a.b %>";
+  ExpandProcs(text, procs_, true, false, {});
+  EXPECT_EQ(text,
+            L"<% \r\n%><p>outer</p><% \r\n%><a href='i.asp'>i</a><%\r\n(1)\r\n%>"
+            L"<% \r\n%><b>dot</b><%\r\n%>");
+  EXPECT_FALSE(procs_.Exists(L"Outer") || procs_.Exists(L"Inner") || procs_.Exists(L"a.b"));
+  EXPECT_TRUE(procs_.Exists(L"Never0"));
+}
+
 TEST_F(ExpandProcsTest, ParsesTheAnchorsOfProceduresThatWriteHTML) {
   const auto links = AddProc(L"Links", L"%><a href='a.asp'>a</a><%", true, false);
   const auto form = AddProc(L"Form", L"%><form></form><%", true, true);

@@ -1,5 +1,7 @@
 #include "engine/analysis/text_blocks.h"
 
+#include <optional>
+
 #include "engine/analysis/attribute_reader.h"
 #include "engine/analysis/masking.h"
 #include "engine/analysis/position_tests.h"
@@ -90,13 +92,15 @@ void TextBlocks::SplitByTokens(std::wstring_view text) {
     const RegExpMatches matches = tokens.Execute(text);
 
     std::vector<const RegExpMatch*> counting;
+    std::optional<ASPPositions> asp;
+    if (search_asp_ && !matches.empty()) asp.emplace(text);
     for (const RegExpMatch& match : matches) {
       if (!search_asp_) {
         counting.push_back(&match);
         continue;
       }
       YieldToHost();
-      if (IsASP(text, static_cast<std::ptrdiff_t>(match.FirstIndex) + 1)) {
+      if (asp->IsASP(static_cast<std::ptrdiff_t>(match.FirstIndex) + 1)) {
         counting.push_back(&match);
       }
     }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/common/engine_values.h"
+#include "engine/common/yield.h"
 #include "engine/component/attributes_object.h"
 #include "engine/component/component_run_generator.h"
 #include "engine/component/html_generator_object.h"
@@ -211,6 +212,49 @@ TEST_F(ComponentTest, GeneratorEventsReachEveryAdvisedSink) {
   EXPECT_EQ(source->Unadvise(cookie1), kOk);
 }
 
+// A host that serves its own events where the engine yields.
+class CountingYieldSink final : public ComObject<IHostYieldEvents> {
+ public:
+  HResult Yield() override {
+    ++yields;
+    return kOk;
+  }
+  int yields = 0;
+};
+
+TEST_F(ComponentTest, EngineYieldsReachAnAdvisedYieldSinkUntilItIsUnadvised) {
+  auto* object = new HTMLGeneratorObject();
+  ObjectRef<IHTMLGenerator> generator = Make<IHTMLGenerator>(object);
+  ObjectRef<IEventSource> source = generator.As<IEventSource>();
+  auto* yield_sink = new CountingYieldSink();
+  ObjectRef<IHostYieldEvents> yield_ref = Make<IHostYieldEvents>(yield_sink);
+  auto* events_sink = new RecordingSink();
+  ObjectRef<IHTMLGeneratorEvents> events_ref = Make<IHTMLGeneratorEvents>(events_sink);
+  uint32_t yield_cookie = 0, events_cookie = 0;
+  ASSERT_EQ(source->Advise(IHostYieldEvents::kIid, yield_sink, &yield_cookie), kOk);
+  ASSERT_EQ(source->Advise(IHTMLGeneratorEvents::kIid, events_sink, &events_cookie), kOk);
+  EXPECT_NE(yield_cookie, events_cookie);
+
+  YieldToHost();
+  YieldToHost();
+  EXPECT_EQ(yield_sink->yields, 2);
+  // Unadvising the event sink leaves the yield sink in place, and the other way round.
+  EXPECT_EQ(source->Unadvise(events_cookie), kOk);
+  YieldToHost();
+  EXPECT_EQ(yield_sink->yields, 3);
+  EXPECT_EQ(source->Unadvise(yield_cookie), kOk);
+  YieldToHost();
+  EXPECT_EQ(yield_sink->yields, 3);
+  EXPECT_EQ(source->Unadvise(yield_cookie), kNoConnection);
+
+  // A generator that goes while a yield sink is advised takes its callback with it.
+  ASSERT_EQ(source->Advise(IHostYieldEvents::kIid, yield_sink, &yield_cookie), kOk);
+  source.Reset();
+  generator.Reset();
+  YieldToHost();
+  EXPECT_EQ(yield_sink->yields, 3);
+}
+
 TEST_F(ComponentTest, ProcessFileRaisesItsStepsToTheHost) {
   TempDir site;
   site.Write("page.asp", "<html></html>\r\n");
@@ -297,7 +341,8 @@ TEST_F(ComponentTest, AWholeRunThroughTheComponentInterface) {
 TEST_F(ComponentTest, AFailureOfTheComponentGeneratorIsRaisedWithItsDescription) {
   TempDir site;
   site.Write("default.asp", "<html></html>\r\n");
-  const std::filesystem::path not_a_folder = site.Write("taken", "a file, not a folder");
+  TempDir elsewhere;
+  const std::filesystem::path not_a_folder = elsewhere.Write("taken", "a file, not a folder");
   ObjectRef<IHTMLGenerator> g = Make<IHTMLGenerator>(new HTMLGeneratorObject());
   ASSERT_EQ(g->SetSourcePath(site.Path()), kOk);
   ASSERT_EQ(g->SetDestinationPath(FromUtf8(not_a_folder.string())), kOk);

@@ -1,5 +1,6 @@
 #include "engine/component/html_generator_object.h"
 
+#include "engine/common/yield.h"
 #include "engine/component/attributes_object.h"
 #include "engine/component/component_support.h"
 #include "platform/error/error.h"
@@ -8,6 +9,9 @@ namespace quillet {
 namespace {
 
 const std::wstring kSource = L"Velloran::HTMLGenerator";
+
+// Marks the cookies of yield sinks.
+constexpr uint32_t kYieldCookieBit = 0x80000000u;
 
 }  // namespace
 
@@ -40,11 +44,26 @@ int32_t HTMLGeneratorObject::EventRelay::MessageBox(const std::wstring& message,
 }
 
 HResult HTMLGeneratorObject::Advise(const Guid& events_iid, IUnknown* sink, uint32_t* cookie) {
-  return sinks_.Advise(events_iid, sink, cookie);
+  if (!(events_iid == IHostYieldEvents::kIid)) return sinks_.Advise(events_iid, sink, cookie);
+  const HResult hr = yield_sinks_.Advise(events_iid, sink, cookie);
+  if (Succeeded(hr)) *cookie |= kYieldCookieBit;
+  UpdateYieldCallback();
+  return hr;
 }
 
 HResult HTMLGeneratorObject::Unadvise(uint32_t cookie) {
-  return sinks_.Unadvise(cookie);
+  if ((cookie & kYieldCookieBit) == 0) return sinks_.Unadvise(cookie);
+  const HResult hr = yield_sinks_.Unadvise(cookie & ~kYieldCookieBit);
+  UpdateYieldCallback();
+  return hr;
+}
+
+void HTMLGeneratorObject::UpdateYieldCallback() {
+  if (yield_sinks_.Count() == 0) {
+    SetYieldCallback(nullptr);
+  } else {
+    SetYieldCallback([this] { yield_sinks_.Fire([](IHostYieldEvents& sink) { sink.Yield(); }); });
+  }
 }
 
 // Life
@@ -59,6 +78,7 @@ HTMLGeneratorObject::HTMLGeneratorObject(std::shared_ptr<HTMLGenerator> generato
 HTMLGeneratorObject::~HTMLGeneratorObject() {
   // The generator may outlive this object (its Parser or a ProjectFiles view holds it).
   generator_->SetEvents(nullptr);
+  if (yield_sinks_.Count() != 0) SetYieldCallback(nullptr);
 }
 
 template <typename Value, typename Field>

@@ -102,11 +102,17 @@ class HTMLGeneratorObject final : public ComObject<IHTMLGenerator, IEventSource>
     EventSinks<IHTMLGeneratorEvents>* sinks_;
   };
 
+  // Points the engine's yield callback at the yield sinks, or clears it when there are none.
+  void UpdateYieldCallback();
+
   // Sets a plain option of the generator.
   template <typename Value, typename Field>
   HResult SetOption(Field GeneratorOptions::*field, Value value);
 
   EventSinks<IHTMLGeneratorEvents> sinks_;
+  // Sinks of IHostYieldEvents; while there are any, the engine's yields go to them. Their
+  // cookies carry kYieldCookieBit, so one Unadvise serves both lists.
+  EventSinks<IHostYieldEvents> yield_sinks_;
   EventRelay relay_{&sinks_};
   std::shared_ptr<HTMLGenerator> generator_;
 };

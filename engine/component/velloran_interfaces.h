@@ -161,6 +161,20 @@ class IHTMLGeneratorEvents : public IUnknown {
   ~IHTMLGeneratorEvents() = default;
 };
 
+// An optional outgoing interface of the generator for windowed hosts: wherever the engine
+// yields to pending events, it calls Yield on every sink advised for it, so the host can
+// serve its own events (repaint, take an abort request) in the middle of a long operation.
+class IHostYieldEvents : public IUnknown {
+ public:
+  static constexpr Guid kIid{
+      0x9C3E51D2, 0x6B0A, 0x4E7F, {0xB2, 0x58, 0x31, 0xA4, 0x7D, 0x0E, 0x96, 0xC5}};
+
+  virtual HResult Yield() = 0;
+
+ protected:
+  ~IHostYieldEvents() = default;
+};
+
 // `_HTMLGenerator`: the processing pipeline. Options are write-only.
 class IHTMLGenerator : public IUnknown {
  public:

@@ -151,12 +151,14 @@ void StateVariableParser::ParseCode(std::wstring_view pattern, std::wstring_view
     regexp_.SetGlobal(true);
     regexp_.SetIgnoreCase(true);
     const RegExpMatches matches = regexp_.Execute(text);
+    if (matches.empty()) return;
+    const ASPPositions asp(text);
     for (const RegExpMatch& match : matches) {
       stage(L'2');
       YieldToHost();
       // The character just before the match (the first one when the match starts the text)
       // tells whether the call is server code.
-      if (!IsASP(text, static_cast<std::ptrdiff_t>(match.FirstIndex))) continue;
+      if (!asp.IsASP(static_cast<std::ptrdiff_t>(match.FirstIndex))) continue;
       if (IsCommentedOut(text, match.FirstIndex)) continue;
       stage(L'3');
       const size_t after = match.FirstIndex + match.Length;

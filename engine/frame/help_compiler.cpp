@@ -54,23 +54,33 @@ std::wstring CommandFolder(std::wstring_view command_line) {
   return folder;
 }
 
-bool LocateHelpCompiler() {
+HelpCompilerSearch SearchHelpCompiler(bool check_file) {
+  HelpCompilerSearch search;
+  int place_number = 0;
   for (const Place& place : kPlaces) {
+    ++place_number;
     std::wstring folder = GetKeyValue(place.root, place.key, place.value);
+    search.last_empty = folder.empty();
     if (folder.empty()) {
       WriteLog(std::wstring(place.missing) + GetSystemErrorText(kRegistryNotFound));
       continue;
     }
     if (place.is_command) folder = CommandFolder(folder);
-    if (FileExists(BuildPath(NormalizePath(folder), kHelpCompilerFile))) {
-      SetHelpCompilerFolder(NormalizePath(folder));
-      return true;
+    if (!check_file || FileExists(BuildPath(NormalizePath(folder), kHelpCompilerFile))) {
+      search.folder = NormalizePath(folder);
+      search.found_in = place_number;
+      return search;
     }
     WriteLog(L"User has " + std::wstring(place.found_at) + L" set to [" + folder +
              L"], but hhc was not found.");
   }
-  SetHelpCompilerFolder(L"");
-  return false;
+  return search;
+}
+
+bool LocateHelpCompiler() {
+  const HelpCompilerSearch search = SearchHelpCompiler();
+  SetHelpCompilerFolder(search.folder);
+  return search.found_in != 0;
 }
 
 std::wstring ShellQuote(std::wstring_view value) {
@@ -82,10 +92,12 @@ std::wstring FillBuildScript(std::wstring_view script, std::wstring_view compile
   const std::wstring project = Trim(project_name) + L".hhp";
   const std::wstring compiler = ShellQuote(BuildPath(compiler_folder, kHelpCompilerFile));
   std::wstring with_project, with_log, folder, drive;
-  if (IsDriveForm(output_folder) || StartsWith(output_folder, L"/")) {
+  if (!StartsWith(output_folder, L"\\\\")) {
     with_project = ShellQuote(project);
     with_log = ShellQuote(L"hhc.log");
-    folder = std::wstring(output_folder);
+    // A relative folder is made absolute here too, so that the script never changes to an
+    // empty folder (the home folder) whatever a host hands over.
+    folder = IsDriveForm(output_folder) ? std::wstring(output_folder) : AbsolutePath(output_folder);
     if (IsDriveForm(output_folder)) {
       drive = folder.substr(0, 2);
       if (folder.size() == 2) folder += L"\\";
@@ -111,9 +123,51 @@ std::wstring FillBuildScript(std::wstring_view script, std::wstring_view compile
   return text;
 }
 
-bool IsCompiledHelpFile(std::wstring_view path) {
-  const auto bytes = ReadFileBytes(path);
-  return bytes && bytes->size() >= 4 && bytes->compare(0, 4, "ITSF") == 0;
+std::optional<std::wstring> CompiledHelpFileProblem(std::wstring_view path) {
+  // The header: "ITSF", version, header length, ..., then the offsets and lengths (64-bit,
+  // little-endian) of header section 0 at 0x38 and of the directory at 0x48, and (version 3)
+  // the offset of the content at 0x58. Header section 0 holds the file's size at its offset 8.
+  constexpr size_t kHeaderV2 = 0x58;
+  constexpr size_t kHeaderV3 = 0x60;
+  const std::optional<uint64_t> size = FileSize(path);
+  if (!size) return L"the file is missing";
+  FileReader reader;
+  if (!reader.Open(path)) return L"the file cannot be read";
+  const std::string head = reader.Read(kHeaderV3);
+  if (head.size() < 4 || head.compare(0, 4, "ITSF") != 0) {
+    return L"the file is not a compiled help file";
+  }
+  auto number = [](std::string_view bytes, size_t at, size_t width) {
+    uint64_t value = 0;
+    for (size_t i = width; i-- > 0;)
+      value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+  };
+  const uint64_t version = head.size() >= 8 ? number(head, 4, 4) : 0;
+  const size_t header_size = version >= 3 ? kHeaderV3 : kHeaderV2;
+  if (head.size() < header_size) return L"the file ends inside its header";
+  const uint64_t section0 = number(head, 0x38, 8), section0_length = number(head, 0x40, 8);
+  const uint64_t directory = number(head, 0x48, 8), directory_length = number(head, 0x50, 8);
+  const uint64_t content = version >= 3 ? number(head, 0x58, 8) : 0;
+  auto inside = [&](uint64_t offset, uint64_t length) {
+    return offset <= *size && length <= *size - offset;
+  };
+  if (section0_length < 0x10 || !inside(section0, section0_length) ||
+      !inside(directory, directory_length) || content > *size) {
+    return L"its header lists parts beyond the end of the file (" +
+           ToText(static_cast<long long>(*size)) + L" bytes)";
+  }
+  std::string bytes = head;
+  if (section0 + 0x10 > bytes.size()) {
+    bytes += reader.Read(static_cast<size_t>(section0 + 0x10 - bytes.size()));
+  }
+  if (bytes.size() < section0 + 0x10) return L"the file cannot be read";
+  const uint64_t recorded = number(bytes, static_cast<size_t>(section0) + 8, 8);
+  if (recorded != *size) {
+    return L"its header gives a size of " + ToText(static_cast<long long>(recorded)) +
+           L" bytes, the file has " + ToText(static_cast<long long>(*size));
+  }
+  return std::nullopt;
 }
 
 }  // namespace quillet

@@ -6,6 +6,7 @@
 // values quoted for the script's shell, so no folder or project name can run anything.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,8 +15,19 @@ namespace quillet {
 // The compiler's file name in the folders the registry names.
 inline constexpr std::wstring_view kHelpCompilerFile = L"chmcmd";
 
-// Looks for the compiler in the four registered places, in order, logging each miss. On
-// success sets the engine-wide compiler folder and returns true; otherwise clears it.
+// Where the search for the compiler ended.
+struct HelpCompilerSearch {
+  std::wstring folder;     // the folder found, or empty
+  int found_in = 0;        // the place (1 to 4) that gave the folder; 0 when none did
+  bool last_empty = true;  // the last place's registry value was empty
+};
+
+// Looks for the compiler in the four registered places, in order, logging each miss. With
+// `check_file` false, a place's non-empty value is taken without looking for the file.
+HelpCompilerSearch SearchHelpCompiler(bool check_file = true);
+
+// SearchHelpCompiler: on success sets the engine-wide compiler folder and returns true;
+// otherwise clears it.
 bool LocateHelpCompiler();
 
 // The folder a registered open command ("C:\Tools\hhw.exe" %1, /usr/bin/chmcmd "%1") names.
@@ -29,7 +41,13 @@ std::wstring ShellQuote(std::wstring_view value);
 std::wstring FillBuildScript(std::wstring_view script, std::wstring_view compiler_folder,
                              std::wstring_view output_folder, std::wstring_view project_name);
 
-// True when the file exists, is not empty and starts with the compiled help signature "ITSF".
-bool IsCompiledHelpFile(std::wstring_view path);
+// Why the file is not a whole compiled help file, or nothing when it is one: it must start
+// with the signature "ITSF", and its header must agree with the file, the size recorded in
+// its first header section being the file's size and every section it lists lying inside
+// it, so that a file the compiler left half-written is told apart.
+std::optional<std::wstring> CompiledHelpFileProblem(std::wstring_view path);
+inline bool IsCompiledHelpFile(std::wstring_view path) {
+  return !CompiledHelpFileProblem(path);
+}
 
 }  // namespace quillet

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/common/engine_values.h"
 #include "engine/common/registry_access.h"
 #include "platform/shell/shell.h"
@@ -56,12 +58,47 @@ TEST(HelpCompilerTest, AFolderWithoutTheCompilerIsLoggedAndSkipped) {
   DeleteValue(RegistryRoot::kCurrentUser, key, L"InstallDir");
 }
 
+TEST(HelpCompilerTest, TheSearchTellsWhichPlaceGaveTheFolder) {
+  TempDir tools;
+  tools.Write("chmcmd", "#!/bin/sh\n");
+  TempDir empty;
+  const std::wstring project_key = L"Software\\Classes\\hhp.file\\shell\\open\\command";
+  const std::wstring workshop_key = L"Software\\Microsoft\\HTML Help Workshop";
+
+  // Nothing registered: no place, and the last value was empty.
+  HelpCompilerSearch none = SearchHelpCompiler();
+  EXPECT_EQ(none.found_in, 0);
+  EXPECT_TRUE(none.last_empty);
+
+  // Only the project registration, naming a folder without the compiler: the last value was
+  // there; taken as it is when the file is not looked for.
+  SetKeyValue(RegistryRoot::kLocalMachine, project_key, L"", empty.Path("hhw.exe") + L" %1",
+              kRegSz);
+  HelpCompilerSearch without_file = SearchHelpCompiler();
+  EXPECT_EQ(without_file.found_in, 0);
+  EXPECT_FALSE(without_file.last_empty);
+  HelpCompilerSearch unchecked = SearchHelpCompiler(false);
+  EXPECT_EQ(unchecked.found_in, 4);
+  EXPECT_EQ(unchecked.folder, empty.Path());
+
+  // The user's installation folder comes first.
+  SetKeyValue(RegistryRoot::kCurrentUser, workshop_key, L"InstallDir", tools.Path(), kRegSz);
+  HelpCompilerSearch first = SearchHelpCompiler();
+  EXPECT_EQ(first.found_in, 1);
+  EXPECT_EQ(first.folder, tools.Path());
+  DeleteValue(RegistryRoot::kCurrentUser, workshop_key, L"InstallDir");
+  DeleteKey(RegistryRoot::kLocalMachine, project_key);
+}
+
 TEST(HelpCompilerTest, PlaceholdersForTheFolderForms) {
   const std::wstring script = L"%5|%4|%1|%2|%3";
   EXPECT_EQ(FillBuildScript(script, L"/usr/bin", L"/out/help", L" Site "),
             L"|'/out/help'|'/usr/bin/chmcmd'|'Site.hhp'|'hhc.log'");
   EXPECT_EQ(FillBuildScript(script, L"/usr/bin", L"D:", L"Site"),
             L"D:|'D:\\'|'/usr/bin/chmcmd'|'Site.hhp'|'hhc.log'");
+  EXPECT_EQ(FillBuildScript(script, L"/usr/bin", L"relative/out", L"Site"),
+            L"|'" + FromUtf8(std::filesystem::current_path().string()) +
+                L"/relative/out'|'/usr/bin/chmcmd'|'Site.hhp'|'hhc.log'");
   EXPECT_EQ(
       FillBuildScript(script, L"/usr/bin", L"\\\\server\\share\\out", L"Site"),
       L"||'/usr/bin/chmcmd'|'\\\\server\\share\\out/Site.hhp'|'\\\\server\\share\\out/hhc.log'");
@@ -89,15 +126,35 @@ TEST(HelpCompilerTest, HostileNamesRunNothing) {
   }
 }
 
-TEST(HelpCompilerTest, CompiledHelpSignature) {
+TEST(HelpCompilerTest, OnlyAWholeCompiledHelpFileCounts) {
   TempDir dir;
-  dir.Write("good.chm", "ITSF\x03");
-  dir.Write("empty.chm", "");
-  dir.Write("other.chm", "<html>");
-  EXPECT_TRUE(IsCompiledHelpFile(dir.Path("good.chm")));
-  EXPECT_FALSE(IsCompiledHelpFile(dir.Path("empty.chm")));
-  EXPECT_FALSE(IsCompiledHelpFile(dir.Path("other.chm")));
-  EXPECT_FALSE(IsCompiledHelpFile(dir.Path("missing.chm")));
+  const std::string whole = testing::MinimalCompiledHelpFile();
+  std::string padded = whole + std::string(200, 'x');
+  padded[0x68] = static_cast<char>(320 & 0xFF);  // the size recorded: 320 = 0x140
+  padded[0x69] = static_cast<char>(320 >> 8);
+  std::string section_beyond = whole;
+  section_beyond[0x50] = 0x10;  // the directory runs past the end
+  struct Row {
+    const char* name;
+    std::string bytes;
+    const wchar_t* problem;  // nullptr: a whole file
+  } rows[] = {
+      {"good.chm", whole, nullptr},
+      {"padded.chm", padded, nullptr},
+      {"cut.chm", padded.substr(0, 200), L"its header gives a size of 320 bytes, the file has 200"},
+      {"signature.chm", "ITSF\x03", L"the file ends inside its header"},
+      {"beyond.chm", section_beyond,
+       L"its header lists parts beyond the end of the file (120 bytes)"},
+      {"empty.chm", "", L"the file is not a compiled help file"},
+      {"other.chm", "<html>", L"the file is not a compiled help file"},
+  };
+  for (const Row& row : rows) {
+    dir.Write(row.name, row.bytes);
+    const std::optional<std::wstring> problem = CompiledHelpFileProblem(dir.Path(row.name));
+    EXPECT_EQ(problem.value_or(L"(none)"), row.problem ? row.problem : L"(none)") << row.name;
+    EXPECT_EQ(IsCompiledHelpFile(dir.Path(row.name)), row.problem == nullptr) << row.name;
+  }
+  EXPECT_EQ(CompiledHelpFileProblem(dir.Path("missing.chm")), L"the file is missing");
 }
 
 }  // namespace

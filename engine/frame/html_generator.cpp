@@ -13,6 +13,7 @@
 #include "engine/common/yield.h"
 #include "engine/elements/file_anchor_scan.h"
 #include "engine/elements/inline_html_parser.h"
+#include "engine/frame/output_folder.h"
 #include "engine/frame/site_definitions.h"
 #include "engine/frame/xml_helper.h"
 #include "engine/output/page_menu.h"
@@ -255,6 +256,20 @@ Attributes& HTMLGenerator::ProjectFiles() {
 }
 
 void HTMLGenerator::ProjectFile(std::wstring_view path) {
+  // The output folder lies apart from the site, and its files (an earlier run's topics) are
+  // never pages.
+  const std::wstring& output = options_.DestinationPath;
+  if (const std::optional<std::wstring> conflict =
+          OutputFolderConflict(options_.SourcePath, output)) {
+    RaiseLoggedError(kEngineErrorNumber, L"HTMLGenerator", *conflict);
+  }
+  const std::wstring normal = NormalizePath(path);
+  if (LiesInOutputFolder(IsAbsolutePath(normal) ? normal : BuildPath(options_.SourcePath, normal),
+                         output)) {
+    WriteLog(L"Skipped the file [" + std::wstring(path) + L"]: it lies in the output folder [" +
+             output + L"].");
+    return;
+  }
   ProjectFiles().Add(L"/" + Replace(path, L"\\", L"/"), path);
 }
 
@@ -369,6 +384,7 @@ void HTMLGenerator::ProcessFile(std::wstring_view project) {
     page_description_.clear();
   } catch (...) {
     const EngineError e = CurrentError();
+    AddFailedFile(options_.FileName);
     LogError(e.Number(), kProcessFileContext,
              std::wstring(kProcessFileContext) + e.Description() + L":: File: " +
                  options_.FileName + L" Processing Step: " + last_step_);
@@ -551,6 +567,7 @@ void HTMLGenerator::GetIncludes(std::wstring_view file_name) {
     files_->LoadIncludes(JoinSourcePath(options_.SourcePath, file_name), nullptr, L"");
   } catch (...) {
     const EngineError e = CurrentError();
+    AddFailedFile(std::wstring(file_name));
     LogError(e.Number(), kGetIncludesContext,
              std::wstring(kGetIncludesContext) + e.Description() + L":: File: " +
                  std::wstring(file_name));
@@ -559,6 +576,41 @@ void HTMLGenerator::GetIncludes(std::wstring_view file_name) {
                       std::wstring(file_name) + L"].",
                   e.Description(), L"");
   }
+}
+
+void HTMLGenerator::AddFailedFile(const std::wstring& name) {
+  if (std::find(failed_files_.begin(), failed_files_.end(), name) == failed_files_.end()) {
+    failed_files_.push_back(name);
+  }
+}
+
+namespace {
+
+std::wstring JoinNames(const std::vector<std::wstring>& names) {
+  std::wstring joined;
+  for (const std::wstring& name : names) {
+    if (!joined.empty()) joined += L", ";
+    joined += name;
+  }
+  return joined;
+}
+
+}  // namespace
+
+void HTMLGenerator::ReportRunOutcome() {
+  const std::vector<std::wstring>& over = files_->FilesOverExpansionLimit();
+  if (!over.empty()) {
+    WriteLog(L"The include expansion limit of " +
+             ToText(static_cast<long long>(files_->ExpansionLimitMB())) + L" MB was reached in " +
+             ToText(static_cast<long long>(over.size())) +
+             L" file(s); includes were left out of: " + JoinNames(over) + L".");
+  }
+  if (failed_files_.empty()) return;
+  RaiseLoggedError(kEngineErrorNumber, L"HTMLGenerator",
+                   L"\r\nAn error stopped the documentation of " +
+                       ToText(static_cast<long long>(failed_files_.size())) +
+                       L" file(s), so the help is incomplete: " + JoinNames(failed_files_) +
+                       L".\r\nThe log names the error of each.");
 }
 
 void HTMLGenerator::RemoveIncludesFromFiles() {

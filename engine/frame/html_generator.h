@@ -27,6 +27,7 @@
 #include "engine/output/page_writer_context.h"
 #include "engine/output/source_listing.h"
 #include "engine/output/toc_data_group.h"
+#include "engine/output/toc_section_index.h"
 #include "engine/output/toc_sections.h"
 #include "platform/xml/xml_document.h"
 
@@ -80,6 +81,13 @@ class HTMLGenerator {
   void GetIncludes(std::wstring_view file_name);
   // Drops every project file that another file includes: it is documented as an include.
   void RemoveIncludesFromFiles();
+  // The files whose analysis (ProcessFile) or include gathering (GetIncludes) an error cut
+  // short in this run, each once, as the generator names them.
+  const std::vector<std::wstring>& FailedFiles() const { return failed_files_; }
+  // At the end of a run: logs the files whose text reached the include expansion limit, then
+  // raises an EngineError naming the FailedFiles when there are any, because such a run lost
+  // part of the help.
+  void ReportRunOutcome();
   // Deletes every generated auxiliary file; errors are ignored.
   void CleanupFiles();
 
@@ -115,6 +123,8 @@ class HTMLGenerator {
   void Progress(int32_t percent, std::wstring_view text);  // FilePercentage, then CurrentStep
   void Percent(int32_t percent);
   std::wstring TemplateLoader(std::wstring_view name);
+  // Remembers a file that an error cut short (FailedFiles).
+  void AddFailedFile(const std::wstring& name);
   // The user's continue/abort choice after a failed unit of work.
   void AskToContinue(const std::wstring& first_part, const std::wstring& description,
                      const std::wstring& step_part);
@@ -174,6 +184,7 @@ class HTMLGenerator {
   KeyedCollection<std::wstring> temp_files_;
   KeyedCollection<std::wstring> templates_;
   std::wstring last_step_;
+  std::vector<std::wstring> failed_files_;
 
   FileRelay file_relay_{*this};
   std::unique_ptr<Files> files_ = std::make_unique<Files>();
@@ -242,11 +253,9 @@ class HTMLGenerator {
   void WriteAppliesToSection(const TOCSections& sections, const TOCDataGroup& data,
                              std::wstring_view suffix);
   void WriteAppliesToSectionHeader(const TOCSection& section, const TOCDataGroup& data,
-                                   std::wstring_view suffix, const TOCSections& sections);
-  std::wstring GetATTOCListing(const TOCSections& sections, const TOCDataGroup& data,
-                               std::wstring_view key);
-  bool IsDataPresentInGroupSection(const TOCSections& sections, const TOCDataGroup& data,
-                                   std::wstring_view key);
+                                   std::wstring_view suffix, const TOCSectionIndex& index);
+  std::wstring GetATTOCListing(const TOCSectionIndex& index, std::wstring_view key);
+  bool IsDataPresentInGroupSection(const TOCSectionIndex& index, std::wstring_view key);
   // Cross-references of the pages (calling pages) before they are written.
   void LinkCallingPages();
   // SQLIndex from the linked database documentation's XML export.

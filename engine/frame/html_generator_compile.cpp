@@ -1,6 +1,7 @@
 // HTMLGenerator: compiling the written help project and opening the result.
 #include "engine/common/engine_values.h"
 #include "engine/common/log.h"
+#include "engine/common/output_file.h"
 #include "engine/common/registry_access.h"
 #include "engine/common/yield.h"
 #include "engine/frame/help_compiler.h"
@@ -81,45 +82,58 @@ void HTMLGenerator::CompileOutput() {
             L"error was returned: Permission denied");
       }
     }
-    if (!WriteFileBytes(build_path, EncodeUtf8(filled))) {
-      FileError(75, L"Path/File access error", build_path);
-    }
+    WriteOutputFile(build_path, EncodeUtf8(filled), L"HTMLGenerator");
     AddTempFile(build_path);
 
-    const RunResult run = RunProgram({L"/bin/sh", build_path}, RunOptions{});
+    // The compiler writes its report here through the script's redirection, which would
+    // follow a link of that name: whatever is there goes first.
+    const std::wstring log_path = BuildPath(output, L"hhc.log");
+    if (IsSymbolicLink(log_path) || FileExists(log_path)) DeleteFile(log_path);
+    // The script and the compiler end with the run when it is interrupted.
+    RunOptions in_own_group;
+    in_own_group.own_process_group = true;
+    const RunResult run = RunProgram({L"/bin/sh", build_path}, in_own_group);
     if (!run.started) FileError(53, L"File not found: " + run.error, build_path);
     if (run.exit_code != 0) {
       WriteLog(L"Compilation returned error code: " + ToText(run.exit_code));
     }
 
-    const std::wstring log_path = BuildPath(output, L"hhc.log");
     AddTempFile(log_path);
     const auto log = ReadFileBytes(log_path);
-    if (!log) FileError(53, L"File not found", log_path);
+    if (!log && run.exit_code == 0) FileError(53, L"File not found", log_path);
     YieldToHost();
-    const std::wstring log_text = FromUtf8(*log);
-    WriteLog(log_text, kLogCompilerOutput);
+    const std::wstring log_text = log ? FromUtf8(*log) : std::wstring();
+    if (log) WriteLog(log_text, kLogCompilerOutput);
 
-    // The compiler's exit code cannot be trusted: it may exit 0 without a contents file and
-    // leave an empty file when a topic is missing. Only a real help file is a success.
+    // A compiler that fails says so with its exit code. That code cannot be trusted the
+    // other way round: it may exit 0 without a contents file and leave an empty file when a
+    // topic is missing, or stop half-way with a file that starts well. Only a whole help
+    // file is a success.
     const std::wstring chm = BuildPath(output, Trim(options_.ProjectFileName));
-    if (!IsCompiledHelpFile(chm)) {
+    if (run.exit_code != 0) {
       throw EngineError(kEngineErrorNumber, L"HTMLGenerator",
-                        L"The help compiler produced no help file [" + chm +
-                            L"]; see \"hhc.log\" in the output folder. " + ErrorLines(log_text));
+                        L"The help compiler failed with error code " + ToText(run.exit_code) +
+                            L" [" + chm + L"]; see \"hhc.log\" in the output folder. " +
+                            ErrorLines(log_text));
+    }
+    if (const std::optional<std::wstring> problem = CompiledHelpFileProblem(chm)) {
+      throw EngineError(kEngineErrorNumber, L"HTMLGenerator",
+                        L"The help compiler produced no help file [" + chm + L"] (" + *problem +
+                            L"); see \"hhc.log\" in the output folder. " + ErrorLines(log_text));
     }
 
     if (options_.AnyUser) {
       const std::wstring permission_script = InstallFolder() + std::wstring(kPermissionScript);
       exe_path = ShellQuote(permission_script) + L" " + ShellQuote(chm);
-      RunProgram({L"/bin/sh", permission_script, chm}, RunOptions{});
+      RunProgram({L"/bin/sh", permission_script, chm}, in_own_group);
     }
     compile_succeeded_ = true;
   } catch (...) {
     const EngineError e = CurrentError();
-    RaiseLoggedError(e.Number(), e.Source(),
-                     std::wstring(kCompileContext) + L"::ExePath: " + exe_path + e.Description(),
-                     e.HelpFile(), e.HelpContext());
+    RaiseLoggedError(
+        e.Number(), e.Source(),
+        std::wstring(kCompileContext) + L"::ExePath: " + exe_path + L": " + e.Description(),
+        e.HelpFile(), e.HelpContext());
   }
 }
 

@@ -23,6 +23,7 @@
 #include "engine/output/file_fragments.h"
 #include "engine/output/page_menu.h"
 #include "engine/output/toc_filing.h"
+#include "engine/output/toc_section_index.h"
 #include "engine/output/topic_sink.h"
 #include "engine/output/web_pages.h"
 #include "platform/error/error.h"
@@ -37,9 +38,6 @@ namespace {
 constexpr std::wstring_view kCrLf = L"\r\n";
 constexpr std::wstring_view kSep = kSectionLevelSeparator;
 constexpr std::wstring_view kInternalExceptionTitle = L"Quillet Internal Exception";
-constexpr std::wstring_view kSupportHelp =
-    L"Please contact Morvane technical support (support@morvane.example) for help in "
-    L"resolving the problem(s).";
 constexpr std::wstring_view kSupportDetails =
     L"Please send the details below by e-mail to Morvane technical support "
     L"(support@morvane.example), so that the problem can be corrected.";
@@ -200,19 +198,16 @@ void HTMLGenerator::ReportItemErrors(std::wstring_view context, std::wstring_vie
   text += kind_plural;
   text += L".";
   text += kCrLf;
-  text += kSupportHelp;
-  text += kCrLf;
   text += kCrLf;
   text += L"The following ";
   text += kind_plural;
   text += L" were affected:";
-  text += kCrLf;
-  text += kCrLf;
-  bool first = true;
+  // Each with what went wrong, such as the file that could not be written and why.
   for (const auto& entry : page_errors_) {
-    if (!first) text += L", ";
+    text += kCrLf;
     text += entry.item->Key();
-    first = false;
+    text += L": ";
+    text += entry.item->Value();
   }
   LogError(0, context, text);
   if (options_.SilentMode) throw EngineError(kEngineErrorNumber, std::wstring(context), text);
@@ -533,35 +528,20 @@ void HTMLGenerator::WriteIncludeSummary(const std::wstring& include_key, File& f
 // ---------------------------------------------------------------------------------------
 // Summary topics
 
-bool HTMLGenerator::IsDataPresentInGroupSection(const TOCSections& sections,
-                                                const TOCDataGroup& data, std::wstring_view key) {
-  return WithErrorContext(L"HTMLGenerator::IsDataPresentInGroupSection::", [&] {
-    const std::wstring head = std::wstring(key) + std::wstring(kSep);
-    for (const auto& entry : sections) {
-      const std::wstring section_key = Trim(entry.item->Key);
-      if (!SameText(section_key, key) && !StartsWith(section_key, head, Case::kInsensitive)) {
-        continue;
-      }
-      const TOCData* list = data.Find(section_key);
-      if (list != nullptr && list->Count() > 0) return true;
-    }
-    return false;
-  });
+bool HTMLGenerator::IsDataPresentInGroupSection(const TOCSectionIndex& index,
+                                                std::wstring_view key) {
+  return WithErrorContext(L"HTMLGenerator::IsDataPresentInGroupSection::",
+                          [&] { return index.HasData(key); });
 }
 
-std::wstring HTMLGenerator::GetATTOCListing(const TOCSections& sections, const TOCDataGroup& data,
-                                            std::wstring_view key) {
+std::wstring HTMLGenerator::GetATTOCListing(const TOCSectionIndex& index, std::wstring_view key) {
   return WithErrorContext(L"HTMLGenerator::GetATTOCListing::", [&] {
     const std::wstring head = std::wstring(key) + std::wstring(kSep);
     // First level below `key` -> the section that stands for it, in order of discovery.
     KeyedCollection<std::wstring> folders;
     std::vector<std::pair<std::wstring, std::wstring>> listed;
-    for (const auto& entry : sections) {
-      const std::wstring section_key = Trim(entry.item->Key);
-      if (section_key.size() <= key.size() || !StartsWith(section_key, head, Case::kInsensitive)) {
-        continue;
-      }
-      if (!IsDataPresentInGroupSection(sections, data, section_key)) continue;
+    for (const std::wstring& section_key : index.Below(key)) {
+      if (!IsDataPresentInGroupSection(index, section_key)) continue;
       const std::wstring rest = section_key.substr(head.size());
       const size_t cut = rest.find(kSep);
       const std::wstring folder = cut == std::wstring::npos ? rest : rest.substr(0, cut);
@@ -583,10 +563,10 @@ std::wstring HTMLGenerator::GetATTOCListing(const TOCSections& sections, const T
 
 void HTMLGenerator::WriteAppliesToSectionHeader(const TOCSection& section, const TOCDataGroup& data,
                                                 std::wstring_view suffix,
-                                                const TOCSections& sections) {
+                                                const TOCSectionIndex& index) {
   WithErrorContext(L"HTMLGenerator::WriteAppliesToSectionHeader::", [&] {
     const std::wstring key = Trim(section.Key);
-    const std::wstring listing = GetATTOCListing(sections, data, key);
+    const std::wstring listing = GetATTOCListing(index, key);
     const std::wstring topic =
         BuildPath(options_.DestinationPath, SummaryTopicName(key + std::wstring(suffix)));
     if (!IsPathInside(topic, options_.DestinationPath)) {
@@ -643,8 +623,9 @@ void HTMLGenerator::WriteAppliesToSectionHeader(const TOCSection& section, const
 void HTMLGenerator::WriteAppliesToSection(const TOCSections& sections, const TOCDataGroup& data,
                                           std::wstring_view suffix) {
   WithErrorContext(L"HTMLGenerator::WriteAppliesToSection::", [&] {
+    const TOCSectionIndex index(sections, data);
     for (const auto& entry : sections) {
-      WriteAppliesToSectionHeader(*entry.item, data, suffix, sections);
+      WriteAppliesToSectionHeader(*entry.item, data, suffix, index);
       YieldToHost();
     }
   });

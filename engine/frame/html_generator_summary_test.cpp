@@ -316,11 +316,15 @@ TEST_F(SummaryTest, FailingPagesAreReportedOnceAtTheEnd) {
   LogCapture log;
   generator_->WriteOutput();
   EXPECT_EQ(generator_->PageErrors().Count(), 2);
+  // Each page with the file that could not be written and why.
   const std::wstring report =
-      L"Quillet encountered an errors writing output for one or more pages.\r\n"
-      L"Please contact Morvane technical support (support@morvane.example) for help in "
-      L"resolving the problem(s).\r\n\r\nThe following pages were affected:\r\n\r\n"
-      L"a.asp, b.asp";
+      L"Quillet encountered an errors writing output for one or more pages.\r\n\r\n"
+      L"The following pages were affected:\r\n"
+      L"a.asp: WebPage::WriteHTML::Unable to write the file [" +
+      out_.Path("missing/a.asp.html") +
+      L"]: No such file or directory.\r\n"
+      L"b.asp: WebPage::WriteHTML::Unable to write the file [" +
+      out_.Path("missing/b.asp.html") + L"]: No such file or directory.";
   ASSERT_EQ(events_.boxes.size(), 1u);
   EXPECT_EQ(events_.boxes[0], L"Quillet Internal Exception|16|" + report);
   EXPECT_TRUE(log.Contains(L" Error #0, " + report + L", Source = HTMLGenerator::WriteOutput::"));

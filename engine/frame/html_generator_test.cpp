@@ -181,6 +181,59 @@ TEST_F(HTMLGeneratorTest, AFailingFileIsSkippedWhenSilentAndAskedAboutOtherwise)
   SetYieldCallback(nullptr);
 }
 
+TEST_F(HTMLGeneratorTest, AFileLostToAnErrorFailsTheRunAtItsEnd) {
+  // The first yield of each file stands for memory running out while it is read.
+  SetYieldCallback([] { throw std::bad_alloc(); });
+  testing::LogCapture log;
+  TempDir site;
+  site.Write("b.asp", "<p>b</p>");
+  HTMLGenerator generator;
+  generator.SetSourcePath(site.Path());
+  generator.options().SilentMode = true;
+  for (const wchar_t* name : {L"a.asp", L"shop\\cart.asp", L"a.asp"}) {
+    generator.options().FileName = name;
+    generator.ProcessFile(L"");
+  }
+  generator.GetIncludes(L"b.asp");
+  SetYieldCallback(nullptr);
+  EXPECT_TRUE(
+      log.Contains(L" Error #7, HTMLGenerator::ProcessFile::Out of memory:: File: a.asp "
+                   L"Processing Step: Reading file a.asp ..., Source = "
+                   L"HTMLGenerator::ProcessFile::"));
+  EXPECT_EQ(generator.FailedFiles(),
+            (std::vector<std::wstring>{L"a.asp", L"shop\\cart.asp", L"b.asp"}));
+  try {
+    generator.ReportRunOutcome();
+    ADD_FAILURE() << "a run that lost files must fail";
+  } catch (const EngineError& e) {
+    EXPECT_EQ(e.Description(),
+              L"\r\nAn error stopped the documentation of 3 file(s), so the help is incomplete: "
+              L"a.asp, shop\\cart.asp, b.asp.\r\nThe log names the error of each.");
+  }
+
+  HTMLGenerator clean;
+  EXPECT_NO_THROW(clean.ReportRunOutcome());
+}
+
+TEST_F(HTMLGeneratorTest, TheEndOfARunNamesTheFilesOverTheExpansionLimit) {
+  TempDir site;
+  site.Write("big.inc", std::string(200000, 'x'));
+  std::string page;
+  for (int i = 0; i < 8; ++i)
+    page += "<!--#include file=\"big.inc\"-->";
+  site.Write("page.asp", page);
+  HTMLGenerator generator;
+  generator.SetSourcePath(site.Path());
+  generator.ProjectIncludes().SetExpansionLimitMB(1);
+  generator.GetIncludes(L"page.asp");
+  testing::LogCapture log;
+  EXPECT_NO_THROW(generator.ReportRunOutcome());
+  EXPECT_EQ(log.texts(), std::vector<std::wstring>{
+                             L"The include expansion limit of 1 MB was reached in 1 file(s); "
+                             L"includes were left out of: " +
+                             site.Path("page.asp") + L"."});
+}
+
 TEST_F(HTMLGeneratorTest, ProjectFileKeepsOneEntryPerPath) {
   HTMLGenerator generator;
   generator.ProjectFile(L"shop\\cart.asp");

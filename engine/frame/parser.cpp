@@ -8,6 +8,7 @@
 #include "engine/frame/external_file_list.h"
 #include "engine/frame/help_compiler.h"
 #include "engine/frame/linked_project.h"
+#include "engine/frame/output_folder.h"
 #include "engine/frame/project_run.h"
 #include "platform/error/error.h"
 #include "platform/fs/fs.h"
@@ -30,8 +31,13 @@ constexpr int32_t kPermissionDenied = 70;
   throw EngineError(number, std::wstring(source), std::wstring(message));
 }
 
+// The text without the double quotes around it (one at each end, or a lone one at either
+// end); quotes inside a path are part of its name.
 std::wstring WithoutQuotes(std::wstring_view text) {
-  return Replace(text, L"\"", L"");
+  std::wstring out(text);
+  if (!out.empty() && out.front() == L'"') out.erase(0, 1);
+  if (!out.empty() && out.back() == L'"') out.pop_back();
+  return out;
 }
 
 int32_t ReadLogLevelSetting() {
@@ -69,7 +75,7 @@ std::shared_ptr<HTMLGenerator> Parser::HTML(std::wstring_view compiler_folder,
 }
 
 void Parser::SetOutputPath(std::wstring_view path) {
-  output_path_ = Trim(WithoutQuotes(path));
+  output_path_ = Trim(WithoutQuotes(Trim(path)));
   if (!output_path_.empty() && (output_path_.back() == L'\\' || output_path_.back() == L'/')) {
     output_path_.pop_back();
   }
@@ -134,11 +140,31 @@ bool Parser::ProcessProject() {
   }
   BatchProject project = LoadProjectFile(path, any_user_default_);
   if (!output_path_.empty()) ApplyOutputOverride(project.Settings);
-  if (!FolderExists(project.Settings.OutputFolder)) {
+  BatchSettings& batch = project.Settings;
+  // Every folder is made absolute once, here, before anything is written or run, so that
+  // no later step (the build script's change of folder among them) depends on the current
+  // folder.
+  batch.OutputFolder = AbsolutePath(batch.OutputFolder);
+  batch.SourceFolder = AbsolutePath(batch.SourceFolder);
+  if (!batch.ExternalListPath.empty())
+    batch.ExternalListPath = AbsolutePath(batch.ExternalListPath);
+  // The help file and the help project are files of the output folder, nothing else.
+  if (!IsPlainFileName(batch.OutputFileName) || !IsPlainFileName(batch.ProjectName)) {
+    Fail(kProductSource,
+         L"\r\nThe help file name [" + batch.OutputFileName +
+             L"] is not a plain file name.\r\nThe project name names a file in the output "
+             L"folder: it may hold neither a folder (\"/\" or \"\\\") nor control characters, "
+             L"and may not be empty, \".\" or \"..\".  Please correct the project name.");
+  }
+  if (!FolderExists(batch.OutputFolder)) {
     Fail(kProductSource, L"\r\nAn error occured attempting to validate that the output path [" +
-                             project.Settings.OutputFolder +
+                             batch.OutputFolder +
                              L"] exists.\r\nPlease verify that the output path exists, and that "
                              L"write access is enabled for this path.");
+  }
+  if (const std::optional<std::wstring> conflict =
+          OutputFolderConflict(batch.SourceFolder, batch.OutputFolder)) {
+    Fail(kProductSource, *conflict);
   }
   RunProject(project);
   return true;
@@ -164,14 +190,14 @@ void Parser::RunProject(BatchProject& project) {
   }
 
   const std::wstring& output = batch.OutputFolder;
-  const std::wstring probe = BuildPath(output, L"Test.morvane");
-  if (!WriteFileBytes(probe, "")) {
+  // The probe is a new file of a fresh name, so no file already there is ever opened.
+  std::wstring reason;
+  if (!ProbeFolder(output, L"Test.morvane.", &reason)) {
     Fail(kParserSource,
          L"\r\nYou do not have sufficient rights to create a file in the output folder [" + output +
-             L"].",
+             L"] (" + reason + L").",
          kPermissionDenied);
   }
-  DeleteFile(probe, true);
   const std::wstring old_output = BuildPath(output, batch.OutputFileName);
   if (FileExists(old_output) && !DeleteFile(old_output, false)) {
     Fail(kParserSource,
@@ -258,6 +284,7 @@ void Parser::RunProject(BatchProject& project) {
   };
   EngineRunGenerator target(g);
   ProjectRun(std::move(run), std::move(hooks)).Run(target);
+  g.ReportRunOutcome();
 }
 
 }  // namespace quillet

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/common/engine_values.h"
 #include "engine/common/registry_access.h"
 #include "platform/error/error.h"
 #include "platform/fs/fs.h"
 #include "platform/text/encoding.h"
+#include "platform/text/text.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_support.h"
 
@@ -18,9 +21,10 @@ using testing::TempDir;
 constexpr std::wstring_view kWorkshopKey = L"Software\\Microsoft\\HTML Help Workshop";
 
 // A project file in `dir` naming `files`, with the output folder `output`.
-std::string ProjectText(const std::wstring& output, const std::vector<std::string>& files) {
+std::string ProjectText(const std::wstring& output, const std::vector<std::string>& files,
+                        const std::wstring& project = L"Site.chm") {
   std::wstring app = L"SaveDirectory\u00B4" + output + L"\u00B5LoadDirectory\u00B4/x/site\u00B5" +
-                     L"Project\u00B4Site.chm\u00B5Modern\u00B41\u00B5";
+                     L"Project\u00B4" + project + L"\u00B5Modern\u00B41\u00B5";
   std::wstring list;
   for (const std::string& f : files) {
     const std::wstring name = FromUtf8(f);
@@ -53,6 +57,7 @@ class ParserTest : public ::testing::Test {
   }
   TempDir tools_;
   TempDir site_;
+  TempDir out_;
 };
 
 TEST_F(ParserTest, NoProjectFile) {
@@ -67,16 +72,18 @@ TEST_F(ParserTest, NoCompiler) {
   DeleteValue(RegistryRoot::kCurrentUser, kWorkshopKey, L"InstallDir");
   Parser parser;
   parser.SetProjectFile(L"x.Quillet");
-  EXPECT_EQ(Fails(parser).rfind(L"\r\nThe Microsoft HTML Help Workshop compiler is not installed", 0),
-            0u);
+  EXPECT_EQ(
+      Fails(parser).rfind(L"\r\nThe Microsoft HTML Help Workshop compiler is not installed", 0),
+      0u);
 }
 
 TEST_F(ParserTest, ARelativeProjectIsLookedUpBesideTheEngineAndQuotedAsGiven) {
   Parser parser;
   parser.SetProjectFile(L" \"no-such-project.Quillet\" ");
-  EXPECT_EQ(Fails(parser),
-            L"\r\nThe project file no-such-project.Quillet was not found.\r\nPlease verify that the "
-            L"project file exists, and the name specified was entered correctly.");
+  EXPECT_EQ(
+      Fails(parser),
+      L"\r\nThe project file no-such-project.Quillet was not found.\r\nPlease verify that the "
+      L"project file exists, and the name specified was entered correctly.");
 }
 
 TEST_F(ParserTest, MissingOutputFolder) {
@@ -104,25 +111,66 @@ TEST_F(ParserTest, OutputOverrideSetsFolderAndFileName) {
 }
 
 TEST_F(ParserTest, EmptyFileList) {
-  site_.Write("site.Quillet", ProjectText(site_.Path(), {}));
+  site_.Write("site.Quillet", ProjectText(out_.Path(), {}));
   Parser parser;
   parser.SetProjectFile(site_.Path("site.Quillet"));
   EXPECT_EQ(Fails(parser), L"\r\nYou have not selected any files to process.");
 }
 
 TEST_F(ParserTest, ALockedOldOutputFileStopsTheRun) {
-  site_.Write("site.Quillet", ProjectText(site_.Path("out"), {"a.asp"}));
-  site_.Write("out/Site.chm", "old");
-  SetReadOnly(site_.Path("out/Site.chm"));
+  site_.Write("site.Quillet", ProjectText(out_.Path(), {"a.asp"}));
+  out_.Write("Site.chm", "old");
+  SetReadOnly(out_.Path("Site.chm"));
   Parser parser;
   parser.SetProjectFile(site_.Path("site.Quillet"));
   int32_t number = 0;
   EXPECT_EQ(Fails(parser, &number),
-            L"\r\nThe output file " + site_.Path("out/Site.chm") +
+            L"\r\nThe output file " + out_.Path("Site.chm") +
                 L" is currently either read-only or open or you do not have sufficient permission "
                 L"to modify it.\r\nQuillet will not be able to compile a new version until this "
                 L"is resolved.");
   EXPECT_EQ(number, 70);
+}
+
+TEST_F(ParserTest, TheHelpFileNameIsAPlainFileName) {
+  out_.Write("keep.txt", "precious");
+  for (const wchar_t* name : {L"../victim.txt", L"../out/keep.txt", L"a/b.chm", L".chm"}) {
+    site_.Write("site.Quillet", ProjectText(out_.Path(), {"a.asp"}, name));
+    Parser parser;
+    parser.SetProjectFile(site_.Path("site.Quillet"));
+    EXPECT_EQ(Fails(parser),
+              L"\r\nThe help file name [" + std::wstring(name) +
+                  L"] is not a plain file name.\r\nThe project name names a file in the output "
+                  L"folder: it may hold neither a folder (\"/\" or \"\\\") nor control "
+                  L"characters, and may not be empty, \".\" or \"..\".  Please correct the "
+                  L"project name.");
+  }
+  EXPECT_EQ(testing::ReadBytes(out_.path() / "keep.txt"), "precious");
+}
+
+TEST_F(ParserTest, AnOutputFolderInsideTheSiteIsRefused) {
+  // The source folder follows the project file: the site is the project file's folder.
+  site_.Write("help/old.html", "");
+  for (const std::wstring& output : {site_.Path(), site_.Path("help")}) {
+    site_.Write("site.Quillet", ProjectText(output, {"a.asp"}));
+    Parser parser;
+    parser.SetProjectFile(site_.Path("site.Quillet"));
+    EXPECT_EQ(
+        Fails(parser).rfind(
+            L"\r\nThe output folder [" + output + L"] is the source folder or lies inside it [", 0),
+        0u);
+  }
+}
+
+TEST_F(ParserTest, OnlyTheQuotesAroundTheOutputPathAreDropped) {
+  const std::wstring folder = out_.Path("a\"b");
+  std::filesystem::create_directories(ToUtf8(folder));
+  site_.Write("site.Quillet", ProjectText(L"/nowhere", {}));
+  Parser parser;
+  parser.SetProjectFile(site_.Path("site.Quillet"));
+  parser.SetOutputPath(L" \"" + folder + L"\" ");
+  // The folder was found (with its quote): the run went on to the empty file list.
+  EXPECT_EQ(Fails(parser), L"\r\nYou have not selected any files to process.");
 }
 
 TEST_F(ParserTest, HTMLReturnsOneGenerator) {

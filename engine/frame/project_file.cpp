@@ -11,6 +11,7 @@ namespace {
 
 constexpr int32_t kFileNotFoundError = 53;
 constexpr int32_t kPermissionDeniedError = 70;
+constexpr int32_t kBadFileFormatError = 321;
 
 Attributes NewCollection(std::wstring_view field, std::wstring_view record) {
   Attributes collection;
@@ -103,6 +104,12 @@ BatchProject LoadProjectFile(std::wstring_view path, bool acl) {
   }
   const std::optional<std::string> bytes = ReadFileBytes(*resolved);
   if (!bytes) RaiseLoadError(path, kPermissionDeniedError, L"Permission denied");
+  // A project file is text: a NUL byte would cut a folder or a name short somewhere later.
+  if (const size_t nul = bytes->find('\0'); nul != std::string::npos) {
+    RaiseLoadError(path, kBadFileFormatError,
+                   L"Invalid file format: the file holds a NUL byte (at byte " +
+                       ToText(static_cast<long long>(nul)) + L"), so it is not a project file.");
+  }
   ProjectFileCollections collections = ParseProjectFileText(DecodeCp1252(*bytes));
 
   BatchProject project{{}, std::move(collections.ProjectFiles)};

@@ -170,6 +170,26 @@ TEST_F(ProjectFileTest, AMissingFileIsLoggedAndRaised) {
             std::vector<std::wstring>{L" Error #53, " + expected + L", Source = Quillet"});
 }
 
+TEST_F(ProjectFileTest, ANulByteIsAnInvalidFormat) {
+  // A NUL inside the output folder's value would cut the folder short later on.
+  std::string bytes = ProjectBytes({{L"Project", L"A.chm"}, {L"SaveDirectory", L"/tmp/outX"}});
+  bytes[bytes.find("outX") + 3] = '\0';
+  const std::wstring path = FromUtf8(dir_.Write("nul.Quillet", bytes).string());
+  testing::LogCapture log;
+  try {
+    LoadProjectFile(path, false);
+    FAIL() << "no error";
+  } catch (const EngineError& e) {
+    EXPECT_EQ(e.Number(), 321);
+    EXPECT_EQ(e.Description(),
+              L"\r\nAn error was encountered loading the project file " + path +
+                  L".\r\nThe error returned was: Invalid file format: the file holds a NUL byte "
+                  L"(at byte " +
+                  ToText(static_cast<long long>(bytes.find('\0'))) +
+                  L"), so it is not a project file.");
+  }
+}
+
 TEST_F(ProjectFileTest, LineFeedsAloneReadTheSame) {
   std::string bytes = ProjectBytes({{L"Project", L"A.chm"}}, {{L"/a.asp", L"a.asp"}});
   std::string unix_bytes;

@@ -243,7 +243,7 @@ TEST(HelpProjectFilesTest, AFileThatCannotBeWrittenRaisesWithTheContext) {
   } catch (const EngineError& e) {
     EXPECT_EQ(e.Description(),
               L"HTMLGenerator::WriteHHP::Unable to write the file "
-              L"[/nonexistent-quillet-folder/Site.hhp].");
+              L"[/nonexistent-quillet-folder/Site.hhp]: No such file or directory.");
   }
 }
 

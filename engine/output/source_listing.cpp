@@ -149,22 +149,29 @@ std::wstring EscapeListingText(std::wstring_view text) {
 
 std::wstring ListingBody(std::wstring_view text, bool colorize, bool library, int32_t language) {
   if (!colorize) return EscapeListingText(text);
-  TextBlocks blocks;
-  // A page whose directive makes JScript its server language has JScript ASP blocks.
-  if (!library) {
-    static const RegExp directive(L"<%@[^%]*\\blanguage\\s*=\\s*[\"']?(\\w+)", false, true);
-    const RegExpMatches found =
-        directive.Execute(text.substr(0, std::min<size_t>(text.size(), 4096)));
-    if (!found.empty()) {
-      const std::wstring name = LCase(found[0].SubMatches[0]);
-      if (name == L"jscript" || name == L"javascript" || name == L"ecmascript") {
-        blocks.SetServerScriptLanguage(eJScript);
+  // The coloured text is several times the size of the source: each stage lets go of the one
+  // before it, so no more than two of them are held at once.
+  std::wstring coloured;
+  {
+    TextBlocks blocks;
+    // A page whose directive makes JScript its server language has JScript ASP blocks.
+    if (!library) {
+      static const RegExp directive(L"<%@[^%]*\\blanguage\\s*=\\s*[\"']?(\\w+)", false, true);
+      const RegExpMatches found =
+          directive.Execute(text.substr(0, std::min<size_t>(text.size(), 4096)));
+      if (!found.empty()) {
+        const std::wstring name = LCase(found[0].SubMatches[0]);
+        if (name == L"jscript" || name == L"javascript" || name == L"ecmascript") {
+          blocks.SetServerScriptLanguage(eJScript);
+        }
       }
     }
+    blocks.SectionByType(text, library, language, false);
+    ColorCoder::ColorCode(blocks);
+    coloured = blocks.JoinFromTokens();
   }
-  blocks.SectionByType(text, library, language, false);
-  ColorCoder::ColorCode(blocks);
-  return EscapeListingText(UnmaskScriptEscapes(blocks.JoinFromTokens()));
+  coloured = UnmaskScriptEscapes(coloured);
+  return EscapeListingText(coloured);
 }
 
 void WriteSourceCode(const SourceListingPage& page, std::wstring_view text,
@@ -201,16 +208,19 @@ void WriteSourceCode(const SourceListingPage& page, std::wstring_view text,
     bool library = false;
     const int32_t language = ListingLanguage(file, library);
     file.Release();
-    std::wstring listing = L"<table border=\"0\"><tr><td nowrap class='clsSource'> ";
-    listing += ListingBody(source, ColorizeListings(), library, language);
-    listing += L"</td></tr></table>";
+    std::wstring listing = ListingBody(source, ColorizeListings(), library, language);
     source.clear();
+    source.shrink_to_fit();
+    listing.insert(0, L"<table border=\"0\"><tr><td nowrap class='clsSource'> ");
+    listing += L"</td></tr></table>";
 
     Fill(topic, L"##TemplateDesc", L"");
     Fill(topic, L"##TemplateHeader", page.page_header);
     Fill(topic, L"##TemplateCopy", page.copyright);
     // The listing goes in last, so that no placeholder text inside the source is replaced.
     Fill(topic, L"##TemplateLinks", listing);
+    listing.clear();
+    listing.shrink_to_fit();
 
     WriteTopic(page, std::wstring(link_name) + L"_src", topic);
     if (!StartsWith(link_name, L"!")) {

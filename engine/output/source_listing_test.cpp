@@ -197,7 +197,7 @@ TEST_F(WriteSourceCodeTest, FailureNamesTheFile) {
   } catch (const EngineError& error) {
     EXPECT_EQ(error.Description(), L"HTMLGenerator::WriteSourceCode::Unable to write the file [" +
                                        dir_.Path("missing/a.asp_src.html") +
-                                       L"]. File: shop\\a.asp");
+                                       L"]: No such file or directory. File: shop\\a.asp");
   }
 }
 

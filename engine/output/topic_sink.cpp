@@ -1,5 +1,6 @@
 #include "engine/output/topic_sink.h"
 
+#include "engine/common/output_file.h"
 #include "platform/error/error.h"
 #include "platform/fs/fs.h"
 #include "platform/text/encoding.h"
@@ -24,9 +25,7 @@ void TopicSink::Write(const std::wstring& path, std::wstring_view text, Encoding
   CheckInside(path);
   const std::string bytes =
       encoding == Encoding::kUtf8 ? EncodeUtf8(text) : EncodeCp1252WithReferences(text);
-  if (!WriteFileBytes(path, bytes)) {
-    throw EngineError(kEngineErrorNumber, source_, L"Unable to write the file [" + path + L"].");
-  }
+  WriteOutputFile(path, bytes, source_);
   if (record_temp_file_ && recorded_.insert(path).second) record_temp_file_(path);
 }
 

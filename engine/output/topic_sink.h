@@ -32,10 +32,10 @@ class TopicSink {
   // `path` lies inside the output folder.
   void CheckInside(const std::wstring& path) const;
 
-  // Writes `text` as the file `path` in `encoding` and records it (once, however often this
-  // sink writes it). Raises, before writing anything, for a path outside the output folder
-  // (as CheckInside), and "Unable to write the file [path]." when the file cannot be
-  // written.
+  // Writes `text` as the file `path` in `encoding` (WriteOutputFile: a new file renamed over
+  // the old one) and records it (once, however often this sink writes it). Raises, before
+  // writing anything, for a path outside the output folder (as CheckInside), and "Unable to
+  // write the file [path]: reason." when the file cannot be written.
   void Write(const std::wstring& path, std::wstring_view text, Encoding encoding = Encoding::kUtf8);
 
  private:

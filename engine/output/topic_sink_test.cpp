@@ -65,7 +65,8 @@ TEST(TopicSinkTest, AFileThatCannotBeWrittenRaises) {
     sink.Write(path, L"x");
     FAIL();
   } catch (const EngineError& e) {
-    EXPECT_EQ(e.Description(), L"Unable to write the file [" + path + L"].");
+    EXPECT_TRUE(StartsWith(e.Description(), L"Unable to write the file [" + path + L"]: "))
+        << ToUtf8(e.Description());
   }
 }
 

@@ -493,8 +493,8 @@ TEST_F(WebPageTest, AFileThatCannotBeWrittenIsLoggedAndRaised) {
     page.WriteHTML(context_);
     FAIL() << "no error";
   } catch (const EngineError& error) {
-    const std::wstring expected =
-        L"WebPage::WriteHTML::Unable to write the file [" + Out(L"missing") + L"/a.asp.html].";
+    const std::wstring expected = L"WebPage::WriteHTML::Unable to write the file [" +
+                                  Out(L"missing") + L"/a.asp.html]: No such file or directory.";
     EXPECT_EQ(error.Description(), expected);
     bool logged = false;
     for (const std::wstring& line : log.texts())

@@ -188,6 +188,34 @@ TEST(ActivationTest, RegsvrToolRegistersAndReportsFailures) {
   EXPECT_NE(std::system((regsvr + " >/dev/null 2>&1").c_str()), 0);
 }
 
+TEST(ActivationTest, RegsvrToolLeavesOtherLinesAsTheyWere) {
+  RegistryFolder registry;
+  // A user hive kept by hand and by other programs: comments, values of every other type,
+  // another class, a section of the machine hive, LF line ends in part.
+  const std::string original =
+      "Windows Registry Editor Version 5.00\r\n"
+      "\r\n"
+      "; written by the desktop's own tools\r\n"
+      "[HKEY_CURRENT_USER\\Software\\Classes\\CLSID\\{11111111-2222-3333-4444-555555555555}]\r\n"
+      "@=\"Other class\"\r\n"
+      "\"Flags\"=hex:01,00,00,00\r\n"
+      "\"Path\"=hex(2):25,00,54,00,4d,00,50,00,25,00,00,00\r\n"
+      "\"Names\"=hex(7):61,00,00,00,\\\r\n"
+      "  00,00\r\n"
+      "\"Stamp\"=qword:00000001deadbeef\r\n"
+      "\r\n"
+      "[HKEY_LOCAL_MACHINE\\Software\\Elsewhere]\n"
+      "\"kept\"=\"yes\"\n";
+  registry.dir().Write("user.reg", original);
+  const std::string regsvr = QUILLET_REGSVR_PATH;
+  const std::string library = QUILLET_TEST_COMPONENT_PATH;
+  ASSERT_EQ(std::system((regsvr + " " + library + " >/dev/null").c_str()), 0);
+  const std::string registered = testing::ReadBytes(registry.dir().path() / "user.reg");
+  EXPECT_EQ(registered.substr(0, original.size()), original);
+  ASSERT_EQ(std::system((regsvr + " -u " + library + " >/dev/null").c_str()), 0);
+  EXPECT_EQ(testing::ReadBytes(registry.dir().path() / "user.reg"), original);
+}
+
 TEST(ActivationTest, RegsvrToolSetsSingleValues) {
   RegistryFolder registry;
   const std::string regsvr = QUILLET_REGSVR_PATH;

@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <random>
 
 #include "platform/text/text.h"
 
@@ -49,6 +52,72 @@ int OpenForWriting(const std::string& path, bool append) {
   }
   const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
   return ::open(path.c_str(), flags, 0666);
+}
+
+std::wstring ErrorText(int number) {
+  return FromUtf8(std::strerror(number));
+}
+
+// Creates a file that did not exist, named `prefix` and a random suffix, in `folder` ("" for
+// the current one). Returns its descriptor (and name), or -1 with errno set.
+int CreateFreshFile(const std::string& folder, const std::string& prefix, mode_t mode,
+                    std::string* name) {
+  thread_local std::mt19937_64 random(std::random_device{}() ^ static_cast<uint64_t>(::getpid()));
+  static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string candidate = folder.empty() ? std::string() : folder + "/";
+    candidate += prefix;
+    uint64_t bits = random();
+    for (int i = 0; i < 10; ++i, bits /= 36)
+      candidate.push_back(kDigits[bits % 36]);
+    const int fd =
+        ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+    if (fd >= 0) {
+      *name = std::move(candidate);
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// Puts a new file at `target` made by `fill` (which writes to the descriptor and returns 0
+// or an errno value): written under a fresh name in the same folder, then renamed over
+// `target`. An existing folder or read-only file at `target` is refused; the mode of an
+// existing file is kept, a new one gets `mode` (less the process's umask).
+template <typename Fill>
+bool ReplaceWith(const std::string& target, mode_t mode, Fill&& fill, std::wstring* error) {
+  auto fail = [&](int number) {
+    if (error != nullptr) *error = ErrorText(number);
+    return false;
+  };
+  struct stat st;
+  bool keep_mode = false;
+  if (::lstat(target.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return fail(EISDIR);
+    if (S_ISREG(st.st_mode)) {
+      if (IsReadOnlyMode(st.st_mode)) return fail(EACCES);
+      keep_mode = true;
+    }
+  }
+  const size_t slash = target.rfind('/');
+  const std::string folder =
+      slash == std::string::npos ? std::string() : target.substr(0, slash == 0 ? 1 : slash);
+  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+  std::string temp;
+  const int fd =
+      CreateFreshFile(folder == "/" ? std::string() : folder, "." + name + ".", mode, &temp);
+  if (fd < 0) return fail(errno);
+  int number = fill(fd);
+  if (number == 0 && keep_mode && ::fchmod(fd, st.st_mode & 07777) != 0) number = errno;
+  if (::close(fd) != 0 && number == 0) number = errno;
+  if (number == 0 && ::rename(temp.c_str(), target.c_str()) != 0) number = errno;
+  if (number != 0) {
+    ::unlink(temp.c_str());
+    return fail(number);
+  }
+  return true;
 }
 
 bool LessName(const std::wstring& a, const std::wstring& b) {
@@ -212,6 +281,28 @@ bool WriteFileBytes(std::wstring_view path, std::string_view bytes) {
   return writer.Close();
 }
 
+bool ReplaceFileBytes(std::wstring_view path, std::string_view bytes, std::wstring* error) {
+  return ReplaceWith(
+      Native(path), 0666,
+      [&](int fd) {
+        errno = 0;
+        return WriteAll(fd, bytes) ? 0 : (errno != 0 ? errno : EIO);
+      },
+      error);
+}
+
+bool ProbeFolder(std::wstring_view folder, std::wstring_view prefix, std::wstring* error) {
+  std::string name;
+  const int fd = CreateFreshFile(Native(folder), Native(prefix), 0666, &name);
+  if (fd < 0) {
+    if (error != nullptr) *error = ErrorText(errno);
+    return false;
+  }
+  ::close(fd);
+  ::unlink(name.c_str());
+  return true;
+}
+
 bool AppendFileBytes(std::wstring_view path, std::string_view bytes) {
   FileWriter writer;
   if (!writer.OpenForAppend(path)) return false;
@@ -250,7 +341,8 @@ bool IsReadOnly(std::wstring_view path) {
 bool ClearReadOnly(std::wstring_view path) {
   const std::string native = Native(path);
   struct stat st;
-  if (!StatPath(native, &st)) return false;
+  // Never through a link: the file it points to is not ours to change.
+  if (::lstat(native.c_str(), &st) != 0 || S_ISLNK(st.st_mode)) return false;
   if (!IsReadOnlyMode(st.st_mode)) return true;
   return ::chmod(native.c_str(), (st.st_mode & 07777) | S_IWUSR) == 0;
 }
@@ -268,38 +360,46 @@ bool CopyFile(std::wstring_view from, std::wstring_view to, bool overwrite) {
   struct stat source_st;
   if (!StatPath(source, &source_st) || S_ISDIR(source_st.st_mode)) return false;
   struct stat target_st;
-  if (StatPath(target, &target_st)) {
-    if (!overwrite || S_ISDIR(target_st.st_mode) || IsReadOnlyMode(target_st.st_mode)) {
-      return false;
-    }
+  if (::lstat(target.c_str(), &target_st) == 0) {
+    if (!overwrite) return false;
     if (target_st.st_dev == source_st.st_dev && target_st.st_ino == source_st.st_ino) {
-      return false;  // copying a file onto itself would truncate it
+      return false;  // the source itself; copying it onto itself gains nothing
     }
   }
   const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return false;
-  const int out =
-      ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, source_st.st_mode & 07777);
-  if (out < 0) {
-    ::close(in);
-    return false;
-  }
-  bool ok = true;
-  char buffer[1 << 16];
-  for (;;) {
-    const ssize_t n = ::read(in, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ok = false;
-    if (n <= 0) break;
-    if (!WriteAll(out, std::string_view(buffer, static_cast<size_t>(n)))) {
-      ok = false;
-      break;
-    }
-  }
+  const bool ok = ReplaceWith(
+      target, source_st.st_mode & 07777,
+      [&](int out) {
+        char buffer[1 << 16];
+        for (;;) {
+          const ssize_t n = ::read(in, buffer, sizeof buffer);
+          if (n < 0 && errno == EINTR) continue;
+          if (n < 0) return errno;
+          if (n == 0) break;
+          errno = 0;
+          if (!WriteAll(out, std::string_view(buffer, static_cast<size_t>(n)))) {
+            return errno != 0 ? errno : EIO;
+          }
+        }
+        return ::fchmod(out, source_st.st_mode & 07777) == 0 ? 0 : errno;
+      },
+      nullptr);
   ::close(in);
-  if (::close(out) != 0) ok = false;
-  if (ok) ::chmod(target.c_str(), source_st.st_mode & 07777);
   return ok;
+}
+
+bool IsSymbolicLink(std::wstring_view path) {
+  struct stat st;
+  return ::lstat(Native(path).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+std::optional<std::wstring> RealPath(std::wstring_view path) {
+  char* real = ::realpath(Native(path).c_str(), nullptr);
+  if (real == nullptr) return std::nullopt;
+  std::wstring result = FromUtf8(real);
+  std::free(real);
+  return result;
 }
 
 bool DeleteFile(std::wstring_view path, bool force) {

@@ -39,6 +39,15 @@ std::wstring CollapseDots(std::wstring_view path);
 // folder.
 bool IsPathInside(std::wstring_view path, std::wstring_view folder);
 
+// `path` made absolute, by text: a relative path is taken from the current folder, then
+// CollapseDots. Empty stays empty; Windows forms ("X:...", "\\...") are returned as they are.
+// Folders that enter from outside are made absolute once, with this, before anything runs.
+std::wstring AbsolutePath(std::wstring_view path);
+
+// True for a name that can only name a file inside a folder: not empty, not "." or "..", and
+// without a separator ("/" or "\") or a control character.
+bool IsPlainFileName(std::wstring_view name);
+
 // Path splitting. Both "/" and "\" count as separators here, so stored Windows-form text
 // splits the same way; a trailing separator is ignored.
 // The folder part: "/a/b.txt" -> "/a", "/a" -> "/", "b.txt" -> "".
@@ -62,6 +71,8 @@ bool FolderExists(std::wstring_view path);
 // when some part matches no entry. Where several entries match a part, the one that sorts
 // first by code point wins.
 std::optional<std::wstring> ResolvePath(std::wstring_view path);
+// The path with every link resolved (the real location), or nothing when it does not exist.
+std::optional<std::wstring> RealPath(std::wstring_view path);
 
 // --- Reading -----------------------------------------------------------------------------
 
@@ -91,9 +102,21 @@ class FileReader {
 
 // --- Writing -----------------------------------------------------------------------------
 
-// Creates or overwrites `path` with `bytes`. False when the folder is missing, the file is
-// read-only or the write fails.
+// Creates or overwrites `path` with `bytes`, writing into the existing file (a link is
+// followed). False when the folder is missing, the file is read-only or the write fails.
 bool WriteFileBytes(std::wstring_view path, std::string_view bytes);
+// Puts a file of `bytes` at `path` without ever writing into what is there: a new file of a
+// fresh name is written in the same folder and renamed over `path`, so a link named `path`
+// is replaced, never followed, and a file linked elsewhere keeps its content. False, with
+// the reason in `error` when given ("No space left on device"), when the folder is missing
+// or takes no new file, `path` is a read-only file or a folder, or the write fails; the new
+// file is then removed and `path` is left as it was. Use it for everything a run writes.
+bool ReplaceFileBytes(std::wstring_view path, std::string_view bytes,
+                      std::wstring* error = nullptr);
+// Creates a new, empty file of a fresh name starting with `prefix` in `folder` and deletes
+// it again: true when the folder takes new files. Never opens an existing file. On failure
+// `error` gets the reason.
+bool ProbeFolder(std::wstring_view folder, std::wstring_view prefix, std::wstring* error = nullptr);
 // Appends to `path`, creating it when missing; false as for WriteFileBytes.
 bool AppendFileBytes(std::wstring_view path, std::string_view bytes);
 
@@ -122,13 +145,17 @@ class FileWriter {
 // --- Files and folders -------------------------------------------------------------------
 
 bool IsReadOnly(std::wstring_view path);
-// Gives the owner write permission back; false when the file is missing or it fails.
+// True when `path` itself is a symbolic link (whatever it points to).
+bool IsSymbolicLink(std::wstring_view path);
+// Gives the owner write permission back; false when the file is missing, is a symbolic link
+// (the file it points to is left alone) or it fails.
 bool ClearReadOnly(std::wstring_view path);
 // Takes every write permission away (tests and callers that protect a file).
 bool SetReadOnly(std::wstring_view path);
 
 // Copies a file. An existing target is replaced only with `overwrite`, and never when it is
-// read-only. The target keeps the source's permission bits.
+// read-only; it is replaced as by ReplaceFileBytes (a link in its place is not followed).
+// The target keeps the source's permission bits.
 bool CopyFile(std::wstring_view from, std::wstring_view to, bool overwrite);
 // Deletes a file. A read-only file is deleted only with `force`, which clears the read-only
 // state first. False when the file is missing or cannot be deleted.

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "platform/text/text.h"
 #include "tests/support/test_support.h"
@@ -94,6 +96,28 @@ TEST(PathTextTest, BuildPath) {
               {L"/out", L"", L"/out"}};
   for (const Row& row : rows)
     EXPECT_EQ(BuildPath(row.folder, row.name), row.expected);
+}
+
+TEST(PathTextTest, AbsolutePath) {
+  const std::wstring current = FromUtf8(std::filesystem::current_path().string());
+  struct Row {
+    std::wstring path, expected;
+  } rows[] = {{L"/srv/./site/../out/", L"/srv/out"},
+              {L"out", current + L"/out"},
+              {L"./out/../help", current + L"/help"},
+              {L"", L""},
+              {L"D:\\Help", L"D:\\Help"},
+              {L"\\\\server\\share", L"\\\\server\\share"}};
+  for (const Row& row : rows)
+    EXPECT_EQ(AbsolutePath(row.path), row.expected) << ToUtf8(row.path);
+}
+
+TEST(PathTextTest, PlainFileNames) {
+  for (const wchar_t* name : {L"Site.chm", L"a..b.chm", L"..chm", L"Hand Book (2).chm"})
+    EXPECT_TRUE(IsPlainFileName(name)) << ToUtf8(name);
+  for (const wchar_t* name : {L"", L".", L"..", L"../victim.txt", L"a/b.chm", L"a\\b.chm",
+                              L"x\nCompiled file=y.chm", L"tab\there"})
+    EXPECT_FALSE(IsPlainFileName(name)) << ToUtf8(name);
 }
 
 class FsTest : public ::testing::Test {
@@ -197,6 +221,57 @@ TEST_F(FsTest, CopyHonoursOverwriteAndReadOnlyTargets) {
   EXPECT_EQ(ReadBytes(dir_.path() / "a.txt"), "source");
   EXPECT_FALSE(CopyFile(P("missing"), P("d.txt"), true));
   EXPECT_FALSE(FileExists(P("d.txt")));
+}
+
+TEST_F(FsTest, ReplacingNeverWritesThroughALinkOrIntoTheOldFile) {
+  namespace fs = std::filesystem;
+  dir_.Write("victim.txt", "precious");
+  dir_.Write("out/hard.html", "old");
+  fs::create_directory(dir_.path() / "out/folder");
+  fs::create_symlink(dir_.path() / "victim.txt", dir_.path() / "out/link.html");
+  fs::create_hard_link(dir_.path() / "out/hard.html", dir_.path() / "hard-elsewhere.txt");
+  std::wstring error;
+  EXPECT_TRUE(ReplaceFileBytes(P("out/link.html"), "new", &error));
+  EXPECT_TRUE(ReplaceFileBytes(P("out/hard.html"), "new", &error));
+  EXPECT_EQ(ReadBytes(dir_.path() / "out/link.html"), "new");
+  EXPECT_FALSE(fs::is_symlink(dir_.path() / "out/link.html"));
+  EXPECT_EQ(ReadBytes(dir_.path() / "victim.txt"), "precious");
+  EXPECT_EQ(ReadBytes(dir_.path() / "hard-elsewhere.txt"), "old");
+
+  EXPECT_FALSE(ReplaceFileBytes(P("out/folder"), "x", &error));
+  EXPECT_EQ(error, L"Is a directory");
+  EXPECT_FALSE(ReplaceFileBytes(P("missing/a.html"), "x", &error));
+  EXPECT_EQ(error, L"No such file or directory");
+  SetReadOnly(P("out/hard.html"));
+  EXPECT_FALSE(ReplaceFileBytes(P("out/hard.html"), "x", &error));
+  EXPECT_EQ(ReadBytes(dir_.path() / "out/hard.html"), "new");
+  // A copy replaces a link in its place too; a read-only file behind a link keeps its mode.
+  SetReadOnly(P("victim.txt"));
+  fs::create_symlink(dir_.path() / "victim.txt", dir_.path() / "out/copy.css");
+  EXPECT_FALSE(ClearReadOnly(P("out/copy.css")));
+  EXPECT_TRUE(IsReadOnly(P("victim.txt")));
+  EXPECT_TRUE(CopyFile(P("out/link.html"), P("out/copy.css"), true));
+  EXPECT_EQ(ReadBytes(dir_.path() / "out/copy.css"), "new");
+  EXPECT_EQ(ReadBytes(dir_.path() / "victim.txt"), "precious");
+  // Nothing else is left in the folder.
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir_.path() / "out"))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"copy.css", "folder", "hard.html", "link.html"}));
+}
+
+TEST_F(FsTest, TheProbeNeverOpensAFileThatIsThere) {
+  namespace fs = std::filesystem;
+  dir_.Write("victim.txt", "precious");
+  fs::create_symlink(dir_.path() / "victim.txt", dir_.path() / "Test.morvane");
+  std::wstring error;
+  EXPECT_TRUE(ProbeFolder(P(), L"Test.morvane", &error));
+  EXPECT_EQ(ReadBytes(dir_.path() / "victim.txt"), "precious");
+  EXPECT_TRUE(fs::is_symlink(dir_.path() / "Test.morvane"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 2);
+  EXPECT_FALSE(ProbeFolder(P("missing"), L"Test.morvane", &error));
+  EXPECT_EQ(error, L"No such file or directory");
 }
 
 TEST_F(FsTest, Folders) {

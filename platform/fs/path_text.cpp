@@ -67,6 +67,25 @@ std::wstring CollapseDots(std::wstring_view path) {
   return out;
 }
 
+std::wstring AbsolutePath(std::wstring_view path) {
+  const std::wstring normal = NormalizePath(path);
+  if (normal.empty()) return normal;
+  if (IsAbsolutePath(path) && normal[0] != kPathSeparator) return std::wstring(path);
+  if (StartsWith(path, L"\\\\")) return std::wstring(path);
+  if (normal[0] == kPathSeparator) return CollapseDots(normal);
+  std::error_code ec;
+  const std::wstring current = FromUtf8(std::filesystem::current_path(ec).string());
+  return CollapseDots(current + kPathSeparator + normal);
+}
+
+bool IsPlainFileName(std::wstring_view name) {
+  if (name.empty() || name == L"." || name == L"..") return false;
+  for (wchar_t c : name) {
+    if (IsSeparator(c) || c < 0x20 || c == 0x7F) return false;
+  }
+  return true;
+}
+
 bool IsPathInside(std::wstring_view path, std::wstring_view folder) {
   auto absolute = [](std::wstring_view p) {
     std::wstring normal = NormalizePath(p);

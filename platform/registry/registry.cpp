@@ -10,7 +10,9 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <map>
+#include <memory>
 #include <mutex>
 
 #include "platform/fs/fs.h"
@@ -59,6 +61,14 @@ RegistryWarningHandler& WarningHandler() {
   return handler;
 }
 
+// Identity, size and times of a file: a new version of it changes at least one.
+std::string Signature(const struct stat& st) {
+  return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + ":" +
+         std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +
+         std::to_string(st.st_mtim.tv_nsec) + ":" + std::to_string(st.st_ctim.tv_sec) + "." +
+         std::to_string(st.st_ctim.tv_nsec);
+}
+
 // Reports the warnings of a hive file once per version of it (identity, size and time), so
 // a bad line is not reported again at every read.
 void ReportWarnings(const std::wstring& path, const struct stat& st,
@@ -67,10 +77,7 @@ void ReportWarnings(const std::wstring& path, const struct stat& st,
   {
     std::lock_guard<std::mutex> lock(WarningMutex());
     static std::map<std::wstring, std::string> reported;
-    const std::string signature = std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) +
-                                  ":" + std::to_string(st.st_size) + ":" +
-                                  std::to_string(st.st_mtim.tv_sec) + "." +
-                                  std::to_string(st.st_mtim.tv_nsec);
+    const std::string signature = Signature(st);
     std::string& last = reported[path];
     if (last == signature) return;
     last = signature;
@@ -81,20 +88,69 @@ void ReportWarnings(const std::wstring& path, const struct stat& st,
     handler(warning);
 }
 
+// The parsed hives, one per file, kept while the file is unchanged.
+struct CachedHive {
+  std::string signature;  // identity, size and times of the file parsed
+  std::string bytes;
+  std::shared_ptr<const Hive> hive;
+};
+
+// True when the file's times are old enough that a change since would have moved them: file
+// system clocks tick in steps of some milliseconds, so two writes of the same size within
+// one step look alike.
+bool TimesAreSettled(const struct stat& st) {
+  timespec now;
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return now.tv_sec - st.st_ctim.tv_sec >= 2;
+}
+
+std::mutex& CacheMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+std::map<std::wstring, CachedHive>& Cache() {
+  static std::map<std::wstring, CachedHive> cache;
+  return cache;
+}
+
 // Loads a hive; a missing file is an empty hive. 5 when the file exists but cannot be read.
-int32_t LoadHive(HiveId id, Hive* hive) {
+int32_t LoadHive(HiveId id, std::shared_ptr<const Hive>* hive) {
   const std::wstring path = HivePath(id);
   const std::string native = ToUtf8(path);
   struct stat st;
   if (::stat(native.c_str(), &st) != 0) {
-    *hive = Hive();
+    *hive = std::make_shared<const Hive>(RootName(id));
     return errno == ENOENT || errno == ENOTDIR ? kRegistrySuccess : kRegistryAccessDenied;
+  }
+  const std::string signature = Signature(st);
+  {
+    std::lock_guard<std::mutex> lock(CacheMutex());
+    auto found = Cache().find(path);
+    if (found != Cache().end() && found->second.signature == signature && TimesAreSettled(st)) {
+      *hive = found->second.hive;
+      return kRegistrySuccess;
+    }
   }
   std::optional<std::string> bytes = ReadFileBytes(path);
   if (!bytes) return kRegistryAccessDenied;
+  {
+    std::lock_guard<std::mutex> lock(CacheMutex());
+    auto found = Cache().find(path);
+    if (found != Cache().end() && found->second.bytes == *bytes) {
+      found->second.signature = signature;
+      *hive = found->second.hive;
+      return kRegistrySuccess;
+    }
+  }
   std::vector<std::wstring> warnings;
-  *hive = ParseHive(DecodeSourceText(*bytes), RootName(id), path, &warnings);
+  auto parsed = std::make_shared<const Hive>(ParseHive(*bytes, RootName(id), path, &warnings));
   if (!warnings.empty()) ReportWarnings(path, st, warnings);
+  {
+    std::lock_guard<std::mutex> lock(CacheMutex());
+    Cache()[path] = CachedHive{signature, std::move(*bytes), parsed};
+  }
+  *hive = std::move(parsed);
   return kRegistrySuccess;
 }
 
@@ -158,11 +214,12 @@ int32_t ModifyHive(HiveId id, Change&& change) {
   if (!CreateFolders(folder)) return kRegistryAccessDenied;
   FolderLock lock(ToUtf8(folder));
   if (!lock.ok()) return kRegistryAccessDenied;
-  Hive hive;
-  if (const int32_t result = LoadHive(id, &hive); result != kRegistrySuccess) return result;
-  const std::string before = WriteHive(hive, RootName(id));
+  std::shared_ptr<const Hive> loaded;
+  if (const int32_t result = LoadHive(id, &loaded); result != kRegistrySuccess) return result;
+  Hive hive = *loaded;
+  const std::string before = hive.Text();
   if (const int32_t result = change(hive); result != kRegistrySuccess) return result;
-  const std::string after = WriteHive(hive, RootName(id));
+  const std::string after = hive.Text();
   if (after == before && FileExists(path)) return kRegistrySuccess;
   return ReplaceHiveFile(ToUtf8(path), lock.fd(), after) ? kRegistrySuccess : kRegistryAccessDenied;
 }
@@ -188,8 +245,8 @@ int32_t Target(RegistryRoot root, std::wstring_view key_path, HiveId* id, std::w
       return kRegistrySuccess;
     case RegistryRoot::kClassesRoot: {
       *path = ClassesPath(key_path);
-      Hive user;
-      const bool in_user = LoadHive(HiveId::kUser, &user) == kRegistrySuccess && user.Find(*path);
+      std::shared_ptr<const Hive> user;
+      const bool in_user = LoadHive(HiveId::kUser, &user) == kRegistrySuccess && user->Find(*path);
       *id = in_user ? HiveId::kUser : HiveId::kMachine;
       return kRegistrySuccess;
     }
@@ -199,7 +256,7 @@ int32_t Target(RegistryRoot root, std::wstring_view key_path, HiveId* id, std::w
 
 // The hives a read on `root` looks at, the winning one first, with the path in each.
 struct ReadView {
-  Hive hives[2];
+  std::shared_ptr<const Hive> hives[2];
   size_t count = 0;
   std::wstring path;
 };
@@ -244,9 +301,9 @@ int32_t Enumerate(RegistryRoot root, std::wstring_view key_path, std::vector<std
   if (const int32_t result = LoadView(root, key_path, &view); result != 0) return result;
   bool found = false;
   for (size_t i = 0; i < view.count; ++i) {
-    if (std::optional<size_t> index = view.hives[i].Find(view.path)) {
+    if (std::optional<size_t> index = view.hives[i]->Find(view.path)) {
       found = true;
-      AppendNew(names, names_of(view.hives[i], *index));
+      AppendNew(names, names_of(*view.hives[i], *index));
     }
   }
   return found ? kRegistrySuccess : kRegistryNotFound;
@@ -258,7 +315,7 @@ int32_t RegistryOpenKey(RegistryRoot root, std::wstring_view key_path) {
   ReadView view;
   if (const int32_t result = LoadView(root, key_path, &view); result != 0) return result;
   for (size_t i = 0; i < view.count; ++i) {
-    if (view.hives[i].Find(view.path)) return kRegistrySuccess;
+    if (view.hives[i]->Find(view.path)) return kRegistrySuccess;
   }
   return kRegistryNotFound;
 }
@@ -278,8 +335,8 @@ int32_t RegistryQueryValue(RegistryRoot root, std::wstring_view key_path,
   ReadView view;
   if (const int32_t result = LoadView(root, key_path, &view); result != 0) return result;
   for (size_t i = 0; i < view.count; ++i) {
-    if (std::optional<size_t> index = view.hives[i].Find(view.path)) {
-      if (const RegistryValue* found = Hive::FindValue(view.hives[i].key(*index), value_name)) {
+    if (std::optional<size_t> index = view.hives[i]->Find(view.path)) {
+      if (const RegistryValue* found = Hive::FindValue(view.hives[i]->key(*index), value_name)) {
         *value = *found;
         return kRegistrySuccess;
       }
@@ -303,13 +360,8 @@ int32_t RegistrySetValue(RegistryRoot root, std::wstring_view key_path,
   std::wstring path;
   if (const int32_t result = Target(root, key_path, &id, &path); result != 0) return result;
   return ModifyHive(id, [&](Hive& hive) {
-    HiveKey& key = hive.key(hive.Ensure(path));
-    if (RegistryValue* existing = Hive::FindValue(key, value_name)) {
-      *existing = value;
-    } else {
-      key.values.emplace_back(std::wstring(value_name), value);
-    }
-    return kRegistrySuccess;
+    return hive.SetValue(hive.Ensure(path), value_name, value) ? kRegistrySuccess
+                                                               : kRegistryInvalidParameter;
   });
 }
 
@@ -333,14 +385,7 @@ int32_t RegistryDeleteValue(RegistryRoot root, std::wstring_view key_path,
   return ModifyHive(id, [&](Hive& hive) {
     std::optional<size_t> index = hive.Find(path);
     if (!index) return kRegistryNotFound;
-    auto& values = hive.key(*index).values;
-    for (auto it = values.begin(); it != values.end(); ++it) {
-      if (SameText(it->first, value_name)) {
-        values.erase(it);
-        return kRegistrySuccess;
-      }
-    }
-    return kRegistryNotFound;
+    return hive.DeleteValue(*index, value_name) ? kRegistrySuccess : kRegistryNotFound;
   });
 }
 

@@ -4,15 +4,19 @@
 // The machine hive lives in /etc/quillet/machine.reg, the user hive in
 // $XDG_CONFIG_HOME/quillet/user.reg (~/.config when the variable is unset); when
 // QUILLET_REGISTRY_DIR is set, both files (machine.reg, user.reg) live in that folder. The
-// variables are read at every call and every call reads the file afresh, so there is no
-// cache to go stale. The classes root is the merged view of both hives' Software\Classes,
-// the user's entries winning. Key paths are "\"-separated, without a leading or trailing
+// variables are read at every call. A hive file is parsed once per version of it: a read
+// checks the file's identity, size and times, and compares its bytes with the ones parsed
+// while its time is too recent to tell two versions apart. The classes root is the merged view of
+// both hives' Software\Classes, the user's entries winning. Key paths are "\"-separated, without a
+// leading or trailing
 // "\", and compared without regard to case; the empty path is the hive's root.
 //
 // Operations return Win32-like result codes. A hive file line that cannot be read is
-// skipped and reported once through the warning handler; the next write keeps every good
-// entry. Writes replace the file atomically (temporary file, fsync, rename) under an
-// advisory lock, so concurrent writers never leave a half-written file.
+// skipped and reported once through the warning handler. A write changes only the lines of
+// what it changes: every other line (comments, values of other types, sections of the
+// other hive, unreadable lines) is kept byte for byte. Writes replace the file atomically
+// (temporary file, fsync, rename) under an advisory lock, so concurrent writers never leave a
+// half-written file.
 #pragma once
 
 #include <cstdint>
@@ -31,8 +35,18 @@ constexpr int32_t kRegistryNotFound = 2;           // missing key or value
 constexpr int32_t kRegistryAccessDenied = 5;       // unreadable or unwritable hive, key has subkeys
 constexpr int32_t kRegistryInvalidParameter = 87;  // bad path, or text the file cannot hold
 
-// Value types, with the numbers the system uses for them.
-enum class RegistryType : uint32_t { kNone = 0, kString = 1, kDword = 4 };
+// Value types, with the numbers the system uses for them. Only strings and dwords are
+// written; values of the other types are read with their type alone (no data) and kept in
+// the file as they are.
+enum class RegistryType : uint32_t {
+  kNone = 0,
+  kString = 1,
+  kExpandString = 2,
+  kBinary = 3,
+  kDword = 4,
+  kMultiString = 7,
+  kQword = 11,
+};
 
 struct RegistryValue {
   RegistryType type = RegistryType::kNone;

@@ -197,23 +197,24 @@ TEST_F(RegistryTest, ClassesRootMergesBothHivesUserFirst) {
   EXPECT_EQ(Query(kHKLM, L"Software\\Classes\\New.Class", L"x"), L"n");
 }
 
-TEST_F(RegistryTest, SkipsBadLinesOnceAndKeepsTheGoodOnesOnWrite) {
+TEST_F(RegistryTest, SkipsBadLinesOnceAndKeepsThemOnWrite) {
   std::vector<std::wstring> warnings;
   SetRegistryWarningHandler([&](std::wstring_view text) { warnings.emplace_back(text); });
-  dir_.Write("machine.reg",
-             "Windows Registry Editor Version 5.00\r\n"
-             "\"orphan\"=\"x\"\r\n"
-             "[HKEY_LOCAL_MACHINE\\Good]\r\n"
-             "\"a\"=\"1\"\r\n"
-             "\"b\"=hex:01,02\r\n"
-             "\"c\"=\"bad \\escape\"\r\n"
-             "\"d\"=dword:123456789\r\n"
-             "\"e\"=dword:ff\r\n"
-             "[HKEY_CURRENT_USER\\Wrong]\r\n"
-             "\"f\"=\"lost\"\r\n"
-             "[HKEY_LOCAL_MACHINE\\Broken\r\n"
-             "[HKEY_CLASSES_ROOT\\txtfile]\r\n"
-             "@=\"Text\"\r\n");
+  const std::string original =
+      "Windows Registry Editor Version 5.00\r\n"
+      "\"orphan\"=\"x\"\r\n"
+      "[HKEY_LOCAL_MACHINE\\Good]\r\n"
+      "\"a\"=\"1\"\r\n"
+      "\"b\"=hex:01,02\r\n"
+      "\"c\"=\"bad \\escape\"\r\n"
+      "\"d\"=dword:123456789\r\n"
+      "\"e\"=dword:ff\r\n"
+      "[HKEY_CURRENT_USER\\Wrong]\r\n"
+      "\"f\"=\"lost\"\r\n"
+      "[HKEY_LOCAL_MACHINE\\Broken\r\n"
+      "[HKEY_CLASSES_ROOT\\txtfile]\r\n"
+      "@=\"Text\"\r\n";
+  dir_.Write("machine.reg", original);
   EXPECT_EQ(Query(kHKLM, L"Good", L"a"), L"1");
   EXPECT_EQ(Query(kHKLM, L"Good", L"e"), L"dword 255");
   EXPECT_EQ(Query(kHKCR, L"txtfile", L""), L"Text");
@@ -222,7 +223,6 @@ TEST_F(RegistryTest, SkipsBadLinesOnceAndKeepsTheGoodOnesOnWrite) {
       warnings,
       (std::vector<std::wstring>{
           L"Skipped line 2 of " + file + L" (value outside a readable section): \"orphan\"=\"x\"",
-          L"Skipped line 5 of " + file + L" (unreadable value): \"b\"=hex:01,02",
           L"Skipped line 6 of " + file + L" (unreadable value): \"c\"=\"bad \\escape\"",
           L"Skipped line 7 of " + file + L" (unreadable value): \"d\"=dword:123456789",
           L"Skipped line 9 of " + file +
@@ -230,17 +230,135 @@ TEST_F(RegistryTest, SkipsBadLinesOnceAndKeepsTheGoodOnesOnWrite) {
           L"Skipped line 10 of " + file + L" (value outside a readable section): \"f\"=\"lost\"",
           L"Skipped line 11 of " + file + L" (unreadable section): [HKEY_LOCAL_MACHINE\\Broken"}));
 
+  // The new value goes after the key's last entry; every other line stays as it was.
   ASSERT_EQ(RegistrySetValue(kHKLM, L"Good", L"new", Dword(0)), 0);
-  EXPECT_EQ(Machine(),
-            "Windows Registry Editor Version 5.00\r\n"
-            "\r\n[HKEY_LOCAL_MACHINE\\Good]\r\n"
-            "\"a\"=\"1\"\r\n"
-            "\"e\"=dword:000000ff\r\n"
-            "\"new\"=dword:00000000\r\n"
-            "\r\n[HKEY_LOCAL_MACHINE\\Software]\r\n"
-            "\r\n[HKEY_LOCAL_MACHINE\\Software\\Classes]\r\n"
-            "\r\n[HKEY_LOCAL_MACHINE\\Software\\Classes\\txtfile]\r\n"
-            "@=\"Text\"\r\n");
+  std::string expected = original;
+  const std::string after = "\"e\"=dword:ff\r\n";
+  expected.insert(expected.find(after) + after.size(), "\"new\"=dword:00000000\r\n");
+  EXPECT_EQ(Machine(), expected);
+}
+
+TEST_F(RegistryTest, WritesChangeOnlyTheirOwnLines) {
+  // A hand-kept hive: a byte order mark, comments, values of the types this layer does not
+  // write (one continued over two lines), a section of the other hive, LF-only lines, an
+  // unreadable line.
+  const std::string original =
+      "\xEF\xBB\xBFWindows Registry Editor Version 5.00\r\n"
+      "\r\n"
+      "; kept by hand: do not reorder\r\n"
+      "[HKEY_CURRENT_USER\\Software\\Morvane\\Quillet]\r\n"
+      "\"LoadDirectory\"=\"/srv/www\"\r\n"
+      "\"Path\"=hex(2):25,00,48,00,4f,00,4d,00,45,00,25,00,00,00\r\n"
+      "\"List\"=hex(7):61,00,00,00,\\\r\n"
+      "  62,00,00,00,00,00\r\n"
+      "\"Blob\"=hex:de,ad,be,ef\r\n"
+      "\"Big\"=qword:0000000100000000\r\n"
+      "\r\n"
+      "; the machine's part, kept here too\r\n"
+      "[HKEY_LOCAL_MACHINE\\Software\\Other]\r\n"
+      "\"x\"=\"y\"\r\n"
+      "\n"
+      "[HKEY_CURRENT_USER\\Software\\Classes\\CLSID\\{00000000-0000-0000-0000-000000000001}]\n"
+      "@=hex(2):00,00\n"
+      "  \"odd\" = 1\n"
+      "\"Ünïcode\"=\"Grüße\"\n";
+  dir_.Write("user.reg", original);
+  const std::wstring key = L"Software\\Morvane\\Quillet";
+  std::vector<std::wstring> names;
+  ASSERT_EQ(RegistryEnumValues(kHKCU, key, &names), 0);
+  EXPECT_EQ(names,
+            (std::vector<std::wstring>{L"LoadDirectory", L"Path", L"List", L"Blob", L"Big"}));
+  struct Row {
+    const wchar_t* name;
+    RegistryType type;
+  } rows[] = {{L"Path", RegistryType::kExpandString},
+              {L"List", RegistryType::kMultiString},
+              {L"Blob", RegistryType::kBinary},
+              {L"Big", RegistryType::kQword}};
+  for (const Row& row : rows) {
+    RegistryValue value;
+    ASSERT_EQ(RegistryQueryValue(kHKCU, key, row.name, &value), 0) << ToUtf8(row.name);
+    EXPECT_EQ(value.type, row.type) << ToUtf8(row.name);
+  }
+
+  // A key made and deleted again leaves the file as it was.
+  ASSERT_EQ(RegistryCreateKey(kHKCU, L"Software\\Temp\\Deeper"), 0);
+  ASSERT_EQ(RegistryDeleteKey(kHKCU, L"Software\\Temp\\Deeper"), 0);
+  ASSERT_EQ(RegistryDeleteKey(kHKCU, L"Software\\Temp"), 0);
+  EXPECT_EQ(User(), original);
+
+  ASSERT_EQ(RegistrySetValue(kHKCU, key, L"loaddirectory", Text(L"/srv/new")), 0);
+  ASSERT_EQ(RegistrySetValue(kHKCU, key, L"Added", Dword(7)), 0);
+  ASSERT_EQ(RegistryDeleteValue(kHKCU, key, L"Blob"), 0);
+  ASSERT_EQ(
+      RegistrySetValue(kHKCU, L"Software\\Classes\\CLSID\\{00000000-0000-0000-0000-000000000001}",
+                       L"Last", Text(L"z")),
+      0);
+  EXPECT_EQ(
+      User(),
+      "\xEF\xBB\xBFWindows Registry Editor Version 5.00\r\n"
+      "\r\n"
+      "; kept by hand: do not reorder\r\n"
+      "[HKEY_CURRENT_USER\\Software\\Morvane\\Quillet]\r\n"
+      "\"LoadDirectory\"=\"/srv/new\"\r\n"
+      "\"Path\"=hex(2):25,00,48,00,4f,00,4d,00,45,00,25,00,00,00\r\n"
+      "\"List\"=hex(7):61,00,00,00,\\\r\n"
+      "  62,00,00,00,00,00\r\n"
+      "\"Big\"=qword:0000000100000000\r\n"
+      "\"Added\"=dword:00000007\r\n"
+      "\r\n"
+      "; the machine's part, kept here too\r\n"
+      "[HKEY_LOCAL_MACHINE\\Software\\Other]\r\n"
+      "\"x\"=\"y\"\r\n"
+      "\n"
+      "[HKEY_CURRENT_USER\\Software\\Classes\\CLSID\\{00000000-0000-0000-0000-000000000001}]\n"
+      "@=hex(2):00,00\n"
+      "  \"odd\" = 1\n"
+      "\"Ünïcode\"=\"Grüße\"\n"
+      "\"Last\"=\"z\"\n");
+}
+
+TEST_F(RegistryTest, KeepsTheFilesEncoding) {
+  // UTF-16 with its byte order mark, as the system's own export writes it.
+  auto utf16 = [](std::wstring_view text) {
+    std::string out = "\xFF\xFE";
+    for (wchar_t c : text) {
+      out.push_back(static_cast<char>(c & 0xFF));
+      out.push_back(static_cast<char>(c >> 8));
+    }
+    return out;
+  };
+  const std::wstring head =
+      L"Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\K]\r\n\"a\"=\"ä\"\r\n";
+  dir_.Write("user.reg", utf16(head));
+  EXPECT_EQ(Query(kHKCU, L"K", L"a"), L"ä");
+  ASSERT_EQ(RegistrySetValue(kHKCU, L"K", L"b", Text(L"€")), 0);
+  EXPECT_EQ(User(), utf16(head + L"\"b\"=\"€\"\r\n"));
+
+  // Windows-1252 (not valid UTF-8) and no line end at the end: new text in that code page
+  // after a line end of its own, text the code page lacks refused.
+  const std::string cp1252 = "REGEDIT4\n\n[HKEY_CURRENT_USER\\K]\n\"a\"=\"\xE4\"";
+  dir_.Write("user.reg", cp1252);
+  EXPECT_EQ(Query(kHKCU, L"K", L"a"), L"ä");
+  ASSERT_EQ(RegistrySetValue(kHKCU, L"K", L"b", Text(L"€")), 0);
+  EXPECT_EQ(User(), cp1252 + "\n\"b\"=\"\x80\"\n");
+  EXPECT_EQ(RegistrySetValue(kHKCU, L"K", L"c", Text(L"ф")), kRegistryInvalidParameter);
+  EXPECT_EQ(User(), cp1252 + "\n\"b\"=\"\x80\"\n");
+}
+
+TEST(HiveTest, ReadingAndWritingBackChangesNoByte) {
+  const std::string cases[] = {
+      "",
+      "no version line\r\n[HKEY_CURRENT_USER\\A]",
+      "Windows Registry Editor Version 5.00\r\n[HKEY_CURRENT_USER\\A]\r\n\"v\"=hex:01,\\\r\n",
+      "REGEDIT4\n[HKEY_CURRENT_USER]\n@=\"root\"\n[HKEY_CURRENT_USER\\A\\B]\n\"x\"=\"\xE4\"",
+      std::string("\xFF\xFEW\0\n\0[\0\n", 9),
+      std::string("\0\r\n\x01\xFF[\x80]\r\n\"\"=\"\"", 15),
+  };
+  for (const std::string& bytes : cases) {
+    std::vector<std::wstring> warnings;
+    EXPECT_EQ(ParseHive(bytes, L"HKEY_CURRENT_USER", L"t", &warnings).Text(), bytes);
+  }
 }
 
 TEST_F(RegistryTest, ReportsWarningsOncePerFileVersion) {

@@ -6,8 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <iterator>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 #include "platform/text/text.h"
@@ -26,6 +31,61 @@ int WaitFor(pid_t pid) {
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
   return -1;
 }
+
+// The process group being waited for, and the handlers that were in place before ours.
+std::atomic<pid_t> running_group{0};
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+struct sigaction previous_actions[std::size(kEndingSignals)];
+
+void EndRunningGroup(int signal_number) {
+  const pid_t group = running_group.load();
+  if (group > 0) ::kill(-group, SIGTERM);
+  // Then the signal does what it did before: the previous handler, or the default action.
+  for (size_t i = 0; i < std::size(kEndingSignals); ++i) {
+    if (kEndingSignals[i] == signal_number)
+      ::sigaction(signal_number, &previous_actions[i], nullptr);
+  }
+  ::raise(signal_number);
+}
+
+// Ends the running group when this process is ended, from construction to destruction.
+// One group at a time: programs run in their own group wait one after the other.
+class GroupGuard {
+ public:
+  GroupGuard() : lock_(Mutex()) {
+    struct sigaction action {};
+    action.sa_handler = EndRunningGroup;
+    ::sigemptyset(&action.sa_mask);
+    for (size_t i = 0; i < std::size(kEndingSignals); ++i)
+      ::sigaction(kEndingSignals[i], &action, &previous_actions[i]);
+  }
+  ~GroupGuard() {
+    running_group.store(0);
+    for (size_t i = 0; i < std::size(kEndingSignals); ++i)
+      ::sigaction(kEndingSignals[i], &previous_actions[i], nullptr);
+  }
+  GroupGuard(const GroupGuard&) = delete;
+  GroupGuard& operator=(const GroupGuard&) = delete;
+
+ private:
+  static std::mutex& Mutex() {
+    static std::mutex mutex;
+    return mutex;
+  }
+  std::lock_guard<std::mutex> lock_;
+};
+
+class SpawnAttributes {
+ public:
+  SpawnAttributes() { ::posix_spawnattr_init(&attributes_); }
+  ~SpawnAttributes() { ::posix_spawnattr_destroy(&attributes_); }
+  SpawnAttributes(const SpawnAttributes&) = delete;
+  SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+  posix_spawnattr_t* get() { return &attributes_; }
+
+ private:
+  posix_spawnattr_t attributes_;
+};
 
 class FileActions {
  public:
@@ -72,14 +132,24 @@ RunResult RunProgram(const std::vector<std::wstring>& arguments, const RunOption
     folder = ToUtf8(options.working_folder);
     rc = ::posix_spawn_file_actions_addchdir_np(actions.get(), folder.c_str());
   }
+  SpawnAttributes attributes;
+  std::optional<GroupGuard> guard;
+  if (rc == 0 && options.own_process_group) {
+    rc = ::posix_spawnattr_setflags(attributes.get(), POSIX_SPAWN_SETPGROUP);
+    if (rc == 0) rc = ::posix_spawnattr_setpgroup(attributes.get(), 0);
+    if (options.wait) guard.emplace();
+  }
   pid_t pid = 0;
-  if (rc == 0) rc = ::posix_spawnp(&pid, argv[0], actions.get(), nullptr, argv.data(), environ);
+  if (rc == 0) {
+    rc = ::posix_spawnp(&pid, argv[0], actions.get(), attributes.get(), argv.data(), environ);
+  }
   if (rc != 0) {
     result.error = FromUtf8(std::strerror(rc));
     return result;
   }
   result.started = true;
   if (options.wait) {
+    if (guard) running_group.store(pid);
     result.exit_code = WaitFor(pid);
   } else {
     // Reap it when it ends, so that no zombie is left behind in a long-running host.

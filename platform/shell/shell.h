@@ -21,6 +21,11 @@ struct RunOptions {
   std::wstring output_file;
   // When not empty, the program starts in this folder.
   std::wstring working_folder;
+  // Start the program in a process group of its own (with what it starts in turn), and,
+  // while waiting for it, end that group with SIGTERM when this process is ended by SIGINT,
+  // SIGTERM or SIGHUP, before the signal takes its usual course. So a build script and the
+  // compiler it runs never outlive an interrupted run.
+  bool own_process_group = false;
 };
 
 struct RunResult {

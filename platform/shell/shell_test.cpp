@@ -2,8 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "platform/text/text.h"
 #include "tests/support/test_support.h"
 
 namespace quillet {
@@ -25,6 +33,53 @@ TEST(ShellTest, ReportsExitCodes) {
     const RunResult result = RunProgram(row.arguments);
     EXPECT_TRUE(result.started);
     EXPECT_EQ(result.exit_code, row.exit_code);
+  }
+}
+
+// True while the process exists and has not ended (a zombie has ended).
+bool Alive(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return false;
+  const size_t close = line.rfind(')');
+  return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
+}
+
+TEST(ShellTest, AProgramInItsOwnGroupEndsWithTheProcessThatRunsIt) {
+  TempDir dir;
+  // A build script that starts a long "compiler" and waits for it, noting both ids.
+  dir.Write("build.sh",
+            "sleep 300 &\n"
+            "echo $$ $! > \"$1.tmp\" && mv \"$1.tmp\" \"$1\"\n"
+            "wait\n");
+  const std::string ids = (dir.path() / "ids").string();
+  for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+    std::filesystem::remove(ids);
+    const pid_t runner = ::fork();
+    ASSERT_GE(runner, 0);
+    if (runner == 0) {
+      RunOptions options;
+      options.own_process_group = true;
+      RunProgram({L"/bin/sh", dir.Path("build.sh"), FromUtf8(ids)}, options);
+      ::_exit(0);
+    }
+    // Wait for the script to be running (bounded, so a broken start fails the test).
+    for (int i = 0; i < 500 && !std::filesystem::exists(ids); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(std::filesystem::exists(ids));
+    pid_t script = 0, compiler = 0;
+    std::ifstream(ids) >> script >> compiler;
+    ASSERT_TRUE(Alive(script) && Alive(compiler));
+    EXPECT_EQ(::getpgid(script), script);  // a group of its own, not the runner's
+
+    ::kill(runner, signal_number);
+    int status = 0;
+    ::waitpid(runner, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << signal_number;
+    for (int i = 0; i < 500 && (Alive(script) || Alive(compiler)); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(Alive(script)) << signal_number;
+    EXPECT_FALSE(Alive(compiler)) << signal_number;
   }
 }
 

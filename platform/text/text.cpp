@@ -23,7 +23,8 @@ size_t Find(std::wstring_view text, std::wstring_view find, size_t from, Case c)
   for (size_t i = from; i <= last; ++i) {
     if (FoldChar(text[i]) != first) continue;
     size_t k = 1;
-    while (k < find.size() && CharsEqual(text[i + k], find[k], c)) ++k;
+    while (k < find.size() && CharsEqual(text[i + k], find[k], c))
+      ++k;
     if (k == find.size()) return i;
   }
   return std::wstring_view::npos;
@@ -84,7 +85,9 @@ std::wstring_view TrimView(std::wstring_view text) {
   return text.substr(first, last - first + 1);
 }
 
-std::wstring Trim(std::wstring_view text) { return std::wstring(TrimView(text)); }
+std::wstring Trim(std::wstring_view text) {
+  return std::wstring(TrimView(text));
+}
 
 std::wstring TrimWhitespace(std::wstring_view text) {
   constexpr std::wstring_view kWhitespace = L" \t\r\n";
@@ -105,19 +108,22 @@ std::wstring RTrim(std::wstring_view text) {
 
 std::wstring FoldCase(std::wstring_view text) {
   std::wstring out(text);
-  for (wchar_t& ch : out) ch = FoldChar(ch);
+  for (wchar_t& ch : out)
+    ch = FoldChar(ch);
   return out;
 }
 
 std::wstring LCase(std::wstring_view text) {
   std::wstring out(text);
-  for (wchar_t& ch : out) ch = static_cast<wchar_t>(u_tolower(static_cast<UChar32>(ch)));
+  for (wchar_t& ch : out)
+    ch = static_cast<wchar_t>(u_tolower(static_cast<UChar32>(ch)));
   return out;
 }
 
 std::wstring UCase(std::wstring_view text) {
   std::wstring out(text);
-  for (wchar_t& ch : out) ch = static_cast<wchar_t>(u_toupper(static_cast<UChar32>(ch)));
+  for (wchar_t& ch : out)
+    ch = static_cast<wchar_t>(u_toupper(static_cast<UChar32>(ch)));
   return out;
 }
 
@@ -169,7 +175,9 @@ size_t ReplaceAll(std::wstring& text, std::wstring_view find, std::wstring_view 
   if (at == std::wstring_view::npos) return 0;
   size_t count = 0;
   std::wstring out;
-  out.reserve(text.size());
+  // Room for one replacement: a template placeholder replaced by a large text must not make
+  // the result grow by doubling.
+  out.reserve(text.size() + (with.size() > find.size() ? with.size() - find.size() : 0));
   size_t from = 0;
   for (; at != std::wstring_view::npos; at = Find(text, find, from, c)) {
     out.append(text, from, at - from);
@@ -225,7 +233,9 @@ std::wstring Join(const std::vector<std::wstring>& pieces, std::wstring_view del
   return out;
 }
 
-std::wstring ToText(long long value) { return std::to_wstring(value); }
+std::wstring ToText(long long value) {
+  return std::to_wstring(value);
+}
 
 long long Val(std::wstring_view text) {
   std::wstring_view t = TrimView(text);
@@ -263,16 +273,19 @@ std::optional<double> ParseNumber(std::wstring_view text) {
   size_t i = 0;
   if (i < t.size() && (t[i] == L'-' || t[i] == L'+')) ++i;
   size_t digits = 0;
-  for (; i < t.size() && IsDigit(t[i]); ++i) ++digits;
+  for (; i < t.size() && IsDigit(t[i]); ++i)
+    ++digits;
   if (i < t.size() && t[i] == L'.') {
-    for (++i; i < t.size() && IsDigit(t[i]); ++i) ++digits;
+    for (++i; i < t.size() && IsDigit(t[i]); ++i)
+      ++digits;
   }
   if (digits == 0) return std::nullopt;
   if (i < t.size() && (t[i] == L'e' || t[i] == L'E')) {
     ++i;
     if (i < t.size() && (t[i] == L'-' || t[i] == L'+')) ++i;
     size_t exponent_digits = 0;
-    for (; i < t.size() && IsDigit(t[i]); ++i) ++exponent_digits;
+    for (; i < t.size() && IsDigit(t[i]); ++i)
+      ++exponent_digits;
     if (exponent_digits == 0) return std::nullopt;
   }
   if (i != t.size()) return std::nullopt;
@@ -296,11 +309,14 @@ std::optional<bool> ParseBoolean(std::wstring_view text) {
 bool IsNumeric(std::wstring_view text) {
   size_t from = 0;
   size_t to = text.size();
-  while (from < to && (text[from] == L' ' || text[from] == L'\t')) ++from;
-  while (to > from && (text[to - 1] == L' ' || text[to - 1] == L'\t')) --to;
+  while (from < to && (text[from] == L' ' || text[from] == L'\t'))
+    ++from;
+  while (to > from && (text[to - 1] == L' ' || text[to - 1] == L'\t'))
+    --to;
   std::wstring_view t = text.substr(from, to - from);
   if (t.empty()) return false;
-  if (t.size() > 2 && t[0] == L'&' && (t[1] == L'H' || t[1] == L'h' || t[1] == L'O' || t[1] == L'o')) {
+  if (t.size() > 2 && t[0] == L'&' &&
+      (t[1] == L'H' || t[1] == L'h' || t[1] == L'O' || t[1] == L'o')) {
     const bool hex = t[1] == L'H' || t[1] == L'h';
     for (wchar_t c : t.substr(2)) {
       const bool ok = hex ? (IsDigit(c) || (c >= L'a' && c <= L'f') || (c >= L'A' && c <= L'F'))
@@ -312,9 +328,15 @@ bool IsNumeric(std::wstring_view text) {
   return ParseNumber(t).has_value();
 }
 
-bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
-bool IsAsciiLetter(wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); }
-bool IsWordChar(wchar_t c) { return IsAsciiLetter(c) || IsDigit(c) || c == L'_'; }
+bool IsDigit(wchar_t c) {
+  return c >= L'0' && c <= L'9';
+}
+bool IsAsciiLetter(wchar_t c) {
+  return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z');
+}
+bool IsWordChar(wchar_t c) {
+  return IsAsciiLetter(c) || IsDigit(c) || c == L'_';
+}
 
 std::string ToUtf8(std::wstring_view text) {
   std::string out;

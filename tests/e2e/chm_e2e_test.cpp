@@ -229,5 +229,40 @@ TEST_F(ChmTest, ACompilerThatReportsAnErrorAndMakesNoFileFailsTheRun) {
   EXPECT_EQ(ReadBytes(output() / "hhc.log"), "Error: something\n");
 }
 
+TEST_F(ChmTest, ACompilerThatFailsHalfWayFailsTheRun) {
+  // Stand-ins around the real compiler: one that then reports a failure with its exit code
+  // (as the real one does when the disk fills), one that leaves a file cut short and exits 0.
+  struct Row {
+    const char* name;
+    const char* after_compiling;
+    std::string expected;
+  } rows[] = {
+      {"exit code", "exit 217\n",
+       ": The help compiler failed with error code 217 [" + chm().string() + "]"},
+      {"cut short",
+       "size=$(wc -c < Demo.chm)\n"
+       "head -c $((size / 2)) Demo.chm > cut && mv cut Demo.chm\n"
+       "exit 0\n",
+       "The help compiler produced no help file [" + chm().string() +
+           "] (its header gives a size of "},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const fs::path compiler = work_.Write(
+        std::string("compiler-") + (row.name[0] == 'e' ? "exit" : "cut") + "/chmcmd",
+        "#!/bin/sh\n\"" + (chm_tools_ / "chmcmd").string() + "\" \"$@\"\n" + row.after_compiling);
+    fs::permissions(compiler, fs::perms::owner_exec, fs::perm_options::add);
+    RegisterCompilerFolder(compiler.parent_path());
+
+    ProgramRun console = Console();
+    EXPECT_EQ(console.exit_code, 2) << console.output;
+    EXPECT_NE(console.output.find(row.expected), std::string::npos) << console.output;
+    // The compiler's folder and the description are told apart.
+    EXPECT_NE(console.output.find("::ExePath: " + compiler.parent_path().string() + ": The help"),
+              std::string::npos)
+        << console.output;
+  }
+}
+
 }  // namespace
 }  // namespace quillet

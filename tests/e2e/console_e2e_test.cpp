@@ -5,7 +5,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/registry/registry.h"
@@ -181,8 +183,96 @@ TEST_F(ConsoleTest, AnOutputFolderWithoutWriteAccess) {
             ErrorLines(DemoProject(),
                        "\r\nYou do not have sufficient rights to create a file in the output "
                        "folder [" +
-                           output + "].",
+                           output + "] (Permission denied).",
                        "0x800a0046"));
+}
+
+// A copy of the demo site in the work folder, its project file changed by `edits` (pairs of
+// a setting's text and its new text, as Windows-1252 bytes).
+std::string CopyDemoSite(const fs::path& to,
+                         const std::vector<std::pair<std::string, std::string>>& edits = {}) {
+  fs::copy(SourceDir() / "examples/demo/site", to, fs::copy_options::recursive);
+  const fs::path project = to / "demo.Quillet";
+  std::string bytes = ReadBytes(project);
+  for (const auto& [from, with] : edits) {
+    const size_t at = bytes.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) bytes.replace(at, from.size(), with);
+  }
+  fs::remove(project);
+  std::ofstream(project, std::ios::binary) << bytes;
+  return project.string();
+}
+
+TEST_F(ConsoleTest, AHelpFileNameThatLeavesTheOutputFolderIsRefused) {
+  RegisterEngine();
+  RegisterCompiler();
+  fs::create_directory(Work("out"));
+  for (const std::string name : {"../victim.txt", "sub/x.chm", ".."}) {
+    SCOPED_TRACE(name);
+    const fs::path site = work_.path() / "site";
+    fs::remove_all(site);
+    const std::string project = CopyDemoSite(site, {{"Project\xB4"
+                                                     "Demo.chm",
+                                                     "Project\xB4" + name}});
+    const std::string victim = work_.Write("victim.txt", "precious").string();
+    ConsoleRun run = Console({"/F:" + project, "/O:" + Work("out")});
+    EXPECT_EQ(run.exit_code, 2) << run.output;
+    EXPECT_NE(run.output.find("\r\nThe help file name [" + name + "] is not a plain file name."),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(ReadBytes(victim), "precious");
+    EXPECT_TRUE(fs::is_empty(Work("out")));
+  }
+}
+
+TEST_F(ConsoleTest, AnOutputFolderInsideTheSourceFolderIsRefused) {
+  RegisterEngine();
+  RegisterCompiler();
+  const std::string project = CopyDemoSite(work_.path() / "site");
+  fs::create_directory(Work("site/help"));
+  fs::create_directory_symlink(work_.path() / "site", work_.path() / "site-link");
+  for (const std::string& output : {Work("site"), Work("site/help"), Work("site-link")}) {
+    SCOPED_TRACE(output);
+    ConsoleRun run = Console({"/F:" + project, "/O:" + output});
+    EXPECT_EQ(run.exit_code, 2) << run.output;
+    EXPECT_NE(run.output.find("\r\nThe output folder [" + output +
+                              "] is the source folder or lies inside it ["),
+              std::string::npos)
+        << run.output;
+  }
+  // Nothing was written into the site.
+  EXPECT_TRUE(fs::is_empty(Work("site/help")));
+  EXPECT_FALSE(fs::exists(Work("site/default.asp.html")));
+  EXPECT_FALSE(fs::exists(Work("site/Build.sh")));
+}
+
+TEST_F(ConsoleTest, LinksInTheOutputFolderAreNeverFollowed) {
+  RegisterEngine();
+  RegisterCompiler();
+  // A relative output folder in the project file, relocation off: made absolute at once.
+  const std::string project = CopyDemoSite(
+      work_.path() / "site", {{"SaveDirectory\xB4/demo/output", "SaveDirectory\xB4out"},
+                              {"Relative\xB4"
+                               "1",
+                               "Relative\xB4"
+                               "0"}});
+  fs::create_directory(Work("out"));
+  std::vector<std::string> victims;
+  for (const char* name : {"default.asp.html", "hhc.log", "Test.morvane", "Demo.hhp", "Build.sh"}) {
+    const std::string victim = work_.Write(std::string("victims/") + name, "precious").string();
+    fs::create_symlink(victim, work_.path() / "out" / name);
+    victims.push_back(victim);
+  }
+  ConsoleRun run = Console({"/F:" + project});
+  // The stand-in compiler cannot run; the topics were written before it.
+  EXPECT_EQ(run.exit_code, 2) << run.output;
+  for (const std::string& victim : victims)
+    EXPECT_EQ(ReadBytes(victim), "precious") << victim;
+  EXPECT_FALSE(fs::is_symlink(Work("out/default.asp.html")));
+  EXPECT_NE(ReadBytes(Work("out/default.asp.html")).find("<html"), std::string::npos);
+  const std::string script = ReadBytes(Work("out/Build.sh"));
+  EXPECT_NE(script.find("cd '" + Work("out") + "' || exit 1"), std::string::npos) << script;
 }
 
 TEST_F(ConsoleTest, TheEngineNotRegistered) {

@@ -40,6 +40,7 @@ using testing::ReadBytes;
 using testing::Sha256Hex;
 using testing::SourceDir;
 using testing::TempDir;
+using testing::WriteMinimalCompiledHelpFileCommand;
 
 constexpr char kToken[] = "@WORK@";
 
@@ -296,16 +297,17 @@ class GoldenTest : public ::testing::TestWithParam<GoldenCase> {
   }
 
   // Registers the engine, as the set-up script does, and a stand-in help compiler that writes
-  // a file starting with the help file signature under the name the project file gives.
+  // the smallest whole help file under the name the project file gives.
   void RegisterEngineAndCompiler() {
     std::string output;
     ASSERT_EQ(Run({QUILLET_REGSVR_PATH, QUILLET_VELLORAN_PATH}, output), 0) << output;
     const fs::path compiler =
         work_.Write("compiler/chmcmd",
-                    "#!/bin/sh\n"
-                    "name=$(sed -n 's/^Compiled file=//p' \"$1\" | tr -d '\\r')\n"
-                    "printf 'ITSF' > \"$name\"\n"
-                    "echo 'stand-in help compiler'\n");
+                    std::string("#!/bin/sh\n"
+                                "name=$(sed -n 's/^Compiled file=//p' \"$1\" | tr -d '\\r')\n") +
+                        WriteMinimalCompiledHelpFileCommand("\"$name\"") +
+                        "\n"
+                        "echo 'stand-in help compiler'\n");
     fs::permissions(compiler, fs::perms::owner_exec, fs::perm_options::add);
     ASSERT_EQ(Run({QUILLET_REGSVR_PATH, "--set", "Software\\Microsoft\\HTML Help Workshop",
                    "InstallDir", compiler.parent_path().string()},

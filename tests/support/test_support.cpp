@@ -1,5 +1,7 @@
 #include "tests/support/test_support.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -49,6 +51,38 @@ std::string ReadBytes(const std::filesystem::path& file) {
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
+}
+
+std::string MinimalCompiledHelpFile() {
+  std::string bytes(0x78, '\0');
+  auto put = [&](size_t at, uint64_t value, size_t width) {
+    for (size_t i = 0; i < width; ++i)
+      bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+  };
+  bytes.replace(0, 4, "ITSF");
+  put(0x04, 3, 4);     // version
+  put(0x08, 0x60, 4);  // header length
+  put(0x0C, 1, 4);
+  put(0x38, 0x60, 8);  // header section 0: offset, length
+  put(0x40, 0x18, 8);
+  put(0x48, 0x78, 8);  // directory: offset, length
+  put(0x50, 0, 8);
+  put(0x58, 0x78, 8);  // content
+  put(0x60, 0x1FE, 4);
+  put(0x68, bytes.size(), 8);  // the file's size
+  return bytes;
+}
+
+std::string WriteMinimalCompiledHelpFileCommand(std::string_view target) {
+  std::string command = "printf '";
+  char octal[8];
+  for (unsigned char c : MinimalCompiledHelpFile()) {
+    std::snprintf(octal, sizeof octal, "\\%03o", c);
+    command += octal;
+  }
+  command += "' > ";
+  command += target;
+  return command;
 }
 
 }  // namespace quillet::testing

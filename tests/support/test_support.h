@@ -31,4 +31,11 @@ std::filesystem::path SourceDir();
 
 std::string ReadBytes(const std::filesystem::path& file);
 
+// The smallest whole compiled help file: its header, header section 0 recording its size,
+// an empty directory. Stand-in help compilers write it.
+std::string MinimalCompiledHelpFile();
+// A shell command that writes MinimalCompiledHelpFile() to the file named by `target`
+// (already shell text, such as "\"$name\"").
+std::string WriteMinimalCompiledHelpFileCommand(std::string_view target);
+
 }  // namespace quillet::testing
