@@ -5,7 +5,9 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -115,6 +117,27 @@ class ProcessingViewTest : public QObject {
     h_->Click("btnFinish");
     QCOMPARE(w.CurrentStep(), 5);
     QCOMPARE(w.processingView()->OverallTrace().size(), size_t{13});
+  }
+
+  void FinishOnStep2InTheAllFilesModeRunsEveryFile() {
+    testing::WriteGeneratedSite(*site_, 3);
+    site_->Write("inc/menu.inc", "<a href=\"/page1.asp\">home</a>");
+    h_->Start();
+    h_->Click("btnNew");
+    h_->Type("edtDirectory", Q(site_->path()));
+    h_->Type("edtOutputDirectory", Q(out_->path()));
+    h_->Type("edtFileName", QStringLiteral("Manual"));
+    h_->W<QCheckBox>("chkASP")->setChecked(true);
+    h_->W<QCheckBox>("chkInc")->setChecked(true);
+    h_->W<QCheckBox>("chkRecurse")->setChecked(true);
+    h_->W<QRadioButton>("chkAllFiles")->setChecked(true);
+    QVERIFY(!h_->W("btnNext")->isEnabled());
+    h_->Click("btnFinish");
+    QVERIFY2(h_->prompts.messages.empty(), qPrintable(h_->prompts.Texts().join(QLatin1Char('|'))));
+    QCOMPARE(h_->wizard->CurrentStep(), 5);
+    QCOMPARE(h_->W<QLineEdit>("edtFileName")->text(), QStringLiteral("Manual.chm"));
+    QCOMPARE(h_->wizard->FileList().Count(), 4);
+    QVERIFY(fs::exists(out_->path() / "Manual.chm"));
   }
 
   void ALongProjectMovesThePhaseBarBetweenFilesOnly() {

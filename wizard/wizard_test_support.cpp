@@ -15,6 +15,7 @@
 #include "platform/shell/shell.h"
 #include "platform/text/encoding.h"
 #include "platform/text/text.h"
+#include "tests/support/test_support.h"
 
 namespace quillet::wizard::testing {
 
@@ -42,8 +43,9 @@ int ScriptedPrompts::MessageBox(QWidget*, const QString& text, int style, const 
 std::optional<QString> ScriptedPrompts::OpenFile(QWidget*, const FileDialogRequest& request) {
   dialogs.push_back(request);
   if (files.empty()) return std::nullopt;
-  std::optional<QString> file = files.front();
+  const QString file = files.front();
   files.pop_front();
+  if (file.isEmpty()) return std::nullopt;
   return file;
 }
 
@@ -83,12 +85,14 @@ void PrivateRegistry::RegisterCompiler(bool real) {
   if (real) {
     folder = FolderOnPath("chmcmd");
   } else {
-    folder = tools_
-                 .Write("compiler/chmcmd",
-                        "#!/bin/sh\n"
-                        "out=$(sed -n 's/^Compiled file=//p' \"$1\" | tr -d '\\r')\n"
-                        "printf 'ITSF' > \"$out\"\n")
-                 .parent_path();
+    // A stand-in compiler that writes a small but whole help file where the project says.
+    folder =
+        tools_
+            .Write("compiler/chmcmd",
+                   "#!/bin/sh\n"
+                   "out=$(sed -n 's/^Compiled file=//p' \"$1\" | tr -d '\\r')\n" +
+                       quillet::testing::WriteMinimalCompiledHelpFileCommand("\"$out\"") + "\n")
+            .parent_path();
     fs::permissions(folder / "chmcmd", fs::perms::owner_all);
   }
   compiler_folder_ = Q(folder);

@@ -41,7 +41,7 @@ class ScriptedPrompts final : public UserPrompts {
   std::deque<int> answers;
   // Called with each message before it is answered (to act in the middle of a run).
   std::function<void(const ShownMessage&)> on_message;
-  std::deque<std::optional<QString>> files;
+  std::deque<QString> files;  // an empty one cancels the dialog
   std::vector<ShownMessage> messages;
   std::vector<FileDialogRequest> dialogs;
   std::vector<QString> opened;

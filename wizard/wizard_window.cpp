@@ -126,7 +126,6 @@ bool Wizard::Load() {
                        "support@morvane.example:\r\n\r\n") +
             QString::fromStdWString(description),
         kMbOk | kMbIconError, QLatin1String(kProgramName));
-    closing_ = true;
     close();
     return false;
   }
@@ -165,7 +164,6 @@ void Wizard::ShowStep() {
       CopyTextBoxes();
       BuildTree();
       if (abort_) {
-        closing_ = true;
         close();
         return;
       }
@@ -258,7 +256,6 @@ void Wizard::OnFinish() {
     if (btnExit_->isChecked()) {
       SaveState();
       state_saved_ = true;
-      closing_ = true;
       hide();
       close();
     } else if (btnRerun_->isChecked()) {
@@ -332,12 +329,11 @@ bool Wizard::PathsAreAcceptable() const {
 }
 
 void Wizard::CheckPaths() {
-  if (step_ != 3) btnNext_->setEnabled(false);
+  // Next: always on step 1; on step 2 for acceptable paths in the select mode (in the
+  // all-files mode Finish runs from step 2); never later.
   const bool named = !edtFileName_->text().trimmed().isEmpty();
-  const bool next =
-      step_ == 1 || (step_ == 2 && PathsAreAcceptable() && named && chkSelectFiles_->isChecked());
-  if (step_ != 3 || next) btnNext_->setEnabled(next);
-  if (step_ == 3) btnNext_->setEnabled(false);
+  btnNext_->setEnabled(
+      step_ == 1 || (step_ == 2 && PathsAreAcceptable() && named && chkSelectFiles_->isChecked()));
   UpdateFinish();
 }
 

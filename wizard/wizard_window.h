@@ -199,8 +199,7 @@ class Wizard : public QWidget {
   bool abort_ = false;
   bool source_changed_ = false;
   bool acl_ = false;
-  bool loading_ = false;  // controls are being filled: no change handling
-  bool closing_ = false;
+  bool loading_ = false;                        // controls are being filled: no change handling
   bool state_saved_ = false;                    // the state was saved on the way out
   QString extension_ = QStringLiteral(".asp");  // "Extension", remembered from the browse dialog
   LinkedProject linked_;

@@ -141,7 +141,6 @@ void Wizard::StartRun() {
             .arg(QString::fromStdWString(old_output)),
         kMbAbortRetryIgnore, QStringLiteral("Output File Locked"));
     if (answer == kIdAbort) {
-      closing_ = true;
       hide();
       close();
       return;
@@ -183,6 +182,8 @@ void Wizard::StartRun() {
                                           "Quillet cannot continue.\r\nPlease reinstall, or "
                                           "contact technical support."),
                            kMbOk | kMbIconError, QStringLiteral("Quillet Configuration Error"));
+      // Nothing was run; the window goes on to the completion step's choices.
+      ending = Ending::kCompleted;
     } else {
       const int selected = tree_->SelectedCount();
       WriteLog(L"Processing started on " + ToText(selected > 0 ? selected : file_list_.Count()) +
@@ -329,7 +330,6 @@ void Wizard::StartRun() {
   switch (ending) {
     case Ending::kAborted:
       busy_ = false;
-      closing_ = true;
       close();
       return;
     case Ending::kCompleted:

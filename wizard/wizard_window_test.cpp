@@ -576,6 +576,73 @@ class WizardWindowTest : public QObject {
              QString::fromStdString(site_project));
   }
 
+  void BrowseButtons() {
+    Start();
+    Click("btnNew");
+    W<QCheckBox>("chkASP")->setChecked(true);
+    W<QCheckBox>("chkHTML")->setChecked(true);
+    // The source folder is picked through a file name in it.
+    h_->prompts.files = {Q(site_->path() / "default.asp")};
+    Click("btnBrowse");
+    QCOMPARE(W<QLineEdit>("edtDirectory")->text(), Q(site_->path()));
+    const FileDialogRequest& source = h_->prompts.dialogs.back();
+    QCOMPARE(source.title, QStringLiteral("Select Input Directory"));
+    QCOMPARE(source.file_name, QStringLiteral("Select Input"));
+    QCOMPARE(source.filter, QStringLiteral("Selected Files (*.asp;*.html)|*.asp;*.html|ASP Files "
+                                           "(*.asp)|*.asp|All Files (*.*)|*.*"));
+    // The output folder and file name from one path.
+    h_->prompts.files = {Q(out_->path() / "Help.chm")};
+    Click("btnBrowseOutput");
+    QCOMPARE(W<QLineEdit>("edtOutputDirectory")->text(), Q(out_->path()));
+    QCOMPARE(W<QLineEdit>("edtFileName")->text(), QStringLiteral("Help.chm"));
+    QCOMPARE(h_->prompts.dialogs.back().title, QStringLiteral("Select Output Directory"));
+    QCOMPARE(h_->prompts.dialogs.back().filter, QStringLiteral("Help Files (*.chm)|*.chm"));
+    QCOMPARE(h_->prompts.dialogs.back().default_extension, QStringLiteral(".chm"));
+    QVERIFY(W("btnNext")->isEnabled());
+
+    // A linked database project: one without its settings is refused; one with another
+    // output folder asks, and OK takes it.
+    W<QTabWidget>("ctlTabs")->setCurrentIndex(4);
+    Click("chkEnableDatabaseLinkage");
+    site_->Write("Broken.Schemly", "nothing here");
+    site_->Write("Db.Ledgerist",
+                 testing::ProjectFileBytes(
+                     {{L"SaveDirectory", L"/srv/elsewhere"}, {L"Project", L"Db"}}, {}));
+    h_->prompts.files = {Q(site_->path() / "Broken.Schemly"), Q(site_->path() / "Db.Ledgerist")};
+    Click("btnDatabaseBrowse");
+    Click("btnDatabaseBrowse");
+    QCOMPARE(h_->prompts.Texts(),
+             (QStringList{QStringLiteral("The project file you selected does not have the "
+                                         "required configuration elements.  Please select "
+                                         "another file."),
+                          QStringLiteral("The output folder specified for the SQL project and "
+                                         "this Quillet project are not the same.\r\n\r\nFor "
+                                         "the project merge to occur, both output files must be "
+                                         "in the same folder.  Press OK if you wish to "
+                                         "continue, or Cancel if you wish to reset.")}));
+    QCOMPARE(h_->prompts.messages[1].title, QStringLiteral("Quillet Warning"));
+    QCOMPARE(W<QLineEdit>("edtDatabaseFile")->text(), Q(site_->path() / "Db.Ledgerist"));
+    QCOMPARE(h_->prompts.dialogs.back().filter,
+             QStringLiteral("Schemly/Ledgerist Project Files (*.Schemly, "
+                            "*.Ledgerist)|*.Schemly;*.Ledgerist"));
+
+    // A project picked with Browse on step 1 opens on step 2.
+    site_->Write("Other.Quillet",
+                 testing::ProjectFileBytes({{L"LoadDirectory", FromUtf8(site_->path().string())},
+                                            {L"Project", L"Other.chm"}},
+                                           {}));
+    h_->prompts = ScriptedPrompts();
+    h_->prompts.answers = {kIdNo};
+    Start();
+    h_->prompts.files = {Q(site_->path() / "Other.Quillet")};
+    Click("btnBrowsePrevious");
+    QCOMPARE(h_->wizard->CurrentStep(), 2);
+    QCOMPARE(W<QLineEdit>("edtFileName")->text(), QStringLiteral("Other.chm"));
+    QCOMPARE(h_->prompts.dialogs.back().filter,
+             QStringLiteral("Quillet Project Files (*.Quillet)|*.Quillet"));
+    QCOMPARE(h_->prompts.dialogs.back().default_extension, QStringLiteral(".Quillet"));
+  }
+
   void EscapeClosesAndHelpOpensTheProgramsHelp() {
     Start();
     QTest::keyClick(h_->wizard.get(), Qt::Key_F1);
