@@ -512,6 +512,26 @@ void Files::CatalogueScriptLibrary(const ScriptLibraryDetails& lib, Attributes& 
   includes.Add(lib.reference, lib.run_at + L" script library");
 }
 
+// The page that FillFileIncludes loads: where the findings of its includes go, and the
+// settings its includes are processed with.
+struct Files::PageFill {
+  std::wstring_view path;
+  Attributes& includes;
+  std::wstring& comments;
+  Procs* procs;
+  HTMLItems& found_items;
+  std::wstring& client_script;
+  bool parse_anchors;
+  bool expand_procs;
+  bool output_methods;
+  bool output_objects;
+  // The page's path, named when an include is left out for the expansion limit.
+  std::wstring file;
+  // What an include brings besides its text (found items, procedures, comments, client
+  // script) is taken once per page, however often the page includes it.
+  std::unordered_set<const File*> merged;
+};
+
 std::wstring Files::FillFileIncludes(std::wstring_view text, std::wstring_view path,
                                      Attributes& includes, std::wstring& comments, Procs* procs,
                                      HTMLItems& found_items, bool parse_anchors, bool expand_procs,
@@ -522,140 +542,139 @@ std::wstring Files::FillFileIncludes(std::wstring_view text, std::wstring_view p
     std::wstring folder;
     std::wstring name;
     SplitFolderName(std::wstring(path), folder, name);
-
-    // Gives a catalogued include the page's settings and processes it once.
-    auto prepare = [&](File& include, const std::wstring& root, const std::wstring& prefix) {
-      include.SetRootPath(root.empty() ? root_path_ : root);
-      include.SetVirtualPrefix(prefix);
-      include.SetParseAnchors(parse_anchors);
-      include.SetOutputMethods(output_methods);
-      include.SetOutputObjects(output_objects);
-      if (!include.Processed()) {
-        include.SetMethods(methods_);
-        include.SetAttributeList(attribute_list_);
-        include.Process(*this, expand_procs);
-        current_file_ = path;
-      }
-    };
-
-    // What an include brings besides its text (found items, procedures, comments, client
-    // script) is taken once per page, however often the page includes it.
-    std::unordered_set<const File*> merged;
-    const std::wstring page(path);
-
-    const RegExp include_pattern(kIncludePattern, true, true);
-    const RegExpMatches directives = include_pattern.Execute(text);
-    std::wstring result;
-    result.reserve(text.size());
-    size_t consumed = 0;
-    for (const RegExpMatch& match : directives) {
-      YieldToHost();
-      if (match.FirstIndex < consumed) continue;
-      const IncludeDetails details = GetIncludeDetails(text, folder, match, 2);
-      result.append(text.substr(consumed, match.FirstIndex - consumed));
-      if (details.end == 0) {
-        consumed = match.FirstIndex;
-        break;
-      }
-      consumed = details.end + 2;
-
-      File* include = details.path.empty() || SameText(details.path, path)
-                          ? nullptr
-                          : files_.Find(details.path);
-      if (include != nullptr) {
-        prepare(*include, details.root, details.prefix);
-        if (merged.insert(include).second) {
-          if (parse_anchors) found_items.AddHTMLItems(*include->GetHTMLItems());
-          AddProcsPass(procs, include->ExtractedProcs().get());
-          comments += L"\r\n";
-          comments += include->Comments();
-          client_script += L"\r\n";
-          client_script += include->ClientScript();
-        }
-        if (FitsExpansionLimit(result.size(), include->ProcessedText().size(), L"FillFileIncludes",
-                               details.reference, page)) {
-          result.append(include->ProcessedText());
-        } else {
-          result.push_back(L' ');
-        }
-      } else if (!details.path.empty() && !SameText(details.path, path)) {
-        WriteLog(L"FillFileIncludes: found missing path " + details.path + L" in file " +
-                 current_file_ + L" for include " + details.reference);
-        result.push_back(L' ');
-      } else {
-        WriteLog(L"FillFileIncludes: Include file [" + details.reference +
-                 L"] was not found.  Currently processing file " + current_file_);
-        result.push_back(L' ');
-      }
-      if (!details.reference.empty()) {
-        includes.Add(details.reference, details.is_virtual ? kVirtualInclude : kFileInclude);
-      }
-    }
-    if (consumed < text.size()) result.append(text.substr(consumed));
-
-    // Script libraries: the processed text of each goes into its element.
-    const RegExp script_pattern(kScriptPattern, true, true);
-    const RegExpMatches elements = script_pattern.Execute(result);
-    if (elements.empty()) return result;
-    std::wstring filled;
-    filled.reserve(result.size());
-    size_t copied = 0;    // 0-based
-    size_t inserted = 0;  // the library texts written in so far
-    for (const RegExpMatch& match : elements) {
-      YieldToHost();
-      const ScriptLibraryDetails lib = GetScriptLibraryDetails(result, folder, match, 1);
-      if (!lib.found || lib.path.empty() || lib.tag_end - 1 < copied) continue;
-      if (SameText(lib.path, path)) {
-        WriteLog(
-            L"FillFileIncludes: Apparent recursive include of self as script library in file " +
-            current_file_ + L" full path " + lib.path);
-        continue;
-      }
-      File* library = files_.Find(lib.path);
-      if (library == nullptr) continue;
-      library->SetScriptLanguage(lib.language);
-      prepare(*library, lib.root, lib.prefix);
-      if (merged.insert(library).second) {
-        if (parse_anchors && library->GetHTMLItems()->Count() > 0) {
-          found_items.AddHTMLItems(*library->GetHTMLItems());
-        }
-        AddProcsPass(procs, library->ExtractedProcs().get());
-        if (!library->Comments().empty()) {
-          comments += L"\r\n";
-          comments += library->Comments();
-        }
-        if (!library->ClientScript().empty()) {
-          client_script += L"\r\n";
-          client_script += library->ClientScript();
-        }
-      }
-      includes.Add(lib.reference, lib.run_at + L" script library");
-      if (library->ProcessedText().empty()) continue;
-      if (!FitsExpansionLimit(result.size() + inserted, library->ProcessedText().size(),
-                              L"FillFileIncludes", lib.reference, page)) {
-        continue;
-      }
-      inserted += library->ProcessedText().size();
-
-      // Insert right after the start tag; a self-closing tag is opened and closed around it.
-      const size_t gt = lib.tag_end - 1;  // 0-based index of ">"
-      size_t tag_body_end = gt;
-      bool self_closing = false;
-      if (gt > 0 && result[gt - 1] == L'/') {
-        self_closing = true;
-        tag_body_end = gt - 1;
-        while (tag_body_end > copied && result[tag_body_end - 1] == L' ')
-          --tag_body_end;
-      }
-      filled.append(result, copied, tag_body_end - copied);
-      filled.push_back(L'>');
-      filled.append(library->ProcessedText());
-      if (self_closing) filled.append(L"</script>");
-      copied = gt + 1;
-    }
-    filled.append(result, copied, std::wstring::npos);
-    return filled;
+    PageFill page{path,           includes,       comments,           procs,
+                  found_items,    client_script,  parse_anchors,      expand_procs,
+                  output_methods, output_objects, std::wstring(path), {}};
+    return FillScriptLibraries(FillIncludeDirectives(text, folder, page), folder, page);
   });
+}
+
+void Files::PrepareInclude(File& include, const std::wstring& root, const std::wstring& prefix,
+                           const PageFill& page) {
+  include.SetRootPath(root.empty() ? root_path_ : root);
+  include.SetVirtualPrefix(prefix);
+  include.SetParseAnchors(page.parse_anchors);
+  include.SetOutputMethods(page.output_methods);
+  include.SetOutputObjects(page.output_objects);
+  if (!include.Processed()) {
+    include.SetMethods(methods_);
+    include.SetAttributeList(attribute_list_);
+    include.Process(*this, page.expand_procs);
+    current_file_ = page.path;
+  }
+}
+
+void Files::AddFindings(const File& include, PageFill& page, bool skip_empty) {
+  if (!page.merged.insert(&include).second) return;
+  if (page.parse_anchors && !(skip_empty && include.GetHTMLItems()->Count() == 0)) {
+    page.found_items.AddHTMLItems(*include.GetHTMLItems());
+  }
+  AddProcsPass(page.procs, include.ExtractedProcs().get());
+  if (!(skip_empty && include.Comments().empty())) {
+    page.comments += L"\r\n";
+    page.comments += include.Comments();
+  }
+  if (!(skip_empty && include.ClientScript().empty())) {
+    page.client_script += L"\r\n";
+    page.client_script += include.ClientScript();
+  }
+}
+
+std::wstring Files::FillIncludeDirectives(std::wstring_view text, const std::wstring& folder,
+                                          PageFill& page) {
+  const RegExp include_pattern(kIncludePattern, true, true);
+  const RegExpMatches directives = include_pattern.Execute(text);
+  std::wstring result;
+  result.reserve(text.size());
+  size_t consumed = 0;
+  for (const RegExpMatch& match : directives) {
+    YieldToHost();
+    if (match.FirstIndex < consumed) continue;
+    const IncludeDetails details = GetIncludeDetails(text, folder, match, 2);
+    result.append(text.substr(consumed, match.FirstIndex - consumed));
+    if (details.end == 0) {
+      consumed = match.FirstIndex;
+      break;
+    }
+    consumed = details.end + 2;
+
+    const bool itself = SameText(details.path, page.path);
+    File* include = details.path.empty() || itself ? nullptr : files_.Find(details.path);
+    if (include != nullptr) {
+      PrepareInclude(*include, details.root, details.prefix, page);
+      AddFindings(*include, page, false);
+      if (FitsExpansionLimit(result.size(), include->ProcessedText().size(), L"FillFileIncludes",
+                             details.reference, page.file)) {
+        result.append(include->ProcessedText());
+      } else {
+        result.push_back(L' ');
+      }
+    } else if (!details.path.empty() && !itself) {
+      WriteLog(L"FillFileIncludes: found missing path " + details.path + L" in file " +
+               current_file_ + L" for include " + details.reference);
+      result.push_back(L' ');
+    } else {
+      WriteLog(L"FillFileIncludes: Include file [" + details.reference +
+               L"] was not found.  Currently processing file " + current_file_);
+      result.push_back(L' ');
+    }
+    if (!details.reference.empty()) {
+      page.includes.Add(details.reference, details.is_virtual ? kVirtualInclude : kFileInclude);
+    }
+  }
+  if (consumed < text.size()) result.append(text.substr(consumed));
+  return result;
+}
+
+std::wstring Files::FillScriptLibraries(const std::wstring& text, const std::wstring& folder,
+                                        PageFill& page) {
+  const RegExp script_pattern(kScriptPattern, true, true);
+  const RegExpMatches elements = script_pattern.Execute(text);
+  if (elements.empty()) return text;
+  std::wstring filled;
+  filled.reserve(text.size());
+  size_t copied = 0;    // 0-based
+  size_t inserted = 0;  // the library texts written in so far
+  for (const RegExpMatch& match : elements) {
+    YieldToHost();
+    const ScriptLibraryDetails lib = GetScriptLibraryDetails(text, folder, match, 1);
+    if (!lib.found || lib.path.empty() || lib.tag_end - 1 < copied) continue;
+    if (SameText(lib.path, page.path)) {
+      WriteLog(L"FillFileIncludes: Apparent recursive include of self as script library in file " +
+               current_file_ + L" full path " + lib.path);
+      continue;
+    }
+    File* library = files_.Find(lib.path);
+    if (library == nullptr) continue;
+    library->SetScriptLanguage(lib.language);
+    PrepareInclude(*library, lib.root, lib.prefix, page);
+    AddFindings(*library, page, true);
+    page.includes.Add(lib.reference, lib.run_at + L" script library");
+    if (library->ProcessedText().empty()) continue;
+    if (!FitsExpansionLimit(text.size() + inserted, library->ProcessedText().size(),
+                            L"FillFileIncludes", lib.reference, page.file)) {
+      continue;
+    }
+    inserted += library->ProcessedText().size();
+
+    // Insert right after the start tag; a self-closing tag is opened and closed around it.
+    const size_t gt = lib.tag_end - 1;  // 0-based index of ">"
+    size_t tag_body_end = gt;
+    bool self_closing = false;
+    if (gt > 0 && text[gt - 1] == L'/') {
+      self_closing = true;
+      tag_body_end = gt - 1;
+      while (tag_body_end > copied && text[tag_body_end - 1] == L' ')
+        --tag_body_end;
+    }
+    filled.append(text, copied, tag_body_end - copied);
+    filled.push_back(L'>');
+    filled.append(library->ProcessedText());
+    if (self_closing) filled.append(L"</script>");
+    copied = gt + 1;
+  }
+  filled.append(text, copied, std::wstring::npos);
+  return filled;
 }
 
 }  // namespace quillet

@@ -202,6 +202,20 @@ class Files {
   static const wchar_t kScriptPattern[];
 
  private:
+  // The steps of FillFileIncludes over the page `PageFill` describes.
+  struct PageFill;
+  // Gives a catalogued include the page's settings and processes it once.
+  void PrepareInclude(File& include, const std::wstring& root, const std::wstring& prefix,
+                      const PageFill& page);
+  // Adds the include's found items, procedures, comments and client script to the page's;
+  // with `skip_empty` (script libraries) only those it has. Once per include and page.
+  void AddFindings(const File& include, PageFill& page, bool skip_empty);
+  // `text` with each include directive replaced by its include's processed text.
+  std::wstring FillIncludeDirectives(std::wstring_view text, const std::wstring& folder,
+                                     PageFill& page);
+  // `text` with the processed text of each catalogued script library in its element.
+  std::wstring FillScriptLibraries(const std::wstring& text, const std::wstring& folder,
+                                   PageFill& page);
   // Catalogues one script library found while expanding.
   void CatalogueScriptLibrary(const ScriptLibraryDetails& lib, Attributes& includes,
                               std::wstring_view prefix);

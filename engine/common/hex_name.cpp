@@ -62,4 +62,10 @@ std::wstring LinkTarget(std::wstring_view value) {
   return link;
 }
 
+std::wstring TopicFileName(std::wstring_view stem) {
+  std::wstring name(stem);
+  name += kHtmlExtension;
+  return LinkTarget(name);
+}
+
 }  // namespace quillet

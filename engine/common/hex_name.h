@@ -23,4 +23,10 @@ std::wstring HexForm(std::wstring_view text);
 // so that it names the topic file HexName(stem) + ".html"; "\" becomes "/".
 std::wstring LinkTarget(std::wstring_view value);
 
+// The file name of the topic `stem` as it is written and as every link names it, the one
+// naming rule of every topic kind: LinkTarget(stem + ".html"). Pages are named by their
+// name ("admin!users.asp"), their second copies "!" + name, listings name + "_src",
+// summaries key + "_at", includes by their link name.
+std::wstring TopicFileName(std::wstring_view stem);
+
 }  // namespace quillet

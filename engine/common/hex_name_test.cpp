@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/text/text.h"
+
 namespace quillet {
 namespace {
 
@@ -38,6 +40,21 @@ TEST(LinkTargetTest, RelativeHexedAndSlashed) {
   };
   for (const Row& row : rows)
     EXPECT_EQ(LinkTarget(row.input), row.expected) << row.input;
+}
+
+TEST(TopicFileNameTest, OneRuleForEveryTopicKind) {
+  const struct {
+    const wchar_t* stem;
+    const wchar_t* expected;
+  } rows[] = {
+      {L"admin!users.asp", L"admin!users.asp.html"},
+      {L"!admin!users.asp", L"!admin!users.asp.html"},
+      {L"default.asp_src", L"default.asp_src.html"},
+      {L"Forms_at", L"Forms_at.html"},
+      {L"help#1.htm", L"68656C7023312E68746D.html"},
+  };
+  for (const auto& row : rows)
+    EXPECT_EQ(TopicFileName(row.stem), row.expected) << ToUtf8(row.stem);
 }
 
 }  // namespace

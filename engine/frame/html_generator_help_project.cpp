@@ -2,8 +2,8 @@
 // the generator's state by the writers of help_project_files.
 #include "engine/common/engine_values.h"
 #include "engine/common/error_context.h"
-#include "engine/frame/html_generator.h"
 #include "engine/common/hex_name.h"
+#include "engine/frame/html_generator.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
 
@@ -46,7 +46,7 @@ HelpProjectOptions HTMLGenerator::HelpProjectSettings() const {
     add(options_.ScriptName);
   }
   for (const auto& entry : custom_sections_)
-    add(LinkTarget(Trim(entry.item->Key) + L"_at.html"));
+    add(TopicFileName(Trim(entry.item->Key) + L"_at"));
   return settings;
 }
 

@@ -12,7 +12,6 @@
 #include "engine/common/error_context.h"
 #include "engine/common/hex_name.h"
 #include "engine/common/log.h"
-#include "engine/common/output_file.h"
 #include "engine/common/yield.h"
 #include "engine/elements/inline_html_parser.h"
 #include "engine/frame/html_generator.h"
@@ -25,6 +24,7 @@
 #include "engine/output/page_menu.h"
 #include "engine/output/toc_filing.h"
 #include "engine/output/toc_section_index.h"
+#include "engine/output/topic_sink.h"
 #include "engine/output/web_pages.h"
 #include "platform/error/error.h"
 #include "platform/fs/fs.h"
@@ -74,16 +74,7 @@ int32_t ItemPercent(size_t done, size_t total) {
 
 // The summary topic of a section: {key}_at.html, named as every link to it names it.
 std::wstring SummaryTopicName(std::wstring_view key) {
-  std::wstring name = Trim(key);
-  name += L"_at.html";
-  return LinkTarget(name);
-}
-
-// The name part of a topic of the given stem ({stem}.html), as links name it.
-std::wstring TopicName(std::wstring_view stem) {
-  std::wstring name(stem);
-  name += L".html";
-  return LinkTarget(name);
+  return TopicFileName(Trim(key) + L"_at");
 }
 
 // The folder key of an include from its include key: "inc\db.asp" gives "__inc",
@@ -192,15 +183,13 @@ std::wstring HTMLGenerator::SupportFileSource(const std::wstring& name,
 void HTMLGenerator::WriteTopic(const std::wstring& path, std::wstring_view text) {
   // Topic names come from the site's file and variable names; whatever they hold, nothing
   // is written outside the output folder.
-  if (!IsPathInside(path, options_.DestinationPath)) {
-    throw EngineError(kEngineErrorNumber, L"HTMLGenerator",
-                      L"The topic [" + path + L"] would lie outside the output folder.");
-  }
+  TopicSink sink(options_.DestinationPath,
+                 [this](std::wstring_view written) { AddTempFile(written); });
+  sink.CheckInside(path);
   const std::wstring target = CollapseDots(path);
   const std::wstring folder = GetParentFolderName(target);
   if (!folder.empty() && !FolderExists(folder)) CreateFolders(folder);
-  WriteOutputFile(target, EncodeUtf8(text), L"HTMLGenerator");
-  AddTempFile(target);
+  sink.Write(target, text);
 }
 
 void HTMLGenerator::ReportItemErrors(std::wstring_view context, std::wstring_view kind_plural) {
@@ -474,7 +463,7 @@ void HTMLGenerator::WriteIncludeSummary(const std::wstring& include_key, File& f
   WithErrorContext(L"HTMLGenerator::WriteIncludeSummary::", [&] {
     if (include_key.empty()) return;
     const std::wstring link = IncludeLink(Trim(file.FilePath()));
-    const std::wstring topic = BuildPath(options_.DestinationPath, TopicName(link));
+    const std::wstring topic = BuildPath(options_.DestinationPath, TopicFileName(link));
     const std::wstring folder_key = IncludeFolderKey(include_key);
     const int32_t type = file.GetFileType();
     if (const std::wstring_view section = IncludeSection(type); !section.empty()) {
@@ -532,7 +521,7 @@ void HTMLGenerator::WriteIncludeSummary(const std::wstring& include_key, File& f
     text = UnmaskScriptEscapes(text);
 
     WriteTopic(topic, text);
-    WriteTopic(BuildPath(options_.DestinationPath, TopicName(L"!" + link)), text);
+    WriteTopic(BuildPath(options_.DestinationPath, TopicFileName(L"!" + link)), text);
   });
 }
 

@@ -7,7 +7,7 @@ namespace quillet {
 std::wstring LinkDetail::LinkHTML() const {
   if (!create_link_ || index_key_.empty()) return object_name_;
   std::wstring html = L"<a class='clsLink' href=\"";
-  html += LinkTarget(index_key_ + L".html");
+  html += TopicFileName(index_key_);
   html += L"\">";
   html += object_name_;
   html += L"</a>";

@@ -6,9 +6,9 @@
 #include <set>
 
 #include "engine/common/error_context.h"
-#include "engine/common/log.h"
 #include "engine/common/hex_name.h"
-#include "engine/common/output_file.h"
+#include "engine/common/log.h"
+#include "engine/output/topic_sink.h"
 #include "platform/error/error.h"
 #include "platform/fs/fs.h"
 #include "platform/text/encoding.h"
@@ -88,8 +88,11 @@ std::vector<const TOCSection*> SectionsBelow(const TOCSections& sections, std::w
   return below;
 }
 
-void WriteTextFile(const std::wstring& path, std::wstring_view text) {
-  WriteOutputFile(path, EncodeCp1252WithReferences(text), L"HTMLGenerator");
+// The project name comes from the project file; the sink refuses a name that would lead
+// outside the output folder.
+void WriteTextFile(const HelpProjectOptions& options, const std::wstring& path,
+                   std::wstring_view text) {
+  TopicSink(options.DestinationPath).Write(path, text, TopicSink::Encoding::kWindows1252);
 }
 
 std::wstring MergeBlock(const HelpProjectOptions& options) {
@@ -364,7 +367,7 @@ std::wstring WriteHHC(const HelpProjectOptions& options, TOCSections& pageSectio
   const std::wstring text = HHCText(options, pageSections, pageData, customSections, customData);
   return WithErrorContext(L"HTMLGenerator::WriteHHC::", [&] {
     const std::wstring path = HelpProjectFilePath(options, L".hhc");
-    WriteTextFile(path, text);
+    WriteTextFile(options, path, text);
     return path;
   });
 }
@@ -377,13 +380,13 @@ std::wstring WriteHHK(const HelpProjectOptions& options, const IndexEntryList& i
       lines += L"<LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"";
       lines += EscapeMarkup(key);
       lines += L"\" ><param name=\"Local\" value=\"";
-      lines += EscapeMarkup(LinkTarget(value + L".html"));
+      lines += EscapeMarkup(TopicFileName(value));
       lines += L"\" ></OBJECT>";
       lines += kCrLf;
     }
     const std::wstring text =
         Replace(options.IndexTemplate, L"##TemplateIndex", lines, Case::kInsensitive);
-    WriteTextFile(path, text);
+    WriteTextFile(options, path, text);
     return path;
   });
 }
@@ -405,7 +408,7 @@ std::wstring WriteHHP(const HelpProjectOptions& options) {
                Case::kInsensitive);
     // Last, so that no file name is taken for a placeholder.
     ReplaceAll(text, L"##FileList", files, Case::kInsensitive);
-    WriteTextFile(path, text);
+    WriteTextFile(options, path, text);
     return path;
   });
 }

@@ -14,8 +14,8 @@
 #include "engine/common/error_context.h"
 #include "engine/common/hex_name.h"
 #include "engine/common/log.h"
-#include "engine/common/output_file.h"
 #include "engine/output/color_coder.h"
+#include "engine/output/topic_sink.h"
 #include "platform/error/error.h"
 #include "platform/fs/fs.h"
 #include "platform/regexp/regexp.h"
@@ -32,16 +32,11 @@ void Fill(std::wstring& page, std::wstring_view placeholder, std::wstring_view v
   ReplaceAll(page, placeholder, value, Case::kInsensitive);
 }
 
-void WriteTopic(const SourceListingPage& page, std::wstring_view name, std::wstring_view text) {
-  const std::wstring path = BuildPath(page.destination_path, LinkTarget(name));
-  // Listing names come from the site's file names; whatever they hold, nothing is written
-  // outside the output folder.
-  if (!IsPathInside(path, page.destination_path)) {
-    throw EngineError(kEngineErrorNumber, L"HTMLGenerator",
-                      L"The topic [" + path + L"] would lie outside the output folder.");
-  }
-  WriteOutputFile(path, EncodeUtf8(text), L"HTMLGenerator");
-  if (page.add_temp_file) page.add_temp_file(path);
+// Listing names come from the site's file names; the sink refuses one that would lead
+// outside the output folder.
+void WriteTopic(const SourceListingPage& page, std::wstring_view stem, std::wstring_view text) {
+  TopicSink(page.destination_path, page.add_temp_file)
+      .Write(BuildPath(page.destination_path, TopicFileName(stem)), text);
 }
 
 }  // namespace
@@ -197,12 +192,11 @@ void WriteSourceCode(const SourceListingPage& page, std::wstring_view text,
           L"VIEWASTEXT><PARAM NAME=\"Command\" value=\"Related Topics, MENU\"><PARAM "
           L"NAME=\"Text\" VALUE=\"Text:Summary listing\"><PARAM NAME=\"Item1\" "
           L"VALUE=\"Summary;" +
-          EscapeMarkup(LinkTarget(std::wstring(link_name) + L".html")) +
+          EscapeMarkup(TopicFileName(link_name)) +
           L"\"><PARAM NAME=\"Font\" VALUE=\"Helvetica,8,,Blue,PLAIN\"></OBJECT>&nbsp;&nbsp;&nbsp;";
       Fill(topic, L"##divOutputType", L"<div id=\"divClassic\"></div>");
     } else {
-      menu = L" <a class=\"clsSectionLink\" href=\"" +
-             EscapeMarkup(LinkTarget(std::wstring(link_name) + L".html")) +
+      menu = L" <a class=\"clsSectionLink\" href=\"" + EscapeMarkup(TopicFileName(link_name)) +
              L"\">Summary listing</a> ";
       Fill(topic, L"##divOutputType", L"");
     }
@@ -228,9 +222,9 @@ void WriteSourceCode(const SourceListingPage& page, std::wstring_view text,
     listing.clear();
     listing.shrink_to_fit();
 
-    WriteTopic(page, std::wstring(link_name) + L"_src.html", topic);
+    WriteTopic(page, std::wstring(link_name) + L"_src", topic);
     if (!StartsWith(link_name, L"!")) {
-      WriteTopic(page, L"!" + std::wstring(link_name) + L"_src.html", topic);
+      WriteTopic(page, L"!" + std::wstring(link_name) + L"_src", topic);
     }
   });
 }

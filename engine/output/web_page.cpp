@@ -6,7 +6,6 @@
 #include "engine/common/attributes.h"
 #include "engine/common/error_context.h"
 #include "engine/common/hex_name.h"
-#include "engine/common/output_file.h"
 #include "engine/common/yield.h"
 #include "engine/elements/inline_html_parser.h"
 #include "engine/model/client_navigation.h"
@@ -17,6 +16,7 @@
 #include "engine/output/toc_datum.h"
 #include "engine/output/toc_filing.h"
 #include "engine/output/toc_sections.h"
+#include "engine/output/topic_sink.h"
 #include "platform/error/error.h"
 #include "platform/fs/fs.h"
 #include "platform/text/encoding.h"
@@ -35,10 +35,6 @@ const std::shared_ptr<T>& Made(std::shared_ptr<T>& field) {
 // Puts `with` in place of every occurrence of `placeholder`, in any letter case.
 void Fill(std::wstring& text, std::wstring_view placeholder, std::wstring_view with) {
   ReplaceAll(text, placeholder, with, Case::kInsensitive);
-}
-
-void WriteTopicFile(const std::wstring& path, std::wstring_view text) {
-  WriteOutputFile(path, EncodeUtf8(text), L"WebPage");
 }
 
 // The names a page's topic and filing are made from.
@@ -207,16 +203,17 @@ void WebPage::WriteHTML(const PageWriterContext& context) {
   WithErrorContext(L"WebPage::WriteHTML::", [&] {
     if (name_.empty()) return;
     const PageNames names = NamesOf(name_);
-    const std::wstring output_file = BuildPath(output_path_, LinkTarget(name_ + L".html"));
-    const std::wstring second_file = BuildPath(output_path_, LinkTarget(L"!" + name_ + L".html"));
-    for (const std::wstring* path : {&output_file, &second_file}) {
-      if (!IsPathInside(*path, output_path_)) {
-        throw EngineError(kEngineErrorNumber, L"WebPage",
-                          L"The file [" + *path + L"] lies outside the output folder.");
-      }
+    const std::wstring output_file = BuildPath(output_path_, TopicFileName(name_));
+    const std::wstring second_file = BuildPath(output_path_, TopicFileName(L"!" + name_));
+    std::function<void(std::wstring_view)> record;
+    if (context.AddTempFile) {
+      record = [&context](std::wstring_view path) { context.AddTempFile(std::wstring(path)); };
     }
+    TopicSink sink(output_path_, std::move(record), L"WebPage");
+    sink.CheckInside(output_file);
+    sink.CheckInside(second_file);
 
-    WriteTopicFile(output_file, {});
+    sink.Write(output_file, {});
     std::wstring text(context.PageTemplate);
 
     TOCDataGroup no_data;
@@ -362,12 +359,8 @@ void WebPage::WriteHTML(const PageWriterContext& context) {
 
     text = UnmaskScriptEscapes(text);
 
-    WriteTopicFile(output_file, text);
-    WriteTopicFile(second_file, text);
-    if (context.AddTempFile) {
-      context.AddTempFile(output_file);
-      context.AddTempFile(second_file);
-    }
+    sink.Write(output_file, text);
+    sink.Write(second_file, text);
   });
 }
 

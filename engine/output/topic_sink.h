@@ -1,0 +1,48 @@
+// The one way a written file reaches the output folder: page topics, listings, summaries,
+// the default page and the help project files all pass through a TopicSink. It refuses a
+// path outside the output folder, whatever names the site's files and references hold;
+// encodes the text (topics UTF-8, help project files Windows-1252 with decimal character
+// references for what that code page lacks); writes it; and records the file in the run's
+// temporary-file list.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+namespace quillet {
+
+class TopicSink {
+ public:
+  enum class Encoding {
+    kUtf8,         // topics and listings
+    kWindows1252,  // the contents, index and project files
+  };
+
+  // Everything lands in `output_folder`; `record_temp_file` receives the full path of every
+  // file written (may be empty). `source` names the writer in the errors raised.
+  TopicSink(std::wstring_view output_folder,
+            std::function<void(std::wstring_view)> record_temp_file = {},
+            std::wstring_view source = L"HTMLGenerator");
+
+  const std::wstring& OutputFolder() const { return output_folder_; }
+
+  // Raises an EngineError "The topic [path] would lie outside the output folder." unless
+  // `path` lies inside the output folder.
+  void CheckInside(const std::wstring& path) const;
+
+  // Writes `text` as the file `path` in `encoding` (WriteOutputFile: a new file renamed over
+  // the old one) and records it (once, however often this sink writes it). Raises, before
+  // writing anything, for a path outside the output folder (as CheckInside), and "Unable to
+  // write the file [path]: reason." when the file cannot be written.
+  void Write(const std::wstring& path, std::wstring_view text, Encoding encoding = Encoding::kUtf8);
+
+ private:
+  std::wstring output_folder_;
+  std::function<void(std::wstring_view)> record_temp_file_;
+  std::wstring source_;
+  std::unordered_set<std::wstring> recorded_;
+};
+
+}  // namespace quillet

@@ -1,0 +1,74 @@
+#include "engine/output/topic_sink.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/error/error.h"
+#include "platform/text/text.h"
+#include "tests/support/test_support.h"
+
+namespace quillet {
+namespace {
+
+using testing::ReadBytes;
+using testing::TempDir;
+
+TEST(TopicSinkTest, WritesEachEncodingAndRecordsTheFile) {
+  TempDir out;
+  std::vector<std::wstring> recorded;
+  TopicSink sink(out.Path(), [&](std::wstring_view path) { recorded.emplace_back(path); });
+  const struct {
+    const char* name;
+    TopicSink::Encoding encoding;
+    std::string bytes;
+  } rows[] = {
+      {"caf\xc3\xa9.html", TopicSink::Encoding::kUtf8, "caf\xc3\xa9 \xd1\x84"},
+      {"project.hhc", TopicSink::Encoding::kWindows1252, "caf\xe9 &#1092;"},
+  };
+  for (const auto& row : rows) {
+    const std::wstring path = out.Path(row.name);
+    sink.Write(path, L"caf\u00e9 \u0444", row.encoding);
+    sink.Write(path, L"caf\u00e9 \u0444", row.encoding);  // recorded once
+    EXPECT_EQ(ReadBytes(ToUtf8(path)), row.bytes) << row.name;
+  }
+  EXPECT_EQ(recorded, (std::vector<std::wstring>{out.Path(rows[0].name), out.Path(rows[1].name)}));
+}
+
+TEST(TopicSinkTest, RefusesAPathOutsideTheOutputFolder) {
+  TempDir root;
+  root.Write("out/keep.txt", "");
+  const std::wstring out = root.Path("out");
+  bool recorded = false;
+  TopicSink sink(
+      out, [&](std::wstring_view) { recorded = true; }, L"WebPage");
+  for (const std::wstring& path : {out + L"/../escape.html", root.Path("other.hhp")}) {
+    try {
+      sink.Write(path, L"x");
+      FAIL() << "written: " << ToUtf8(path);
+    } catch (const EngineError& e) {
+      EXPECT_EQ(e.Source(), L"WebPage");
+      EXPECT_EQ(e.Description(), L"The topic [" + path + L"] would lie outside the output folder.");
+    }
+  }
+  EXPECT_FALSE(recorded);
+  EXPECT_FALSE(std::filesystem::exists(root.Path("escape.html")));
+}
+
+TEST(TopicSinkTest, AFileThatCannotBeWrittenRaises) {
+  TempDir out;
+  TopicSink sink(out.Path());
+  const std::wstring path = out.Path("missing/page.html");
+  try {
+    sink.Write(path, L"x");
+    FAIL();
+  } catch (const EngineError& e) {
+    EXPECT_TRUE(StartsWith(e.Description(), L"Unable to write the file [" + path + L"]: "))
+        << ToUtf8(e.Description());
+  }
+}
+
+}  // namespace
+}  // namespace quillet
