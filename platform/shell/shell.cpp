@@ -38,6 +38,7 @@ constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 struct sigaction previous_actions[std::size(kEndingSignals)];
 
 void EndRunningGroup(int signal_number) {
+  const int saved_errno = errno;
   const pid_t group = running_group.load();
   if (group > 0) ::kill(-group, SIGTERM);
   // Then the signal does what it did before: the previous handler, or the default action.
@@ -46,6 +47,7 @@ void EndRunningGroup(int signal_number) {
       ::sigaction(signal_number, &previous_actions[i], nullptr);
   }
   ::raise(signal_number);
+  errno = saved_errno;
 }
 
 // Ends the running group when this process is ended, from construction to destruction.
@@ -56,13 +58,19 @@ class GroupGuard {
     struct sigaction action {};
     action.sa_handler = EndRunningGroup;
     ::sigemptyset(&action.sa_mask);
-    for (size_t i = 0; i < std::size(kEndingSignals); ++i)
-      ::sigaction(kEndingSignals[i], &action, &previous_actions[i]);
+    for (size_t i = 0; i < std::size(kEndingSignals); ++i) {
+      // A signal this process ignores (a run started with nohup) does not end it, nor the
+      // group.
+      ::sigaction(kEndingSignals[i], nullptr, &previous_actions[i]);
+      installed_[i] = previous_actions[i].sa_handler != SIG_IGN;
+      if (installed_[i]) ::sigaction(kEndingSignals[i], &action, nullptr);
+    }
   }
   ~GroupGuard() {
     running_group.store(0);
-    for (size_t i = 0; i < std::size(kEndingSignals); ++i)
-      ::sigaction(kEndingSignals[i], &previous_actions[i], nullptr);
+    for (size_t i = 0; i < std::size(kEndingSignals); ++i) {
+      if (installed_[i]) ::sigaction(kEndingSignals[i], &previous_actions[i], nullptr);
+    }
   }
   GroupGuard(const GroupGuard&) = delete;
   GroupGuard& operator=(const GroupGuard&) = delete;
@@ -73,6 +81,7 @@ class GroupGuard {
     return mutex;
   }
   std::lock_guard<std::mutex> lock_;
+  bool installed_[std::size(kEndingSignals)] = {};
 };
 
 class SpawnAttributes {

@@ -53,11 +53,16 @@ TEST(ShellTest, AProgramInItsOwnGroupEndsWithTheProcessThatRunsIt) {
             "echo $$ $! > \"$1.tmp\" && mv \"$1.tmp\" \"$1\"\n"
             "wait\n");
   const std::string ids = (dir.path() / "ids").string();
-  for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+  struct Row {
+    int signal_number;
+    bool hangup_ignored;  // started with nohup: a hangup ends neither the run nor the group
+  } rows[] = {{SIGTERM, false}, {SIGINT, false}, {SIGHUP, false}, {SIGTERM, true}};
+  for (const auto [signal_number, hangup_ignored] : rows) {
     std::filesystem::remove(ids);
     const pid_t runner = ::fork();
     ASSERT_GE(runner, 0);
     if (runner == 0) {
+      if (hangup_ignored) ::signal(SIGHUP, SIG_IGN);
       RunOptions options;
       options.own_process_group = true;
       RunProgram({L"/bin/sh", dir.Path("build.sh"), FromUtf8(ids)}, options);
@@ -72,6 +77,7 @@ TEST(ShellTest, AProgramInItsOwnGroupEndsWithTheProcessThatRunsIt) {
     ASSERT_TRUE(Alive(script) && Alive(compiler));
     EXPECT_EQ(::getpgid(script), script);  // a group of its own, not the runner's
 
+    if (hangup_ignored) ::kill(runner, SIGHUP);
     ::kill(runner, signal_number);
     int status = 0;
     ::waitpid(runner, &status, 0);
