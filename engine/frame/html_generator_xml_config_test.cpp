@@ -387,6 +387,70 @@ TEST_F(XMLConfigTest, TheOutputFileNameIsAFileToDocument) {
   EXPECT_EQ(g->options().ProjectFileName, L"");
 }
 
+// The whole calling order over a small shop whose configuration names the footer, the page
+// header, a link method and a contents chapter that holds the standard contents.
+TEST_F(XMLConfigTest, TheConfigurationChangesWhatTheHelpShows) {
+  for (const char* name : {"template.nhtml", "template_at.nhtml", "template.nhhc", "template.nhhk",
+                           "template.nhhp", "stylesheet.css", "doc.js"}) {
+    install_.Write(name, testing::ReadBytes(testing::SourceDir() / "install" / name));
+  }
+  site_.Write("inc/links.inc",
+              "<%\r\nFunction PageLink(strPage)\r\n  PageLink = \"/\" & strPage\r\n"
+              "End Function\r\n%>\r\n");
+  site_.Write("default.asp",
+              "<!--#include file=\"inc/links.inc\"-->\r\n<html><body>\r\n"
+              "<a href=\"<%= PageLink(\"shop/Cart.asp\") %>\">Cart</a>\r\n</body></html>\r\n");
+  site_.Write("shop/cart.asp", "<html><body><p>Cart</p></body></html>\r\n");
+  site_.Write("Quillet.ini", "##CO From the definitions file\r\n");
+  HTMLGenerator g(&events_);
+  GeneratorOptions& o = g.options();
+  o.SilentMode = true;
+  o.ParseAnchor = true;
+  g.SetSourcePath(site_.Path());
+  o.DestinationPath = out_.Path();
+  o.ProjectName = L"Shop";
+  g.SetProjectFileName(L"Shop.chm");
+  site_.Write("Quillet.xml",
+              Config("",
+                     "<CopyrightInfo>(c) Corner Shop</CopyrightInfo>"
+                     "<ProjectPageHeader>Corner Shop help</ProjectPageHeader>"
+                     "<Settings><MethodDefintions>"
+                     "<Method Name=\"PageLink\" Parameter=\"1\" Type=\"6\"/>"
+                     "</MethodDefintions></Settings>",
+                     "<custom><group name=\"Walkthrough\" FixedContent=\"yes\">"
+                     "<description>Walkthrough</description><content>"
+                     "<entry name=\"The cart\" file=\"!shop!cart.asp.html\"/></content>"
+                     "</group></custom>"
+                     "<standard order=\"subordinate\" subordinate=\"Walkthrough\"/>"));
+  g.ProcessIni(L"Quillet.ini");
+  g.ProcessIni(L"global.asa");
+  for (const wchar_t* page : {L"default.asp", L"shop\\cart.asp"})
+    g.ProjectFile(page);
+  for (const auto& entry : g.ProjectFiles()) {
+    o.FileName = entry.item->Value();
+    g.ProcessFile(L"");
+  }
+  g.WriteOutput();
+  g.WriteHHC();
+  g.WriteDefault();
+
+  const std::string page = testing::ReadBytes(out_.path() / "!default.asp.html");
+  EXPECT_NE(page.find("(c) Corner Shop"), std::string::npos);
+  EXPECT_EQ(page.find("From the definitions file"), std::string::npos);
+  EXPECT_NE(page.find("Corner Shop help"), std::string::npos);
+  EXPECT_NE(page.find("/shop/Cart.asp"), std::string::npos);  // through the link method
+  // The contents: the custom chapter first, the standard contents inside it.
+  const std::string contents = testing::ReadBytes(out_.path() / "Shop.hhc");
+  const size_t chapter = contents.find("value=\"Walkthrough\"");
+  const size_t entry = contents.find("value=\"The cart\"");
+  const size_t pages = contents.find("Pages_at.html");
+  ASSERT_NE(chapter, std::string::npos);
+  ASSERT_NE(entry, std::string::npos);
+  ASSERT_NE(pages, std::string::npos);
+  EXPECT_LT(chapter, pages);
+  EXPECT_EQ(contents.find("</UL>", chapter), contents.find("</UL>", pages));  // nested in it
+}
+
 // Hostile configurations: nothing outside the file is read, nothing huge is built, and the
 // run goes on with the project's settings.
 TEST_F(XMLConfigTest, HostileFilesReadNothingFromOutside) {
