@@ -295,6 +295,22 @@ TEST_F(ComponentTest, GeneratorOptionsReachTheEngineGenerator) {
   EXPECT_EQ(init_ok, kAutomationTrue);
 }
 
+TEST_F(ComponentTest, AHostReadsTheXMLProjectConfigurationDirectly) {
+  TempDir site;
+  site.Write("Site.xml",
+             "<Project><Config><CopyrightInfo>(c) Shop</CopyrightInfo>"
+             "<Settings ParseSession=\"yes\"/></Config></Project>");
+  auto engine = std::make_shared<HTMLGenerator>();
+  ObjectRef<IHTMLGenerator> g = Make<IHTMLGenerator>(new HTMLGeneratorObject(engine));
+  ASSERT_EQ(g->SetSourcePath(site.Path()), kOk);
+  ASSERT_EQ(g->SetSilentMode(kAutomationTrue), kOk);
+  EXPECT_EQ(g->ProcessXMLIni(L"Site.xml"), kOk);
+  EXPECT_EQ(engine->options().CopyrightText, L"(c) Shop");
+  EXPECT_TRUE(engine->options().ParseSession);
+  EXPECT_TRUE(engine->XMLConfigLoaded());
+  EXPECT_EQ(g->ProcessXMLIni(L"Missing.xml"), kOk);  // reported, never raised
+}
+
 TEST_F(ComponentTest, ProjectFilesIsTheGeneratorsOwnCollection) {
   ObjectRef<IHTMLGenerator> g = Make<IHTMLGenerator>(new HTMLGeneratorObject());
   EXPECT_EQ(g->SetProjectFile(L"shop\\cart.asp"), kOk);

@@ -103,11 +103,7 @@ HResult HTMLGeneratorObject::SetColorize(AutomationBool value) {
 }
 
 HResult HTMLGeneratorObject::ProcessXMLIni(const std::wstring& strConfigFile) {
-  return Invoke([&] {
-    throw EngineError(kEngineErrorNumber, kSource,
-                      L"The XML project configuration " + strConfigFile +
-                          L" cannot be read by this build of the engine.");
-  });
+  return Invoke([&] { generator_->ProcessXMLIni(strConfigFile); });
 }
 
 HResult HTMLGeneratorObject::SetProjectName(const std::wstring& value) {

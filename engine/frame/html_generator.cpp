@@ -237,6 +237,11 @@ void HTMLGenerator::LoadStandardDefinitions() {
 }
 
 void HTMLGenerator::ProcessIni(std::wstring_view ini_file) {
+  // The XML project configuration takes the place of the definitions file.
+  if (ResolvePath(BuildPath(options_.SourcePath, L"Quillet.xml"))) {
+    if (!xml_config_loaded_) ProcessXMLIni(L"Quillet.xml");
+    if (xml_config_loaded_) return;
+  }
   try {
     if (!xml_config_loaded_) LoadStandardDefinitions();
     const auto text = LoadSiteDefinitionsFile(options_.SourcePath, ini_file);

@@ -71,7 +71,22 @@ class HTMLGenerator {
   // Reads the site definitions file `ini_file` ("Quillet.ini", then "global.asa") in the
   // source folder: project description, copyright, virtual directories, global variable
   // descriptions and link methods. A missing file is not applied; every failure is ignored.
+  // When the source folder holds "Quillet.xml", that XML project configuration is read
+  // instead (once per generator) and the definitions file is not.
   void ProcessIni(std::wstring_view ini_file);
+  // Reads the XML project configuration `config_file` in the source folder: footer, style
+  // sheet, page header, project description, option overrides, virtual directories, global
+  // variable descriptions, link methods and both tables of contents. A file that is missing
+  // or not well-formed is reported (a message box unless silent) and changes nothing. A
+  // failing step is skipped where it fails, the later steps still run, and one closing report
+  // follows. Paths from the file are normalised; an output folder that would lie outside the
+  // current one is refused with a log line. Never raises.
+  void ProcessXMLIni(std::wstring_view config_file);
+  // True once the XML configuration or the standard definition has been read.
+  bool XMLConfigLoaded() const { return xml_config_loaded_; }
+  // The "toc" nodes of the chapter style sheets (null before they are made).
+  const XmlNode& StandardChapters() const { return standard_chapters_; }
+  const XmlNode& CustomChapters() const { return custom_chapters_; }
 
   // Analyses the file named by options().FileName and adds one page. Never raises: a failure
   // is logged and, in silent mode, the file is skipped; otherwise the host is asked whether
@@ -158,6 +173,12 @@ class HTMLGenerator {
   SourceListingPage ListingSettings();
   // Loads the standard chapters from the install folder's "xml/Standard.xml" once.
   void LoadStandardDefinitions();
+  // The steps of ProcessXMLIni (html_generator_xml_config.cpp).
+  void ApplyXMLPlacement();
+  void ApplyXMLBooleanSettings();
+  void ApplyXMLMethods(std::wstring& failure);
+  void ApplyXMLTextSettings();
+  void SetDestinationFromXML(const std::wstring& path);
 
   // Relays the progress of the current File and of the include catalogue to the host.
   class FileRelay : public FileEvents, public FilesEvents {

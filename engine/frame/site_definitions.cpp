@@ -39,18 +39,6 @@ std::vector<std::wstring> Fields(std::wstring_view definition) {
   return fields;
 }
 
-// A field as the 32-bit number a link method takes: a decimal number, rounded half to even.
-std::optional<int32_t> MethodNumber(std::wstring_view field) {
-  const std::optional<double> number = ParseNumber(field);
-  if (!number) return std::nullopt;
-  const double rounded = std::nearbyint(*number);
-  if (rounded < std::numeric_limits<int32_t>::min() ||
-      rounded > std::numeric_limits<int32_t>::max()) {
-    return std::nullopt;
-  }
-  return static_cast<int32_t>(rounded);
-}
-
 // Splits off the first field of an "##ATG" text: it ends at the first "^^" or, when the text
 // has none, at the first blank. Returns the field; `rest` gets what follows the separator.
 std::wstring TakeStandardField(std::wstring_view text, std::wstring& rest) {
@@ -104,6 +92,17 @@ void ReadDescriptionTag(std::wstring_view text, std::wstring_view tag, bool clea
 }
 
 }  // namespace
+
+std::optional<int32_t> MethodNumber(std::wstring_view field) {
+  const std::optional<double> number = ParseNumber(field);
+  if (!number) return std::nullopt;
+  const double rounded = std::nearbyint(*number);
+  if (rounded < std::numeric_limits<int32_t>::min() ||
+      rounded > std::numeric_limits<int32_t>::max()) {
+    return std::nullopt;
+  }
+  return static_cast<int32_t>(rounded);
+}
 
 void ReadSiteDefinitions(std::wstring_view file_text, SiteDefinitionsSink& sink) {
   const std::wstring text = Replace(file_text, L"\t", L"    ");

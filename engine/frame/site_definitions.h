@@ -54,6 +54,10 @@ class SiteDefinitionsSink {
   virtual void StandardChapter(const StandardChapterDefinition& chapter) = 0;
 };
 
+// A field of a link method definition as the 32-bit number the method takes: a decimal
+// number, rounded half to even; nothing for any other text or a number out of range.
+std::optional<int32_t> MethodNumber(std::wstring_view field);
+
 // Reads `text` (the whole file) and hands every definition to `sink`, in this order: "##PR",
 // "##CO", "##VDD", "##RVD", "##MLD", the global tag text, "##AT", "##ATG". Tags are found
 // without regard to case; tabs count as four blanks. Yields to the host before each "##AT"

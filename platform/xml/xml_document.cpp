@@ -126,6 +126,9 @@ std::wstring LineOf(std::string_view bytes, int line) {
   std::string_view text =
       bytes.substr(start, end == std::string_view::npos ? bytes.size() - start : end - start);
   if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+  // A message quotes the line; a hostile one-line document must not make it huge.
+  constexpr size_t kMaxQuoted = 1000;
+  if (text.size() > kMaxQuoted) return DecodeSourceText(text.substr(0, kMaxQuoted)) + L"...";
   return DecodeSourceText(text);
 }
 
@@ -144,6 +147,40 @@ void RecordParseError(void* user_data, xmlErrorPtr error) {
   result->error.Line = error->line;
   result->error.LinePosition = error->int2;
   result->error.Reason = WithoutTrailingBreaks(error->message != nullptr ? error->message : "");
+  if (error->code == XML_ERR_ENTITY_LOOP) {
+    // libxml2 reports an entity that expands out of all proportion ("billion laughs") as a
+    // loop; say what happened.
+    result->error.Reason =
+        L"The document's entities refer to each other too deeply or expand too far (an entity "
+        L"loop or an entity expansion bomb); the document is refused. Parser: " +
+        result->error.Reason;
+  }
+}
+
+// The longest text or CDATA node a document may hold, libxml2's own limit for documents that
+// are not parsed as huge: the parser does not apply it to every way text arrives.
+constexpr size_t kMaxTextNodeBytes = 10000000;
+
+// The first text or CDATA node longer than kMaxTextNodeBytes, in document order, or null.
+xmlNodePtr FindOversizedText(xmlDocPtr doc) {
+  xmlNodePtr node = doc->children;
+  while (node != nullptr) {
+    if ((node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) &&
+        node->content != nullptr &&
+        xmlStrlen(node->content) > static_cast<int>(kMaxTextNodeBytes)) {
+      return node;
+    }
+    if (node->type == XML_ELEMENT_NODE && node->children != nullptr) {
+      node = node->children;
+      continue;
+    }
+    while (node != nullptr && node->next == nullptr) {
+      node = node->parent;
+      if (node == nullptr || node->type == XML_DOCUMENT_NODE) return nullptr;
+    }
+    if (node != nullptr) node = node->next;
+  }
+  return nullptr;
 }
 
 // The one way bytes become a document here. `encoding` forces a character encoding (for
@@ -170,6 +207,17 @@ ParseResult ParseBytes(std::string_view bytes, const std::string& url, const cha
     if (result.doc != nullptr && (!ctxt->wellFormed || !ctxt->nsWellFormed)) {
       xmlFreeDoc(result.doc);
       result.doc = nullptr;
+    }
+    if (result.doc != nullptr) {
+      if (xmlNodePtr text = FindOversizedText(result.doc)) {
+        result.error.ErrorCode = XML_ERR_INTERNAL_ERROR;
+        result.error.Line = static_cast<int32_t>(xmlGetLineNo(text));
+        result.error.Reason = L"A text of the document is longer than " +
+                              std::to_wstring(kMaxTextNodeBytes) +
+                              L" bytes; the document is refused.";
+        xmlFreeDoc(result.doc);
+        result.doc = nullptr;
+      }
     }
   }
   ctxt->_private = nullptr;

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/error/error.h"
+#include "platform/text/text.h"
 #include "tests/support/test_support.h"
 
 namespace quillet {
@@ -273,12 +274,27 @@ TEST(XmlDocumentSafetyTest, BillionLaughsDoesNotBlowUp) {
   }
   text += L"]><lolz>&lol9;</lolz>";
   XmlDocument doc;
-  bool loaded = doc.LoadXml(text);
-  if (!loaded) {
-    EXPECT_NE(doc.ParseError().ErrorCode, 0);
-  }
+  EXPECT_FALSE(doc.LoadXml(text));
+  EXPECT_NE(doc.ParseError().ErrorCode, 0);
+  EXPECT_TRUE(StartsWith(doc.ParseError().Reason,
+                         L"The document's entities refer to each other too deeply or expand "
+                         L"too far (an entity loop or an entity expansion bomb)"))
+      << ToUtf8(doc.ParseError().Reason);
   EXPECT_LT(doc.AsNode().Text().size(), 20u * 1024 * 1024);
   EXPECT_LT(doc.Xml().size(), 1024u * 1024);
+}
+
+TEST(XmlDocumentSafetyTest, AnOversizedTextIsRefusedAndNotQuotedWhole) {
+  const std::string text = "<r>" + std::string(11000000, 'x') + "</r>";
+  TempDir dir;
+  dir.Write("big.xml", text);
+  XmlDocument doc;
+  EXPECT_FALSE(doc.Load(dir.Path("big.xml")));
+  EXPECT_EQ(doc.ParseError().Reason,
+            L"A text of the document is longer than 10000000 bytes; the document is refused.");
+  EXPECT_EQ(doc.ParseError().Line, 1);
+  EXPECT_EQ(doc.ParseError().SourceText, L"<r>" + std::wstring(997, L'x') + L"...");
+  EXPECT_TRUE(doc.LoadXml(L"<r>" + std::wstring(100000, L'x') + L"</r>"));
 }
 
 TEST(XmlDocumentSafetyTest, StyleSheetsCannotWriteFilesOrUseTheNetwork) {
