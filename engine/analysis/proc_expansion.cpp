@@ -51,6 +51,36 @@ size_t ExpandProcCalls(std::wstring& text, const Proc& proc) {
   return expanded;
 }
 
+std::wstring CalledProcCode(std::wstring_view code, const Procs& procs) {
+  std::vector<const Proc*> waiting;
+  for (const auto& entry : procs) {
+    const Proc& proc = *entry.item;
+    if (proc.Name().empty() || proc.SourceText().empty()) continue;
+    if (code.find(proc.SourceText()) != std::wstring_view::npos) continue;
+    waiting.push_back(&proc);
+  }
+  std::wstring taken;
+  // Each round looks for calls in what the last round took, until nothing new is called.
+  std::wstring searched(code);
+  while (!searched.empty() && !waiting.empty()) {
+    std::wstring found;
+    for (auto it = waiting.begin(); it != waiting.end();) {
+      const RegExp call(LR"(\b)" + EscapeRegExp((*it)->Name()) + LR"(\b)", false, true);
+      if (!call.Test(searched)) {
+        ++it;
+        continue;
+      }
+      found += L"<%\r\n";
+      found += (*it)->SourceText();
+      found += L"\r\n%>\r\n";
+      it = waiting.erase(it);
+    }
+    taken += found;
+    searched = std::move(found);
+  }
+  return taken;
+}
+
 void ExpandProcs(std::wstring& processed_text, Procs& extracted, bool remove, bool parse_anchors,
                  const ProcExpansionHooks& hooks) {
   WithErrorContext(L"File::ExpandProcs::", [&] {

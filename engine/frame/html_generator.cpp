@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "engine/analysis/proc_expansion.h"
 #include "engine/analysis/procs.h"
 #include "engine/common/engine_values.h"
 #include "engine/common/error_context.h"
@@ -363,6 +364,7 @@ void HTMLGenerator::ProcessFile(std::wstring_view project) {
     file.SetOutputMethods(options_.OutputMethods);
     file.SetOutputObjects(options_.OutputObjects);
     file.SetIncludeIncludes(options_.IncludeIncludes);
+    ShareFileOptions();
     file_relay_.scale = 45;
     file.Load(full_path, *files_, *found_items_, options_.ExpandProcs);
 
@@ -371,7 +373,13 @@ void HTMLGenerator::ProcessFile(std::wstring_view project) {
     if (options_.ExpandProcs) file.ExpandProcs(false, anchors);
 
     std::wstring comment_text = file.Comments();
-    const std::wstring server_text = WithoutEmptyConcatenations(file.WorkingText());
+    // The procedures of include libraries that the page calls read their request and state
+    // items for the page.
+    std::wstring server_text = WithoutEmptyConcatenations(file.WorkingText());
+    if (options_.ExpandProcs && file.ExtractedProcs()) {
+      server_text += L"\r\n";
+      server_text += CalledProcCode(file.WorkingText(), *file.ExtractedProcs());
+    }
     const std::wstring client_text = file.ClientScript();
     if (!global_help_text_.empty()) {
       comment_text =
@@ -497,6 +505,12 @@ void HTMLGenerator::ProcessFile(std::wstring_view project) {
   }
 }
 
+void HTMLGenerator::ShareFileOptions() {
+  files_->SetIncludeSource(options_.IncludeSource);
+  files_->SetOutputMethods(options_.OutputMethods);
+  files_->SetOutputObjects(options_.OutputObjects);
+}
+
 SourceListingPage HTMLGenerator::ListingSettings() {
   SourceListingPage page;
   page.template_text = Template(L"template_at.nhtml");
@@ -516,6 +530,7 @@ void HTMLGenerator::GetIncludes(std::wstring_view file_name) {
   try {
     Percent(0);
     file_relay_.scale = 100;
+    ShareFileOptions();
     files_->LoadIncludes(JoinSourcePath(options_.SourcePath, file_name), nullptr, L"");
   } catch (...) {
     const EngineError e = CurrentError();
