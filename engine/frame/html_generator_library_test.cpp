@@ -14,6 +14,7 @@
 #include "engine/common/engine_values.h"
 #include "engine/common/hex_name.h"
 #include "engine/frame/html_generator.h"
+#include "engine/model/link_details.h"
 #include "engine/output/toc_definitions.h"
 #include "engine/output/web_page.h"
 #include "engine/output/web_pages.h"
@@ -114,6 +115,14 @@ TEST_F(LibrarySiteTest, ItemsReadInLibraryProceduresShowOnThePagesThatCallThem) 
   EXPECT_TRUE(has(page->SessionVariables(), L"user"));
   EXPECT_TRUE(has(page->CookieKeys(), L"uid"));
   EXPECT_TRUE(has(page->ApplicationVariables(), L"SiteOpen"));
+}
+
+TEST_F(LibrarySiteTest, AnIncludeWithAScriptCommentBeforeItsEndIsFound) {
+  HTMLGenerator g;
+  Run(g, {L"account.asp"});
+  File* footer = Include(g, "includes/footer.asp");
+  ASSERT_NE(footer, nullptr);
+  EXPECT_TRUE(footer->IncludedInPages().Exists(L"account.asp"));
 }
 
 }  // namespace
