@@ -255,8 +255,13 @@ IncludeDetails Files::GetIncludeDetails(std::wstring_view text, std::wstring_vie
       return details;
     }
     std::wstring ref = TrimWhitespace(NormalizePath(Mid(text, start, details.end - start)));
-    if (!ref.empty() && IsQuote(ref.front())) ref = TrimWhitespace(ref.substr(1));
-    if (!ref.empty() && IsQuote(ref.back())) ref = TrimWhitespace(ref.substr(0, ref.size() - 1));
+    if (!ref.empty() && IsQuote(ref.front())) {
+      // The name is what its quotes hold; anything after them ("//" before "-->") is not.
+      const size_t close = ref.find(ref.front(), 1);
+      ref = TrimWhitespace(close == std::wstring::npos ? ref.substr(1) : ref.substr(1, close - 1));
+    } else if (!ref.empty() && IsQuote(ref.back())) {
+      ref = TrimWhitespace(ref.substr(0, ref.size() - 1));
+    }
     if (const size_t query = ref.find(L'?'); query != std::wstring::npos) {
       ref = TrimWhitespace(ref.substr(0, query));
     }

@@ -479,6 +479,9 @@ TEST(FilesTest, IncludeDetailsReadTheReference) {
       {L"<!-- #INCLUDE VIRTUAL = '/inc/header.inc' -->", L"/inc/header.inc", true},
       {L"<!--#include file=inc/footer.inc?x=1 -->", L"inc/footer.inc", false},
       {L"<!--#include virtual=\"/inc/header.inc\"\r\n-->", L"/inc/header.inc", true},
+      // Hand-written sites put a script comment before the end; the quotes end the name.
+      {L"<!-- #include virtual=\"/inc/header.inc\" //-->", L"/inc/header.inc", true},
+      {L"<!-- #include file='inc/footer.inc' // -->", L"inc/footer.inc", false},
   };
   const RegExp pattern(Files::kIncludePattern, true, true);
   for (const Row& row : rows) {

@@ -106,6 +106,41 @@ class NameWords {
 
 }  // namespace
 
+std::wstring CalledProcCode(std::wstring_view code, const Procs& procs) {
+  std::vector<const Proc*> waiting;
+  for (const auto& entry : procs) {
+    const Proc& proc = *entry.item;
+    if (!proc.Name().empty() && !proc.SourceText().empty()) waiting.push_back(&proc);
+  }
+  std::wstring taken;
+  // Each round looks for calls in what the last round took, until nothing new is called.
+  // Only names that are words of the searched text are looked for, so a page of many
+  // procedures is not searched once per procedure.
+  std::wstring searched(code);
+  while (!searched.empty() && !waiting.empty()) {
+    std::wstring found;
+    const NameWords words(searched);
+    for (auto it = waiting.begin(); it != waiting.end();) {
+      const Proc& proc = **it;
+      if (!words.MayHold(proc.Name()) ||
+          !RegExp(LR"(\b)" + EscapeRegExp(proc.Name()) + LR"(\b)", false, true).Test(searched)) {
+        ++it;
+        continue;
+      }
+      // A procedure whose code is still in the page was read with it.
+      if (code.find(proc.SourceText()) == std::wstring_view::npos) {
+        found += L"<%\r\n";
+        found += proc.SourceText();
+        found += L"\r\n%>\r\n";
+      }
+      it = waiting.erase(it);
+    }
+    taken += found;
+    searched = std::move(found);
+  }
+  return taken;
+}
+
 void ExpandProcs(std::wstring& processed_text, Procs& extracted, bool remove, bool parse_anchors,
                  const ProcExpansionHooks& hooks) {
   WithErrorContext(L"File::ExpandProcs::", [&] {

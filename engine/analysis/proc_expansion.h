@@ -39,4 +39,10 @@ size_t ExpandProcCalls(std::wstring& text, const Proc& proc);
 void ExpandProcs(std::wstring& processed_text, Procs& extracted, bool remove, bool parse_anchors,
                  const ProcExpansionHooks& hooks);
 
+// The bodies of the procedures of `procs` that `code` calls and that it does not hold itself
+// (those an include library defines), each framed as an ASP block ("<%" CR LF, body, CR LF
+// "%>" CR LF); a procedure called only from such a body is taken too. A call is the name as
+// a whole word in any letter case.
+std::wstring CalledProcCode(std::wstring_view code, const Procs& procs);
+
 }  // namespace quillet

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,48 @@ TEST(ProcPipelineTest, AFormWrittenByAProcedureAppearsAtItsCall) {
   EXPECT_EQ(located.ItemAt(0)->Location(), L"Server ");
   EXPECT_EQ(located.ItemAt(0)->LineNumber(), 2);
   EXPECT_EQ(located.ItemAt(0)->Parameters().Count(), 1u);
+}
+
+}  // namespace
+}  // namespace quillet
+
+namespace quillet {
+namespace {
+
+TEST(CalledProcCodeTest, TakesTheLibraryProceduresTheCodeCalls) {
+  Procs procs;
+  const auto add = [&procs](const wchar_t* name, const wchar_t* text) {
+    Proc proc;
+    proc.SetKey(name);
+    proc.SetName(name);
+    proc.SetSourceText(text);
+    procs.AddProc(proc);
+  };
+  add(L"GetKey",
+      L"Function GetKey()\r\n GetKey = Request.Form(\"Email\") & UserName()\r\nEnd Function");
+  add(L"UserName", L"Function UserName()\r\n UserName = Session(\"user\")\r\nEnd Function");
+  add(L"Unused", L"Sub Unused()\r\n x = Request.Cookies(\"uid\")\r\nEnd Sub");
+  add(L"Own", L"Sub Own()\r\n Own2 = 1\r\nEnd Sub");
+  const struct {
+    const wchar_t* code;
+    std::vector<std::wstring> taken;
+  } rows[] = {
+      // A library procedure and the one it calls in turn.
+      {L"sKey = getkey()\r\nSub Own()\r\n Own2 = 1\r\nEnd Sub", {L"GetKey", L"UserName"}},
+      {L"x = UserName", {L"UserName"}},
+      // Part of a longer name, or the page's own procedure, is no call of a library one.
+      {L"x = GetKeys() & Unusedx\r\nSub Own()\r\n Own2 = 1\r\nEnd Sub", {}},
+  };
+  for (const auto& row : rows) {
+    const std::wstring code = CalledProcCode(row.code, procs);
+    for (const wchar_t* name : {L"GetKey", L"UserName", L"Unused", L"Own"}) {
+      const bool expected = std::find(row.taken.begin(), row.taken.end(), name) != row.taken.end();
+      EXPECT_EQ(code.find(L"Function " + std::wstring(name)) != std::wstring::npos ||
+                    code.find(L"Sub " + std::wstring(name)) != std::wstring::npos,
+                expected)
+          << row.code << " / " << name;
+    }
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "engine/analysis/proc_expansion.h"
 #include "engine/analysis/procs.h"
 #include "engine/common/engine_values.h"
 #include "engine/common/error_context.h"
@@ -353,7 +354,13 @@ void HTMLGenerator::ProcessFile(std::wstring_view project) {
     File& file = LoadPage(file_name);
 
     std::wstring comment_text = file.Comments();
-    const std::wstring server_text = WithoutEmptyConcatenations(file.WorkingText());
+    // The procedures of include libraries that the page calls read their request and state
+    // items for the page.
+    std::wstring server_text = WithoutEmptyConcatenations(file.WorkingText());
+    if (options_.ExpandProcs && file.ExtractedProcs()) {
+      server_text += L"\r\n";
+      server_text += CalledProcCode(file.WorkingText(), *file.ExtractedProcs());
+    }
     const std::wstring client_text = file.ClientScript();
     if (!global_help_text_.empty()) {
       comment_text =
@@ -434,6 +441,7 @@ File& HTMLGenerator::LoadPage(const std::wstring& file_name) {
   file.SetOutputMethods(options_.OutputMethods);
   file.SetOutputObjects(options_.OutputObjects);
   file.SetIncludeIncludes(options_.IncludeIncludes);
+  ShareFileOptions();
   file_relay_.scale = 45;
   file.Load(JoinSourcePath(options_.SourcePath, file_name), *files_, *found_items_,
             options_.ExpandProcs);
@@ -569,6 +577,7 @@ void HTMLGenerator::GetIncludes(std::wstring_view file_name) {
   try {
     Percent(0);
     file_relay_.scale = 100;
+    ShareFileOptions();
     files_->LoadIncludes(JoinSourcePath(options_.SourcePath, file_name), nullptr, L"");
   } catch (...) {
     const EngineError e = CurrentError();

@@ -171,6 +171,8 @@ class HTMLGenerator {
   class DefinitionsSink;
   // What the listing writer reads from the generator.
   SourceListingPage ListingSettings();
+  // Gives the include catalogue the options every file it adds is documented with.
+  void ShareFileOptions();
   // Loads the standard chapters from the install folder's "xml/Standard.xml" once.
   void LoadStandardDefinitions();
   // The steps of ProcessXMLIni (html_generator_xml_config.cpp).

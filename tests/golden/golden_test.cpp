@@ -64,6 +64,7 @@ const GoldenCase kCases[] = {
     {"site-classic", "tests/fixtures/site", "site", "site", nullptr, false, false},
     {"includes", "tests/fixtures/includes", "includes", "includes/site", nullptr, true, true,
      "##VDD /shared^^@WORK@/includes/shared\r\n"},
+    {"library", "tests/fixtures/library", "library", "library", nullptr},
 };
 
 void PrintTo(const GoldenCase& c, std::ostream* out) {

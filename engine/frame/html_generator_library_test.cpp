@@ -1,0 +1,129 @@
+// End to end through the generator's calling order over a site that keeps its logic in
+// include libraries: a page includes "begin.asp", which includes "includes/functions.asp";
+// the page calls procedures of both libraries, and those procedures read form, session,
+// cookie and application items.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/analysis/files.h"
+#include "engine/analysis/include_links.h"
+#include "engine/analysis/procs.h"
+#include "engine/common/engine_values.h"
+#include "engine/common/hex_name.h"
+#include "engine/frame/html_generator.h"
+#include "engine/model/link_details.h"
+#include "engine/output/toc_definitions.h"
+#include "engine/output/web_page.h"
+#include "engine/output/web_pages.h"
+#include "platform/fs/fs.h"
+#include "platform/text/text.h"
+#include "platform/xml/xml_document.h"
+#include "tests/support/test_support.h"
+
+namespace quillet {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempDir;
+
+class LibrarySiteTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetInstallFolder(FromUtf8((testing::SourceDir() / "install").string()) + L"/");
+    SetHelpCompilerFolder(L"/usr/bin");
+    site_ = testing::SourceDir() / "tests" / "fixtures" / "library";
+  }
+  void TearDown() override {
+    SetInstallFolder(L"");
+    SetHelpCompilerFolder(L"");
+  }
+
+  // Runs the whole calling order over the fixture's `pages`.
+  void Run(HTMLGenerator& g, const std::vector<std::wstring>& pages) {
+    GeneratorOptions& o = g.options();
+    o.SilentMode = true;
+    o.DestinationPath = out_.Path();
+    o.ParseAnchor = o.ParseHTMLForm = o.ParseRedirect = true;
+    o.ParseSession = o.ParseRequestForm = o.ParseRequestQueryString = true;
+    o.ParseCookies = o.ParseApplication = true;
+    o.RecurseIncludes = o.IncludeIncludes = o.OutputMethods = o.IncludeSource = true;
+    o.ExpandProcs = true;
+    g.SetSourcePath(FromUtf8(site_.string()));
+    g.SetProjectFileName(L"Library.chm");
+    o.ProjectName = L"Library";
+    XmlDocument standard;
+    ASSERT_TRUE(standard.Load(InstallFolder() + L"xml/Standard.xml"));
+    GetCustomGroupHeaders(L"standard", false, g.PageSections(), &g.PageData(), standard);
+    for (const std::wstring& page : pages)
+      g.ProjectFile(page);
+    for (const std::wstring& page : pages)
+      g.GetIncludes(page);
+    g.RemoveIncludesFromFiles();
+    for (const auto& entry : g.ProjectFiles()) {
+      o.FileName = entry.item->Value();
+      g.ProcessFile(L"");
+    }
+    g.WriteIncludes();
+    g.WriteOutput();
+  }
+
+  File* Include(HTMLGenerator& g, const std::string& relative) {
+    return g.ProjectIncludes().Find(FromUtf8((site_ / relative).string()));
+  }
+  std::string Topic(const std::wstring& link) const {
+    return testing::ReadBytes(out_.path() / ToUtf8(LinkTarget(link + L".html")));
+  }
+  std::string IncludeTopic(HTMLGenerator& g, const std::string& relative) {
+    File* file = Include(g, relative);
+    return file == nullptr ? std::string() : Topic(IncludeLink(file->FilePath()));
+  }
+
+  TempDir out_;
+  fs::path site_;
+};
+
+TEST_F(LibrarySiteTest, EveryIncludeListsItsProceduresOnItsTopic) {
+  HTMLGenerator g;
+  Run(g, {L"account.asp"});
+  // The library reached only through "begin.asp" is documented like the one included directly.
+  for (const auto& [include, procs] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+           {"includes/functions.asp", {"GetKey", "WriteMenu"}},
+           {"inc_func_secure.asp", {"CheckUser"}}}) {
+    File* file = Include(g, include);
+    ASSERT_NE(file, nullptr) << include;
+    EXPECT_TRUE(file->OutputMethods() && file->IncludeSource()) << include;
+    EXPECT_EQ(file->LocatedProcs()->Count(), procs.size()) << include;
+    const std::string topic = IncludeTopic(g, include);
+    EXPECT_NE(topic.find("Methods in file"), std::string::npos) << include;
+    for (const std::string& proc : procs)
+      EXPECT_NE(topic.find(proc), std::string::npos) << include << " " << proc;
+  }
+}
+
+TEST_F(LibrarySiteTest, ItemsReadInLibraryProceduresShowOnThePagesThatCallThem) {
+  HTMLGenerator g;
+  Run(g, {L"account.asp"});
+  WebPage* page = g.GetWebPages().Find(L"account.asp");
+  ASSERT_NE(page, nullptr);
+  const auto has = [](const std::shared_ptr<Attributes>& names, const wchar_t* name) {
+    return names && (names->Exists(name) || names->Exists(L"\t" + std::wstring(name)));
+  };
+  EXPECT_TRUE(has(page->FormVariables(), L"Email"));
+  EXPECT_TRUE(has(page->SessionVariables(), L"user"));
+  EXPECT_TRUE(has(page->CookieKeys(), L"uid"));
+  EXPECT_TRUE(has(page->ApplicationVariables(), L"SiteOpen"));
+}
+
+TEST_F(LibrarySiteTest, AnIncludeWithAScriptCommentBeforeItsEndIsFound) {
+  HTMLGenerator g;
+  Run(g, {L"account.asp"});
+  File* footer = Include(g, "includes/footer.asp");
+  ASSERT_NE(footer, nullptr);
+  EXPECT_TRUE(footer->IncludedInPages().Exists(L"account.asp"));
+}
+
+}  // namespace
+}  // namespace quillet
