@@ -558,6 +558,12 @@ void HTMLGenerator::AddPage(const std::wstring& page_key,
   GetWebPages().AddWebPage(&page);
 }
 
+void HTMLGenerator::ShareFileOptions() {
+  files_->SetIncludeSource(options_.IncludeSource);
+  files_->SetOutputMethods(options_.OutputMethods);
+  files_->SetOutputObjects(options_.OutputObjects);
+}
+
 SourceListingPage HTMLGenerator::ListingSettings() {
   SourceListingPage page;
   page.template_text = Template(L"template_at.nhtml");
