@@ -479,7 +479,8 @@ std::wstring Files::FillFileIncludes(std::wstring_view text, std::wstring_view p
       include.SetOutputObjects(output_objects);
       if (!include.Processed()) {
         include.SetMethods(methods_);
-        include.SetAttributeList(attribute_list_);
+        // What the include's own assignments resolve stays with the include.
+        include.SetAttributeList(attribute_list_ ? attribute_list_->Copy() : nullptr);
         include.Process(*this, expand_procs);
         current_file_ = path;
       }

@@ -352,7 +352,10 @@ void HTMLGenerator::ProcessFile(std::wstring_view project) {
 
     const bool anchors = options_.ParseAnchor && !options_.ForceOverride;
     file.SetEvents(&file_relay_);
-    file.SetAttributeList(global_descriptions_);
+    // Variables resolved from assignments belong to this page and its includes: each page
+    // starts from the site's own descriptions.
+    const std::shared_ptr<Attributes> page_variables = global_descriptions_->Copy();
+    file.SetAttributeList(page_variables);
     file.SetMethods(global_methods_);
     file.SetParseAnchors(anchors);
     file.SetAnchorScan(ScanFileAnchors);
@@ -399,7 +402,7 @@ void HTMLGenerator::ProcessFile(std::wstring_view project) {
     html->SetStatusCallback([this](const std::wstring& text) { Events().CurrentStep(text); });
     std::wstring masked_page;
     if (!annotate_only) {
-      html->SetResolvedVariables(global_descriptions_);
+      html->SetResolvedVariables(page_variables);
       html->SetMethods(global_methods_);
       Step(L"Parsing ASP Tags ...", 50);
       YieldToHost();
