@@ -64,12 +64,15 @@ class HTMLGenerator::DefinitionsSink : public SiteDefinitionsSink {
  public:
   explicit DefinitionsSink(HTMLGenerator& g) : g_(g) {}
 
+  // A definitions file without the text adds nothing, not a blank.
   void AppendProjectDescription(std::wstring_view text) override {
+    if (Trim(text).empty()) return;
     g_.options_.ProjectDescription += L" ";
     g_.options_.ProjectDescription += text;
   }
   void ClearCopyright() override { g_.options_.CopyrightText.clear(); }
   void AppendCopyright(std::wstring_view text) override {
+    if (Trim(text).empty()) return;
     g_.options_.CopyrightText += L" ";
     g_.options_.CopyrightText += text;
   }
