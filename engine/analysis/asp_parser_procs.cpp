@@ -235,6 +235,22 @@ void ASPParser::LocateProcs(std::wstring_view page, std::wstring_view runat, Pro
     const Occurrences line_feeds(text, L"\n");
     const Occurrences returns(text, L"\r");
     const ASPPositions asp(text);
+    // Script blocks that run on the server (global.asa's events): 0-based body ranges.
+    std::vector<std::pair<size_t, size_t>> server_blocks;
+    if (runat.empty()) {
+      const RegExp server_script(LR"(<script\b[^>]*\brunat\s*=\s*["']?server\b[^>]*>)", true, true);
+      for (const RegExpMatch& block : server_script.Execute(text)) {
+        const size_t body = block.FirstIndex + block.Length;
+        const size_t close = InStr(text, L"</script", body + 1, Case::kInsensitive);
+        server_blocks.emplace_back(body, close == 0 ? text.size() : close - 1);
+      }
+    }
+    const auto in_server_block = [&server_blocks](size_t at) {
+      for (const auto& [first, last] : server_blocks) {
+        if (at >= first && at < last) return true;
+      }
+      return false;
+    };
     // Each procedure with its folded declaration text, whose first occurrence in the text
     // gives its line number once every declaration is known.
     std::vector<std::pair<std::shared_ptr<Proc>, std::wstring>> numbered;
@@ -248,7 +264,7 @@ void ASPParser::LocateProcs(std::wstring_view page, std::wstring_view runat, Pro
       if (runat_server) {
         server = true;
       } else if (runat.empty()) {
-        server = asp.IsASP(InsideMatch(match));
+        server = asp.IsASP(InsideMatch(match)) || in_server_block(p);
       }
 
       size_t source_start = p;

@@ -100,6 +100,14 @@ TEST_F(ProcPassesTest, LocatesDeclarations) {
       // A "(" inside an ASP block of the declaration line does not count.
       {L"<script>\r\nfunction go<%=n(1)%>(a) {\r\n}\r\n</script>", L"",
        L"go<%=n(1)%>|Function|Client |1||a:ByRef:;\n"},
+      // Script blocks that run on the server, as in global.asa; a client block after one.
+      {L"<SCRIPT LANGUAGE=VBScript RUNAT=\"Server\">\r\nSub Session_OnStart\r\nEnd Sub\r\n"
+       L"</SCRIPT>\r\n<script>\r\nfunction go() {\r\n}\r\n</script>",
+       L"",
+       L"Session_OnStart|Subroutine|Server |1|The OnStart event of the Session object.|\n"
+       L"go|Function|Client |5||\n"},
+      {L"<script runat=server language=\"vbscript\">\r\nSub Application_OnStart()\r\nEnd Sub", L"",
+       L"Application_OnStart|Subroutine|Server |1|The OnStart event of the Application object.|\n"},
       // The same name twice: the later one replaces the first.
       {L"<%\r\nSub A(x)\r\nEnd Sub\r\nSub B()\r\nEnd Sub\r\nSub a(y)\r\nEnd Sub\r\n%>", L"",
        L"B|Subroutine|Server |3||\na|Subroutine|Server |1||y:ByRef:;\n"},

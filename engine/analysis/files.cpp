@@ -563,7 +563,8 @@ void Files::PrepareInclude(File& include, const std::wstring& root, const std::w
   include.SetOutputObjects(page.output_objects);
   if (!include.Processed()) {
     include.SetMethods(methods_);
-    include.SetAttributeList(attribute_list_);
+    // What the include's own assignments resolve stays with the include.
+    include.SetAttributeList(attribute_list_ ? attribute_list_->Copy() : nullptr);
     include.Process(*this, page.expand_procs);
     current_file_ = page.path;
   }

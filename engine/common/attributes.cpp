@@ -156,4 +156,19 @@ bool Attributes::Dynamic(std::wstring_view strKey) const {
   return Exists(L"\t" + std::wstring(strKey));
 }
 
+std::shared_ptr<Attributes> Attributes::Copy() const {
+  auto copy = std::make_shared<Attributes>();
+  copy->field_delimiter_ = field_delimiter_;
+  copy->record_delimiter_ = record_delimiter_;
+  copy->attribute_length_ = attribute_length_;
+  copy->trim_string_ = trim_string_;
+  copy->case_sensitive_ = case_sensitive_;
+  for (const auto& entry : items_) {
+    auto item = std::make_shared<AttributeItem>(*entry.item);
+    copy->items_.Add(entry.key, std::move(item));
+  }
+  copy->contents_changed_ = contents_changed_;
+  return copy;
+}
+
 }  // namespace quillet

@@ -85,6 +85,10 @@ class Attributes {
   void SetTrimString(bool trim_string) { trim_string_ = trim_string; }
   bool TrimString() const { return trim_string_; }
 
+  // A new collection with the same settings and copies of the items (key, value and
+  // resolved flag), in order: changing one does not change the other.
+  std::shared_ptr<Attributes> Copy() const;
+
   // The item at a 0-based place in order.
   const std::shared_ptr<AttributeItem>& ItemAt(size_t place) const { return items_.ItemAt(place); }
 

@@ -272,3 +272,24 @@ TEST(AttributesTest, EnumerationAndPlaces) {
 
 }  // namespace
 }  // namespace quillet
+
+namespace quillet {
+namespace {
+
+TEST(AttributesCopyTest, TheCopyIsIndependent) {
+  Attributes original;
+  original.SetTrimString(false);
+  original.Add(L"cart", L"Items in the cart")->SetResolved(true);
+  original.Add(L"fund", L"m_sFund");
+  const std::shared_ptr<Attributes> copy = original.Copy();
+  EXPECT_EQ(copy->AttributeString(), original.AttributeString());
+  EXPECT_FALSE(copy->TrimString());
+  EXPECT_TRUE(copy->Item(L"cart")->Resolved());
+  copy->Add(L"fund", L"Request.Form(\"Fund\")")->SetResolved(true);
+  copy->Item(L"cart")->SetResolved(false);
+  EXPECT_EQ(original.Item(L"fund")->Value(), L"m_sFund");
+  EXPECT_TRUE(original.Item(L"cart")->Resolved());
+}
+
+}  // namespace
+}  // namespace quillet

@@ -65,12 +65,15 @@ class HTMLGenerator::DefinitionsSink : public SiteDefinitionsSink {
  public:
   explicit DefinitionsSink(HTMLGenerator& g) : g_(g) {}
 
+  // A definitions file without the text adds nothing, not a blank.
   void AppendProjectDescription(std::wstring_view text) override {
+    if (Trim(text).empty()) return;
     g_.options_.ProjectDescription += L" ";
     g_.options_.ProjectDescription += text;
   }
   void ClearCopyright() override { g_.options_.CopyrightText.clear(); }
   void AppendCopyright(std::wstring_view text) override {
+    if (Trim(text).empty()) return;
     g_.options_.CopyrightText += L" ";
     g_.options_.CopyrightText += text;
   }
@@ -370,7 +373,7 @@ void HTMLGenerator::ProcessFile(std::wstring_view project) {
     const std::shared_ptr<InlineHTMLParser> html = NewElementParser(file_name, comment_text);
     std::wstring masked_page;
     if (!options_.ForceOverride) {
-      html->SetResolvedVariables(global_descriptions_);
+      html->SetResolvedVariables(file.AttributeList());
       html->SetMethods(global_methods_);
       ScanStateVariables(file_name, server_text + client_text, *html);
       ParseClientScript();
@@ -429,7 +432,9 @@ File& HTMLGenerator::LoadPage(const std::wstring& file_name) {
 
   const bool anchors = options_.ParseAnchor && !options_.ForceOverride;
   file.SetEvents(&file_relay_);
-  file.SetAttributeList(global_descriptions_);
+  // Variables resolved from assignments belong to this page and its includes: each page
+  // starts from the site's own descriptions.
+  file.SetAttributeList(global_descriptions_->Copy());
   file.SetMethods(global_methods_);
   file.SetParseAnchors(anchors);
   file.SetAnchorScan(ScanFileAnchors);

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/analysis/files.h"
@@ -32,7 +33,9 @@ using testing::TempDir;
 class LibrarySiteTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetInstallFolder(FromUtf8((testing::SourceDir() / "install").string()) + L"/");
+    // A copy: the generator records its last file list in its install folder.
+    fs::copy(testing::SourceDir() / "install", install_.path(), fs::copy_options::recursive);
+    SetInstallFolder(install_.Path());
     SetHelpCompilerFolder(L"/usr/bin");
     site_ = testing::SourceDir() / "tests" / "fixtures" / "library";
   }
@@ -81,6 +84,7 @@ class LibrarySiteTest : public ::testing::Test {
     return file == nullptr ? std::string() : Topic(IncludeLink(file->FilePath()));
   }
 
+  TempDir install_;
   TempDir out_;
   fs::path site_;
 };
@@ -123,6 +127,19 @@ TEST_F(LibrarySiteTest, AnIncludeWithAScriptCommentBeforeItsEndIsFound) {
   File* footer = Include(g, "includes/footer.asp");
   ASSERT_NE(footer, nullptr);
   EXPECT_TRUE(footer->IncludedInPages().Exists(L"account.asp"));
+}
+
+TEST_F(LibrarySiteTest, AVariableResolvesToWhatItsOwnPageAssigns) {
+  HTMLGenerator g;
+  Run(g, {L"transfer.asp", L"fund.asp"});
+  for (const auto& [page, expression, other] :
+       std::vector<std::tuple<std::wstring, std::string, std::string>>{
+           {L"transfer.asp", "Request.Form(", "Request.QueryString("},
+           {L"fund.asp", "Request.QueryString(", "Request.Form("}}) {
+    const std::string topic = Topic(page);
+    EXPECT_NE(topic.find(expression), std::string::npos) << ToUtf8(page);
+    EXPECT_EQ(topic.find(other), std::string::npos) << ToUtf8(page);
+  }
 }
 
 }  // namespace

@@ -150,12 +150,24 @@ TEST_F(HTMLGeneratorTest, SiteDefinitionsFillTheGlobalValues) {
   generator.SetSourcePath(site.Path());
   generator.ProcessIni(L"Quillet.ini");
   generator.ProcessIni(L"global.asa");  // missing: not applied
-  EXPECT_EQ(Trim(generator.options().ProjectDescription), L"A shop.\r");
-  EXPECT_EQ(Trim(generator.options().CopyrightText), L"(c) Shop\r");
+  EXPECT_EQ(Trim(generator.options().ProjectDescription), L"A shop.");
+  EXPECT_EQ(Trim(generator.options().CopyrightText), L"(c) Shop");
   EXPECT_EQ(generator.GlobalDescriptions()->Item(L"cart")->Value(), L"Items in the cart");
   EXPECT_TRUE(generator.GlobalDescriptions()->Item(L"cart")->Resolved());
   EXPECT_TRUE(generator.GlobalMethods()->Exists(L"OpenWin"));
   EXPECT_EQ(generator.ProjectIncludes().VirtualDirectories().Count(), 1);
+}
+
+TEST_F(HTMLGeneratorTest, ADefinitionsFileWithoutTextsLeavesThemEmpty) {
+  TempDir site;
+  site.Write("global.asa",
+             "<SCRIPT LANGUAGE=\"VBScript\" RUNAT=\"Server\">\r\nSub Session_OnStart\r\n"
+             "End Sub\r\n</SCRIPT>\r\n");
+  HTMLGenerator generator(&events_);
+  generator.SetSourcePath(site.Path());
+  generator.ProcessIni(L"global.asa");
+  EXPECT_EQ(generator.options().ProjectDescription, L"");
+  EXPECT_EQ(generator.options().CopyrightText, L"");
 }
 
 TEST_F(HTMLGeneratorTest, AFailingFileIsSkippedWhenSilentAndAskedAboutOtherwise) {

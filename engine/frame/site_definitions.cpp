@@ -76,7 +76,7 @@ void ReadDescriptionTag(std::wstring_view text, std::wstring_view tag, bool clea
   if (!lines.empty()) {
     if (clear_first) Apply([&] { sink.ClearCopyright(); });
     for (const RegExpMatch& match : lines) {
-      const std::wstring line = DefinitionText(text, match, tag.size(), /*keep_cr=*/true);
+      const std::wstring line = DefinitionText(text, match, tag.size(), /*keep_cr=*/false);
       Apply([&] { (sink.*append)(line); });
     }
     return;

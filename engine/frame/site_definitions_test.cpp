@@ -65,7 +65,7 @@ TEST(SiteDefinitionsTest, Readings) {
       {L"nothing", L"plain text\r\n", {L"PR|", L"CO|", L"GLOBAL", L"AT-end"}},
       {L"project lines keep their carriage return",
        L"'##PR  First line  \r\n'##pr Second\r\n",
-       {L"PR|First line  \r", L"PR|Second\r", L"CO|", L"GLOBAL", L"AT-end"}},
+       {L"PR|First line", L"PR|Second", L"CO|", L"GLOBAL", L"AT-end"}},
       {L"copyright lines clear first",
        L"##CO (c) Me\n##CO All rights",
        {L"PR|", L"CO-clear", L"CO|(c) Me", L"CO|All rights", L"GLOBAL", L"AT-end"}},
@@ -94,7 +94,7 @@ TEST(SiteDefinitionsTest, Readings) {
        {L"PR|", L"CO|", L"RVD|Name|Text", L"GLOBAL", L"AT-end"}},
       {L"order of application follows the tags, not the file",
        L"##ATG A^^B^^c\r\n##AT K^^d\r\n##MLD M^^1^^0\r\n##CO c\r\n##PR p\r\n",
-       {L"PR|p\r", L"CO-clear", L"CO|c\r", L"MLD|M|1|0", L"GLOBAL", L"AT|K|K|d", L"AT-end",
+       {L"PR|p", L"CO-clear", L"CO|c", L"MLD|M|1|0", L"GLOBAL", L"AT|K|K|d", L"AT-end",
         L"ATG|A|B|A__B|c"}},
   };
   for (const Row& row : rows) {
@@ -115,7 +115,7 @@ TEST(SiteDefinitionsTest, BlocksApplyOnlyWithoutLines) {
             (std::vector<std::wstring>{L"PR|" + project, L"CO|" + owner, L"GLOBAL", L"AT-end"}));
 
   const std::vector<std::wstring> lines_win = Read(block_only + L"##PR Line\r\n");
-  EXPECT_EQ(lines_win[0], L"PR|Line\r");
+  EXPECT_EQ(lines_win[0], L"PR|Line");
   EXPECT_TRUE(StartsWith(lines_win[1], L"CO|"));
 }
 

@@ -1,5 +1,6 @@
 <%@ Language=VBScript %>
 <!--#include file="../inc/header.inc"-->
+<!--#include file="../inc/account.inc"-->
 <%
 ' The visitor's cart: adds posted items and lists what is in it.
 Dim dictCart
@@ -14,7 +15,7 @@ If Request.QueryString("action") = "add" Then
     Session("CartCount") = dictCart.Count
     Response.Cookies("LastProduct") = Request.Form("hdnProductID")
 End If
-Call WriteHeader("Your cart")
+Call WriteHeader("Your cart, " & CurrentUserName())
 %>
 <form name="frmCart" method="post" action="checkout.asp">
 <% Dim key
