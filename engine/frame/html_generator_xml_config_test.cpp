@@ -95,7 +95,7 @@ TEST_F(XMLConfigTest, AFileThatIsNotWellFormedIsReportedAndTheDefinitionsFileIsR
   EXPECT_TRUE(EndsWith(events_.boxes[0],
                        L"and source code of [<Project><Config><CopyrightInfo>"
                        L"x</Config></Project>]."));
-  EXPECT_EQ(Trim(g->options().ProjectDescription), L"From the definitions file.\r");
+  EXPECT_EQ(Trim(g->options().ProjectDescription), L"From the definitions file.");
   EXPECT_EQ(Trim(g->options().CopyrightText), L"");
   EXPECT_FALSE(log.Contains(L"Project settings are overriden from XML file."));
   EXPECT_GT(g->PageSections().Count(), 0u);  // the standard definition, read by ProcessIni
