@@ -448,8 +448,15 @@ File& HTMLGenerator::LoadPage(const std::wstring& file_name) {
   file.SetIncludeIncludes(options_.IncludeIncludes);
   ShareFileOptions();
   file_relay_.scale = 45;
-  file.Load(JoinSourcePath(options_.SourcePath, file_name), *files_, *found_items_,
-            options_.ExpandProcs);
+  const std::wstring full_path = JoinSourcePath(options_.SourcePath, file_name);
+  // A page that is not there is documented from an empty text, as the loader does; the end of
+  // the run says so.
+  if (IsRegularFile(full_path)) {
+    ++pages_read_;
+  } else {
+    unread_pages_.push_back(file_name);
+  }
+  file.Load(full_path, *files_, *found_items_, options_.ExpandProcs);
 
   Step(L"Expanding procedures ...", 45);
   YieldToHost();
@@ -629,6 +636,18 @@ void HTMLGenerator::ReportRunOutcome() {
              ToText(static_cast<long long>(files_->ExpansionLimitMB())) + L" MB was reached in " +
              ToText(static_cast<long long>(over.size())) +
              L" file(s); includes were left out of: " + JoinNames(over) + L".");
+  }
+  if (!unread_pages_.empty()) {
+    WriteLog(ToText(static_cast<long long>(unread_pages_.size())) +
+             L" page(s) could not be read from the source folder " + options_.SourcePath + L": " +
+             JoinNames(unread_pages_) + L".");
+  }
+  if (pages_read_ == 0 && !unread_pages_.empty()) {
+    RaiseLoggedError(kEngineErrorNumber, L"HTMLGenerator",
+                     L"\r\nNo page of the project could be read from the source folder [" +
+                         options_.SourcePath +
+                         L"], so no page was documented.\r\nCheck that "
+                         L"the project's source folder holds the site.");
   }
   if (failed_files_.empty()) return;
   RaiseLoggedError(kEngineErrorNumber, L"HTMLGenerator",

@@ -99,9 +99,12 @@ class HTMLGenerator {
   // The files whose analysis (ProcessFile) or include gathering (GetIncludes) an error cut
   // short in this run, each once, as the generator names them.
   const std::vector<std::wstring>& FailedFiles() const { return failed_files_; }
-  // At the end of a run: logs the files whose text reached the include expansion limit, then
-  // raises an EngineError naming the FailedFiles when there are any, because such a run lost
-  // part of the help.
+  // The pages ProcessFile found no readable file for, as the generator names them.
+  const std::vector<std::wstring>& UnreadPages() const { return unread_pages_; }
+  // At the end of a run: logs the files whose text reached the include expansion limit and
+  // the pages that could not be read, then raises an EngineError when the run documented no
+  // page at all (naming the source folder) or when there are FailedFiles, because such a run
+  // lost part of the help.
   void ReportRunOutcome();
   // Deletes every generated auxiliary file; errors are ignored.
   void CleanupFiles();
@@ -208,6 +211,8 @@ class HTMLGenerator {
   KeyedCollection<std::wstring> templates_;
   std::wstring last_step_;
   std::vector<std::wstring> failed_files_;
+  std::vector<std::wstring> unread_pages_;
+  size_t pages_read_ = 0;
 
   FileRelay file_relay_{*this};
   std::unique_ptr<Files> files_ = std::make_unique<Files>();

@@ -227,6 +227,43 @@ TEST_F(HTMLGeneratorTest, AFileLostToAnErrorFailsTheRunAtItsEnd) {
   EXPECT_NO_THROW(clean.ReportRunOutcome());
 }
 
+TEST_F(HTMLGeneratorTest, ARunThatReadNoPageFailsNamingTheSourceFolder) {
+  TempDir site;  // the project's pages are not in it
+  HTMLGenerator generator;
+  generator.SetSourcePath(site.Path());
+  generator.options().SilentMode = true;
+  for (const wchar_t* name : {L"default.asp", L"shop\\cart.asp"}) {
+    generator.options().FileName = name;
+    generator.ProcessFile(L"");
+  }
+  EXPECT_EQ(generator.UnreadPages(),
+            (std::vector<std::wstring>{L"default.asp", L"shop\\cart.asp"}));
+  try {
+    generator.ReportRunOutcome();
+    ADD_FAILURE() << "a run that documented no page must fail";
+  } catch (const EngineError& e) {
+    EXPECT_NE(e.Description().find(L"No page of the project could be read from the source "
+                                   L"folder [" +
+                                   generator.options().SourcePath + L"]"),
+              std::wstring::npos)
+        << ToUtf8(e.Description());
+  }
+
+  // One readable page makes the run a success; the others are logged.
+  site.Write("default.asp", "<p>home</p>");
+  HTMLGenerator partly;
+  partly.SetSourcePath(site.Path());
+  partly.options().SilentMode = true;
+  for (const wchar_t* name : {L"default.asp", L"gone.asp"}) {
+    partly.options().FileName = name;
+    partly.ProcessFile(L"");
+  }
+  testing::LogCapture log;
+  EXPECT_NO_THROW(partly.ReportRunOutcome());
+  EXPECT_TRUE(log.Contains(L"1 page(s) could not be read from the source folder " +
+                           partly.options().SourcePath + L": gone.asp."));
+}
+
 TEST_F(HTMLGeneratorTest, TheEndOfARunNamesTheFilesOverTheExpansionLimit) {
   TempDir site;
   site.Write("big.inc", std::string(200000, 'x'));
