@@ -128,7 +128,7 @@ class InlineHTMLParser {
   void ParseRedirects(std::wstring_view pattern, std::wstring_view text);
   // The page title: the text between "<title>" and "</title>", written as a concatenation
   // after "The title for this page is obtained from the following ASP: " when it holds ASP
-  // expressions; empty without both tags.
+  // expressions; empty without both tags. The result is HTML: the page's text escaped once.
   std::wstring Title(std::wstring_view text);
 
   // --- Merging and rendering ---
@@ -181,9 +181,10 @@ class InlineHTMLParser {
 
   // The value of the attribute whose "name =" part `match` found in `tag`, resolved where
   // the page says what its ASP expressions hold. A value that starts with an ASP code block
-  // reads as empty; a value built by script reads "Value is from script block: <nobr>" +
-  // the concatenation + "</nobr>". With `skip_conversion` the expressions are left as they
-  // are (and with `cut_at_expression` the value is cut before the first one).
+  // reads as empty; a value built by script reads as ScriptBlockValue made it (the
+  // concatenation escaped inside "Value is from script block: <nobr>" ... "</nobr>"). With
+  // `skip_conversion` the expressions are left as they are (and with `cut_at_expression` the value
+  // is cut before the first one).
   std::wstring GetDetailName(std::wstring_view tag, const RegExpMatch& match,
                              bool skip_conversion = false, bool cut_at_expression = false);
 
@@ -210,7 +211,7 @@ class InlineHTMLParser {
   // Splits a link value read up to `delimiter` (a quote, or a space for an unquoted value;
   // empty for a value taken whole) into location, query and bookmark. `start` is the
   // 1-based position from which a literal "?" is looked for. A location built by script
-  // reads "Value is from script block: <nobr>" + the concatenation + "</nobr>".
+  // reads as ScriptBlockValue made it.
   HrefParts SplitHref(std::wstring_view delimiter, std::wstring_view href, size_t start);
 
   // Adds the items of a query ("a=1&amp;b=<%=x%>") to the item's elements, each with a

@@ -9,7 +9,7 @@
 #include "engine/common/yield.h"
 #include "engine/elements/inline_html_parser.h"
 #include "engine/elements/inline_html_parser_scan.h"
-#include "platform/text/markup.h"
+#include "engine/model/site_text.h"
 #include "platform/text/text.h"
 
 namespace quillet {
@@ -150,7 +150,7 @@ void InlineHTMLParser::ParseAnchors(std::wstring_view text) {
       const auto item = anchors_.Add(key);
       item->SetDuplicateCount(1);
       const std::wstring label_named =
-          dynamic ? L"Dynamic label name: " + name : L"Label named: " + name;
+          (dynamic ? L"Dynamic label name: " : L"Label named: ") + SiteValueHTML(name);
       if (link_text.empty()) {
         std::wstring image_name, image_source, image_text;
         if (const auto img = FirstMatch(element, L"<img\\s+")) {
@@ -169,11 +169,11 @@ void InlineHTMLParser::ParseAnchors(std::wstring_view text) {
           item->SetTitle(label_named);
         }
       } else if (!link.location.empty()) {
-        item->SetTitle(L"Link text: " + EscapeHTML(link_text));
+        item->SetTitle(L"Link text: " + SiteTextHTML(link_text));
       } else {
         link_text = GetFirstNWordsOfString(link_text, 10);
         item->SetTitle(link_text.empty() ? label_named
-                                         : L"Label starts with: " + EscapeHTML(link_text));
+                                         : L"Label starts with: " + SiteTextHTML(link_text));
       }
       item->SetOnClickAction(on_click);
       item->SetName(dynamic ? L"Dynamic name: " + name : name);

@@ -8,10 +8,10 @@
 #include "engine/common/log.h"
 #include "engine/common/yield.h"
 #include "engine/elements/inline_html_parser.h"
+#include "engine/model/site_text.h"
 
 #include "engine/analysis/attribute_reader.h"
 #include "engine/elements/inline_html_parser_scan.h"
-#include "platform/text/markup.h"
 #include "platform/text/text.h"
 
 namespace quillet {
@@ -98,7 +98,7 @@ void InlineHTMLParser::ParseForms(std::wstring_view text) {
 
       WriteLog(L"Found HTML form [" + name + L"] in file [" + file_name_ + L"]", kLogFoundItems);
       const auto item = forms_.Add(name);
-      item->SetTitle(name);
+      item->SetTitle(SiteValueHTML(name));
       item->SetName(name);
       item->SetAction(action.empty()
                           ? L"No action was specified.  The default action is to reload the page. "
@@ -134,17 +134,17 @@ void InlineHTMLParser::AddFormElements(std::wstring_view body, HTMLItem& form,
 
       std::wstring description;
       const std::wstring value = AttributeValue(tag, L"\\s+value\\s*=\\s*");
-      constexpr std::wstring_view kFromScript = L"Value is from script block: ";
       if (value.empty()) {
       } else if (value.front() == ASPExprMark.front()) {
         description = L"Default value is from the ASP element: <nobr>\"" +
-                      EscapeHTML(StripASPMarks(value)) + L"\". </nobr>";
-      } else if (StartsWith(value, kFromScript)) {
-        const std::wstring rest = Trim(std::wstring_view(value).substr(kFromScript.size()));
+                      SiteTextHTML(StripASPMarks(value)) + L"\". </nobr>";
+      } else if (const std::wstring shown = SiteValueHTML(value);
+                 StartsWith(shown, kScriptBlockLabel)) {
+        const std::wstring rest = Trim(std::wstring_view(shown).substr(kScriptBlockLabel.size()));
         description =
-            rest.empty() ? value : L"Default value is from the ASP element: <i>" + rest + L"</i>. ";
+            rest.empty() ? shown : L"Default value is from the ASP element: <i>" + rest + L"</i>. ";
       } else {
-        description = L"Default value: <i>" + value + L"</i> ";
+        description = L"Default value: <i>" + shown + L"</i> ";
       }
 
       std::wstring type(type_name);

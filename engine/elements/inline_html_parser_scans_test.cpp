@@ -159,7 +159,7 @@ TEST_F(InlineHTMLParserScansTest, Anchors) {
        L"[s] title=Label starts with: one two three four five six seven eight nine ten "
        L"eleven; name=s;\n"},
       {L"<a>Plain</a> <a href=\"x.asp\">A &amp; B</a>",
-       L"[A &amp; B] title=Link text: A &amp;amp; B; action=x.asp;\n"},
+       L"[A &amp; B] title=Link text: A &amp; B; action=x.asp;\n"},
       {L"<a href=\"x.asp\"><img name=\"logo\" src=\"logo.gif\" alt=\"Our logo\"></a>",
        L"[Dynamic link] title=Clickable Image; action=x.asp; img=logo; src=logo.gif; "
        L"alt=Our logo;\n"},
@@ -281,9 +281,9 @@ TEST_F(InlineHTMLParserScansTest, Forms) {
         L"<nobr>sAction</nobr>; method=" +
         no_method + L";\n")},
       {L"<form name=\"frm<%=i%>\" method=\"<%=m%>\"></form>",
-       (L"[Value is from script block: <nobr>\"frm\" & i</nobr>] title=Value is from script "
-        L"block: <nobr>\"frm\" & i</nobr>; name=Value is from script block: <nobr>\"frm\" & "
-        L"i</nobr>; action=" +
+       (L"[Value is from script block: <nobr>&quot;frm&quot; &amp; i</nobr>] title=Value is "
+        L"from script block: <nobr>&quot;frm&quot; &amp; i</nobr>; name=Value is from script "
+        L"block: <nobr>&quot;frm&quot; &amp; i</nobr>; action=" +
         no_action + L";\n")},
       // Elements: ASP defaults, duplicates, elements without a name.
       {L"<form name=f><input name=\"q\" value=\"<%=sQuery%>\">"
@@ -417,7 +417,8 @@ TEST_F(InlineHTMLParserScansTest, Title) {
       {L"<title><%= sTitle %></title>",
        L"The title for this page is obtained from the following ASP: sTitle"},
       {L"<title>Shop: <%=sName%></title>",
-       L"The title for this page is obtained from the following ASP: \"Shop: \" & sName"},
+       L"The title for this page is obtained from the following ASP: &quot;Shop: &quot; &amp; "
+       L"sName"},
       {L"<title>No end", L""},
       {L"no title", L""},
   };

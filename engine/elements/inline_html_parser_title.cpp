@@ -2,6 +2,7 @@
 #include "engine/common/error_context.h"
 #include "engine/elements/inline_html_parser.h"
 #include "engine/elements/inline_html_parser_scan.h"
+#include "engine/model/site_text.h"
 #include "platform/text/text.h"
 
 namespace quillet {
@@ -16,10 +17,11 @@ std::wstring InlineHTMLParser::Title(std::wstring_view text) {
     if (close == std::wstring_view::npos) return std::wstring();
     bool from_script = false;
     std::wstring title = ResolveASPAssignmentBlocks(after.substr(0, close), from_script);
+    // The title is page text: it is shown as text, with what the page encoded kept once.
     if (from_script) {
-      title = L"The title for this page is obtained from the following ASP: " + title;
+      return L"The title for this page is obtained from the following ASP: " + SiteTextHTML(title);
     }
-    return title;
+    return SiteTextHTML(title);
   });
 }
 

@@ -12,7 +12,7 @@
 #include "engine/common/log.h"
 #include "engine/elements/inline_html_parser.h"
 #include "engine/model/link_method_resolver.h"
-#include "platform/text/markup.h"
+#include "engine/model/site_text.h"
 #include "platform/text/text.h"
 
 namespace quillet {
@@ -22,9 +22,6 @@ constexpr wchar_t kOpen = ASPOpenMark.front();
 constexpr wchar_t kClose = ASPCloseMark.front();
 constexpr wchar_t kExpr = ASPExprMark.front();
 constexpr wchar_t kAspQuote = ASPQuoteMark.front();
-
-constexpr std::wstring_view kFromScriptOpen = L"Value is from script block: <nobr>";
-constexpr std::wstring_view kFromScriptClose = L"</nobr>";
 
 // Nesting of ResolveVariable beyond this leaves the value as it is: link methods resolve
 // their arguments through it again, and a hostile value must not exhaust the stack.
@@ -261,7 +258,7 @@ std::wstring InlineHTMLParser::GetDetailName(std::wstring_view tag, const RegExp
       }
     }
     if (!value.empty() && from_script) {
-      value = std::wstring(kFromScriptOpen) + value + std::wstring(kFromScriptClose);
+      value = ScriptBlockValue(value);
     }
     return value;
   });
@@ -477,7 +474,7 @@ InlineHTMLParser::HrefParts InlineHTMLParser::SplitHref(std::wstring_view delimi
     if ((!h.empty() && from_script) || StartsWith(h, L"+") || EndsWith(h, L"+")) {
       if (StartsWith(h, L"+")) h = Trim(Mid(h, 2));
       if (EndsWith(h, L"+")) h = Trim(Left(h, h.size() - 1));
-      h = std::wstring(kFromScriptOpen) + h + std::wstring(kFromScriptClose);
+      h = ScriptBlockValue(h);
     }
     parts.location = std::move(h);
     return parts;
@@ -503,12 +500,12 @@ void InlineHTMLParser::AddQueryItems(std::wstring_view query, HTMLItem& item) {
       if (!value.empty() && value.front() == kExpr) {
         if (size_t close = Find(value, kClose); close != std::wstring::npos) value.resize(close);
         description = L"Default value is from the ASP element: <nobr>\"" +
-                      EscapeHTML(StripASPMarks(value)) + L"\". </nobr>";
+                      SiteTextHTML(StripASPMarks(value)) + L"\". </nobr>";
       } else if (StartsWith(value, L"\"")) {
         description = L"Value is an empty string.";
       } else if (!value.empty()) {
         // The value is page text read out of the source: it must not become markup.
-        description = L"Value is \"" + EscapeHTML(value) + L"\".";
+        description = L"Value is \"" + SiteTextHTML(value) + L"\".";
       }
 
       WriteLog(L"Found query string item [" + name + L"] of HTML object [" + item.Key() +

@@ -179,11 +179,11 @@ TEST_F(InlineHTMLParserValuesTest, GetDetailNameReadsAttributeValues) {
       {L"<a name=\"<% If a Then %>x<% End If %>\">", L"\\s+name\\s*=\\s*", L""},
       {L"<a name=\"pre<% x = 1 %>post\">", L"\\s+name\\s*=\\s*", L"pre post"},
       {L"<a name=\"<%= \"x\" & y %>\">", L"\\s+name\\s*=\\s*",
-       L"Value is from script block: <nobr>\"x\" & y</nobr>"},
+       L"Value is from script block: <nobr>&quot;x&quot; &amp; y</nobr>"},
       {L"<a href=\"edit.asp?id=<%=nID%>\">", L"\\s+href\\s*=\\s*",
-       L"Value is from script block: <nobr>\"edit.asp?id=\" & nID</nobr>"},
+       L"Value is from script block: <nobr>&quot;edit.asp?id=&quot; &amp; nID</nobr>"},
       {L"<a href=<%=a%>&b=<%=c%> title=x>", L"\\s+href\\s*=\\s*",
-       L"Value is from script block: <nobr>a & \"&b=\" & c</nobr>"},
+       L"Value is from script block: <nobr>a &amp; &quot;&amp;b=&quot; &amp; c</nobr>"},
   };
   for (const Row& row : rows)
     EXPECT_EQ(Detail(row.tag, row.pattern), row.value) << row.tag;
@@ -205,7 +205,7 @@ TEST_F(InlineHTMLParserValuesTest, VariablesResolveFromAssignmentsOnThePage) {
       {L"<% sPage = \"home.asp\" %>", L"<%= sPage %>", L"home.asp"},
       {L"<%\r\n  Dim n\r\n  n = 5\r\n%>", L"<%=n%>", L"5"},
       {L"<%\r\nsUrl = sBase & \"list.asp\"\r\n%>", L"<%= sUrl %>",
-       L"Value is from script block: <nobr>sBase & \"list.asp\"</nobr>"},
+       L"Value is from script block: <nobr>sBase &amp; &quot;list.asp&quot;</nobr>"},
       {L"<% x = 1 %>", L"<%= y %>", L"Value is from script block: <nobr>y</nobr>"},
       {L"<% SPAGE = \"a.asp\" %>", L"<%= sPage %>?id=2", L"a.asp?id=2"},
       // Lines that end in a line feed alone end the assignment too.

@@ -149,8 +149,7 @@ class SiteTest : public ::testing::Test {
       GetCustomGroupHeaders(L"standard", false, g.PageSections(), &g.PageData(), standard);
     }
 
-    const std::vector<std::wstring> pages = {L"default.asp", L"products.asp", L"order.asp",
-                                             L"frames.htm",  L"help#1.htm",   L"admin/login.asp"};
+    const std::vector<std::wstring>& pages = pages_;
     for (const std::wstring& page : pages)
       g.ProjectFile(page);
     for (const std::wstring& page : pages)
@@ -175,7 +174,51 @@ class SiteTest : public ::testing::Test {
   TempDir install_;
   TempDir out_;
   fs::path site_;
+  std::vector<std::wstring> pages_ = {L"default.asp", L"products.asp", L"order.asp",
+                                      L"frames.htm",  L"help#1.htm",   L"admin/login.asp"};
 };
+
+// Counts the occurrences of `tag` ("<table", "</table") in lower-case `html`.
+size_t CountTag(const std::string& html, const std::string& tag) {
+  size_t n = 0;
+  for (size_t at = html.find(tag); at != std::string::npos; at = html.find(tag, at + 1))
+    ++n;
+  return n;
+}
+
+// A site whose names, attribute values, queries, titles and Response.Write concatenations
+// hold markup: every topic shows them as text.
+TEST_F(SiteTest, ValuesFromTheSiteAreTextInEveryTopic) {
+  site_ = testing::SourceDir() / "tests" / "fixtures" / "hostile-values";
+  pages_ = {L"default.asp", L"search.asp"};
+  HTMLGenerator g;
+  Run(g);
+
+  size_t topics = 0;
+  for (const auto& entry : fs::directory_iterator(out_.path())) {
+    if (entry.path().extension() != ".html") continue;
+    ++topics;
+    const std::string name = entry.path().filename().string();
+    const std::string html = testing::ReadBytes(entry.path());
+    std::string lower = html;
+    for (char& c : lower)
+      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* tag : {"<img src=x", "<img onerror", "<b onmouseover", "<script>alert",
+                            "<tr>\" & strle", "<td class=\" %"})
+      EXPECT_EQ(lower.find(tag), std::string::npos) << name << " holds " << tag;
+    EXPECT_EQ(CountTag(lower, "<table"), CountTag(lower, "</table")) << name;
+    EXPECT_EQ(lower.find("&amp;amp;"), std::string::npos) << name;
+    for (wchar_t c : FromUtf8(html))
+      EXPECT_FALSE(c >= 0xE000 && c <= 0xF8FF) << name << " holds U+" << std::hex << int(c);
+  }
+  EXPECT_GE(topics, 4u);
+
+  // What the page showed is still there, as text.
+  const std::string page = Read("default.asp.html");
+  EXPECT_NE(page.find("Q&amp;A &lt;img src=x onerror=alert(1)&gt;"), std::string::npos);
+  EXPECT_NE(page.find("f&lt;img src=x onerror=alert(1)&gt;"), std::string::npos);
+  EXPECT_NE(page.find("Link text: A &amp; B"), std::string::npos);
+}
 
 TEST_F(SiteTest, TheWholeRunWritesAConsistentHelpProject) {
   HTMLGenerator g;

@@ -3,6 +3,7 @@
 #include "engine/common/attributes.h"
 #include "engine/common/error_context.h"
 #include "engine/model/html_items.h"
+#include "engine/model/site_text.h"
 #include "platform/text/text.h"
 
 namespace quillet {
@@ -38,11 +39,12 @@ void CutBefore(std::wstring& text, std::wstring_view find) {
   if (size_t at = InStr(text, find); at != 0) text.resize(at - 1);
 }
 
+// A link to `href` showing `text`; both are site values, escaped here.
 std::wstring Anchor(std::wstring_view href, std::wstring_view text) {
   std::wstring html = L"<a href=\"";
-  html += href;
+  html += SiteTextHTML(href);
   html += L"\">";
-  html += text;
+  html += SiteValueHTML(text);
   html += L"</a>";
   return html;
 }
@@ -91,7 +93,6 @@ const std::wstring& HTMLItem::LinkedPageKey() {
 
 const std::wstring& HTMLItem::ActionLocation() {
   ProcessActionIfNeeded();
-  if (action_html_.empty() && !action_text_.empty()) return action_text_;
   return action_html_;
 }
 
@@ -108,7 +109,7 @@ void HTMLItem::ResolveAction() {
   action_html_.clear();
   linked_page_key_.clear();
   if (InStr(action_, L".") == 0 || (is_dynamic_ && !guess_hyper_links_)) {
-    action_html_ = action_text_;
+    action_html_ = SiteValueHTML(action_text_);
     return;
   }
 
@@ -161,7 +162,7 @@ void HTMLItem::ResolveAction() {
     return;
   }
   action_text_ = WithoutTabs(action_);
-  action_html_ = action_text_;
+  action_html_ = SiteValueHTML(action_text_);
 }
 
 }  // namespace quillet

@@ -78,7 +78,7 @@ class HTMLItem {
   const std::wstring& ActionHTML();
   const std::wstring& ActionText();
   const std::wstring& LinkedPageKey();
-  // ActionHTML, or ActionText when only that one is set.
+  // ActionHTML: the target shown as HTML, every part that comes from the site escaped.
   const std::wstring& ActionLocation();
 
   // Resolves the action now. Raises, after logging, what an unexpected failure raised.

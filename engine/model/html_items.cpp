@@ -1,8 +1,9 @@
 #include "engine/model/html_items.h"
 
+#include "engine/model/site_text.h"
+
 #include "engine/common/error_context.h"
 #include "engine/common/yield.h"
-#include "platform/text/markup.h"
 #include "platform/text/text.h"
 
 namespace quillet {
@@ -36,7 +37,8 @@ constexpr std::wstring_view kElementTableHeader =
     L"<TR VALIGN='top'> <TD width='27%' class='clsTableHeader'>Variable</TD> "
     L"<TD width='73%' class='clsTableHeader'>Description</TD> </TR> ";
 
-// One "label: value" detail line of an item; nothing when the value is empty.
+// One "label: value" detail line of an item; nothing when the value is empty. `value` is
+// HTML already.
 void AppendDetail(std::wstring& out, std::wstring_view label, std::wstring_view value) {
   if (value.empty()) return;
   out += L"<font class='clsSectionHeader'>";
@@ -118,21 +120,23 @@ void HTMLItems::AppendItemHTML(std::wstring& out, HTMLItem& item) const {
   }
   if (kind_ == kFormsKind) {
     out += L"<font class='clsSectionHeader'>Access method: </font>";
-    out += item.Method();
+    out += SiteValueHTML(item.Method());
     out += L"<br>";
   } else if (kind_ == kAnchorsKind) {
     out += L"<font class='clsSectionHeader'>Documentation key: </font>";
-    out += EscapeHTML(item.Key());
+    out += SiteTextHTML(item.Key());
     out += L"<br>";
   }
-  AppendDetail(out, L"Element name", item.Name());
+  // The item's title and description are HTML made by the parser; every other value is
+  // site text, escaped here.
+  AppendDetail(out, L"Element name", SiteValueHTML(item.Name()));
   AppendDetail(out, L"Action location", item.ActionLocation());
-  AppendDetail(out, L"Image name", item.ImageName());
-  AppendDetail(out, L"Image source", item.ImageSource());
-  AppendDetail(out, L"Image text", item.ImageText());
-  AppendDetail(out, L"OnClick Action", item.OnClickAction());
-  AppendDetail(out, L"Target", item.Target());
-  AppendDetail(out, L"Target bookmark", item.TargetBookmark());
+  AppendDetail(out, L"Image name", SiteValueHTML(item.ImageName()));
+  AppendDetail(out, L"Image source", SiteValueHTML(item.ImageSource()));
+  AppendDetail(out, L"Image text", SiteValueHTML(item.ImageText()));
+  AppendDetail(out, L"OnClick Action", SiteValueHTML(item.OnClickAction()));
+  AppendDetail(out, L"Target", SiteValueHTML(item.Target()));
+  AppendDetail(out, L"Target bookmark", SiteValueHTML(item.TargetBookmark()));
   out += L"</p>";
   if (item.Elements().Count() != 0) AppendElementTable(out, item.Elements());
   out += L"</blockquote>";
@@ -145,7 +149,7 @@ void HTMLItems::AppendElementTable(std::wstring& out, const HTMLElements& elemen
     YieldToHost();
     std::wstring cell;
     bool appended = false;
-    const std::wstring type = element->Type();
+    const std::wstring type = SiteTextHTML(element->Type());
     if (form) {
       cell = type.empty() ? L"&nbsp;" : type + L" ";
       cell += L"</td> <td class='clsTableBorder'> ";
@@ -153,14 +157,15 @@ void HTMLItems::AppendElementTable(std::wstring& out, const HTMLElements& elemen
       cell = L"<b>Variable Type: " + type + L" </b>";
       appended = true;
     }
-    for (const std::wstring* text : {&element->Description(), &element->Value()}) {
-      if (text->empty()) continue;
+    // The description is HTML made by the parser; the value is site text.
+    for (const std::wstring& text : {element->Description(), SiteValueHTML(element->Value())}) {
+      if (text.empty()) continue;
       if (appended) cell += L"<br>";
-      cell += *text;
+      cell += text;
       appended = true;
     }
     out += L"<TR VALIGN='top'> <TD class='clsTableBorder'><I>";
-    out += element->ShownName();
+    out += SiteValueHTML(element->ShownName());
     out += L"</I></TD><TD class='clsTableBorder'>";
     out += cell;
     out += L"&nbsp;</TD></TR>";

@@ -1,6 +1,7 @@
 #include "engine/output/topic_sink.h"
 
 #include "engine/common/output_file.h"
+#include "engine/model/site_text.h"
 #include "platform/error/error.h"
 #include "platform/fs/fs.h"
 #include "platform/text/encoding.h"
@@ -21,10 +22,37 @@ void TopicSink::CheckInside(const std::wstring& path) const {
   }
 }
 
+namespace {
+
+bool IsPrivateUse(wchar_t c) {
+  return c >= 0xE000 && c <= 0xF8FF;
+}
+
+// `text` with every private-use character that is still in it (a marker no writer turned
+// back) written as the escaped text it stands for; `text` itself when it holds none.
+std::wstring_view WithoutMarks(std::wstring_view text, std::wstring& storage) {
+  size_t at = 0;
+  while (at < text.size() && !IsPrivateUse(text[at]))
+    ++at;
+  if (at == text.size()) return text;
+  storage.assign(text.substr(0, at));
+  for (; at < text.size(); ++at) {
+    if (IsPrivateUse(text[at]))
+      storage += SiteTextHTML(text.substr(at, 1));
+    else
+      storage += text[at];
+  }
+  return storage;
+}
+
+}  // namespace
+
 void TopicSink::Write(const std::wstring& path, std::wstring_view text, Encoding encoding) {
   CheckInside(path);
+  std::wstring storage;
+  const std::wstring_view shown = WithoutMarks(text, storage);
   const std::string bytes =
-      encoding == Encoding::kUtf8 ? EncodeUtf8(text) : EncodeCp1252WithReferences(text);
+      encoding == Encoding::kUtf8 ? EncodeUtf8(shown) : EncodeCp1252WithReferences(shown);
   WriteOutputFile(path, bytes, source_);
   if (record_temp_file_ && recorded_.insert(path).second) record_temp_file_(path);
 }

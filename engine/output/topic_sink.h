@@ -33,7 +33,9 @@ class TopicSink {
   void CheckInside(const std::wstring& path) const;
 
   // Writes `text` as the file `path` in `encoding` (WriteOutputFile: a new file renamed over
-  // the old one) and records it (once, however often this sink writes it). Raises, before
+  // the old one) and records it (once, however often this sink writes it). No private-use
+  // character reaches the file: a marker left in the text is written as the escaped text it
+  // stands for (SiteTextHTML), any other is dropped. Raises, before
   // writing anything, for a path outside the output folder (as CheckInside), and "Unable to
   // write the file [path]: reason." when the file cannot be written.
   void Write(const std::wstring& path, std::wstring_view text, Encoding encoding = Encoding::kUtf8);

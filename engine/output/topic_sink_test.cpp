@@ -37,6 +37,16 @@ TEST(TopicSinkTest, WritesEachEncodingAndRecordsTheFile) {
   EXPECT_EQ(recorded, (std::vector<std::wstring>{out.Path(rows[0].name), out.Path(rows[1].name)}));
 }
 
+TEST(TopicSinkTest, NoPrivateUseCharacterReachesTheFile) {
+  TempDir out;
+  TopicSink sink(out.Path());
+  const std::wstring path = out.Path("search.asp.html");
+  const std::wstring text = std::wstring(L"search.asp ") + wchar_t(0xE08D) + L"if x then" +
+                            wchar_t(0xE08C) + wchar_t(0xF8FF) + L" &amp;";
+  sink.Write(path, text);
+  EXPECT_EQ(ReadBytes(ToUtf8(path)), "search.asp &lt;%if x then%&gt; &amp;");
+}
+
 TEST(TopicSinkTest, RefusesAPathOutsideTheOutputFolder) {
   TempDir root;
   root.Write("out/keep.txt", "");

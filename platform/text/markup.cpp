@@ -32,7 +32,53 @@ std::wstring Escape(std::wstring_view text, bool quotes) {
   return out;
 }
 
+// Whether `text` holds a whole character reference from `at` (an "&") on.
+bool OpensReference(std::wstring_view text, size_t at) {
+  size_t i = at + 1;
+  const auto is_digit = [](wchar_t c) { return c >= L'0' && c <= L'9'; };
+  const auto is_hex = [&](wchar_t c) {
+    return is_digit(c) || (c >= L'a' && c <= L'f') || (c >= L'A' && c <= L'F');
+  };
+  const auto is_alnum = [&](wchar_t c) {
+    return is_digit(c) || (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z');
+  };
+  size_t first = i;
+  if (i < text.size() && text[i] == L'#') {
+    ++i;
+    if (i < text.size() && (text[i] == L'x' || text[i] == L'X')) {
+      ++i;
+      first = i;
+      while (i < text.size() && i - first < 8 && is_hex(text[i]))
+        ++i;
+    } else {
+      first = i;
+      while (i < text.size() && i - first < 8 && is_digit(text[i]))
+        ++i;
+    }
+  } else {
+    if (i >= text.size() || is_digit(text[i])) return false;
+    while (i < text.size() && i - first < 32 && is_alnum(text[i]))
+      ++i;
+  }
+  return i > first && i < text.size() && text[i] == L';';
+}
+
 }  // namespace
+
+std::wstring EscapeHTMLText(std::wstring_view text) {
+  std::wstring out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const wchar_t c = text[i];
+    if (c == L'&' && OpensReference(text, i))
+      out += c;
+    else if (c == L'&' || c == L'<' || c == L'>' || c == L'"')
+      out += Escape(text.substr(i, 1), true);
+    else
+      out += c;
+  }
+  return out;
+}
 
 std::wstring EscapeMarkup(std::wstring_view text) {
   return Escape(text, true);

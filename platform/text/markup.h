@@ -13,4 +13,11 @@ std::wstring EscapeMarkup(std::wstring_view text);
 // result is for element text only (modGlobals' EscapeHTML).
 std::wstring EscapeHTML(std::wstring_view text);
 
+// `text` read from a page's HTML (element text or an attribute value, where the page may
+// already have written "&amp;" or "&#233;") made safe to write as element text or a
+// double-quoted attribute value: "<", ">" and the double quote become character entities,
+// and so does every "&" that does not open a well-formed character reference ("&name;",
+// "&#233;", "&#xE9;"). A reference the page wrote stays as it is, so it is escaped once.
+std::wstring EscapeHTMLText(std::wstring_view text);
+
 }  // namespace quillet

@@ -24,5 +24,21 @@ TEST(EscapeMarkupTest, EscapeHTMLLeavesDoubleQuotes) {
   EXPECT_EQ(EscapeHTML(L"&amp;"), L"&amp;amp;");
 }
 
+TEST(EscapeMarkupTest, EscapeHTMLTextKeepsReferencesThePageWrote) {
+  struct Row {
+    const wchar_t* input;
+    const wchar_t* expected;
+  } rows[] = {
+      {L"A &amp; B", L"A &amp; B"},
+      {L"A & B", L"A &amp; B"},
+      {L"&#233;t&#xE9; &nbsp;", L"&#233;t&#xE9; &nbsp;"},
+      {L"a?x=1&y=2", L"a?x=1&amp;y=2"},
+      {L"&; &#; &#x; &1a; &#12", L"&amp;; &amp;#; &amp;#x; &amp;1a; &amp;#12"},
+      {L"f<img src=x onerror=\"alert(1)\">", L"f&lt;img src=x onerror=&quot;alert(1)&quot;&gt;"},
+  };
+  for (const Row& row : rows)
+    EXPECT_EQ(EscapeHTMLText(row.input), row.expected) << row.input;
+}
+
 }  // namespace
 }  // namespace quillet

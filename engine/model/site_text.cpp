@@ -1,0 +1,98 @@
+#include "engine/model/site_text.h"
+
+#include "platform/text/markers.h"
+#include "platform/text/markup.h"
+
+namespace quillet {
+namespace {
+
+constexpr std::wstring_view kScriptOpen = L"<nobr>";
+constexpr std::wstring_view kScriptClose = L"</nobr>";
+
+// The text a marker stands for (the codes of the engine's marks), or nothing.
+std::wstring_view MarkText(wchar_t c) {
+  switch (c - Marker(0)) {
+    case 141:
+      return L"<%";
+    case 140:
+      return L"%>";
+    case 142:
+      return L"<%=";
+    case 143:  // a quote inside ASP code
+    case 6:    // a double quote
+    case 181:  // the quote of an escaped \"
+      return L"\"";
+    case 5:    // an apostrophe
+    case 183:  // the apostrophe of an escaped \'
+      return L"'";
+    case 7:
+      return L"*";
+    case 8:  // one half of "//"
+      return L"/";
+    case 182:  // the second backslash of an escaped backslash
+      return L"\\";
+    case 200:
+      return L"a";
+    case 201:
+      return L"A";
+    case 170:
+      return L"<";
+    case 171:
+      return L">";
+    case 130:
+      return L" ";
+    case 180:
+      return L"\n";
+    case 210:
+      return L"()";
+    default:
+      return L"";
+  }
+}
+
+bool IsPrivateUse(wchar_t c) {
+  return c >= 0xE000 && c <= 0xF8FF;
+}
+
+}  // namespace
+
+std::wstring RestoreMarks(std::wstring_view text) {
+  std::wstring out;
+  out.reserve(text.size());
+  for (wchar_t c : text) {
+    if (IsMarker(c))
+      out += MarkText(c);
+    else if (!IsPrivateUse(c))
+      out += c;
+  }
+  return out;
+}
+
+std::wstring SiteTextHTML(std::wstring_view text) {
+  return EscapeHTMLText(RestoreMarks(text));
+}
+
+std::wstring ScriptBlockValue(std::wstring_view script) {
+  std::wstring out(kScriptBlockLabel);
+  out += kScriptOpen;
+  out += SiteTextHTML(script);
+  out += kScriptClose;
+  return out;
+}
+
+std::wstring SiteValueHTML(std::wstring_view value) {
+  // Only what ScriptBlockValue wrote passes unescaped: its label, its own tags and an
+  // escaped inside, which holds no "<" or ">".
+  const size_t head = kScriptBlockLabel.size() + kScriptOpen.size();
+  if (value.size() >= head + kScriptClose.size() && value.starts_with(kScriptBlockLabel) &&
+      value.substr(kScriptBlockLabel.size()).starts_with(kScriptOpen) &&
+      value.ends_with(kScriptClose)) {
+    const std::wstring_view inside = value.substr(head, value.size() - head - kScriptClose.size());
+    if (inside.find_first_of(L"<>") == std::wstring_view::npos &&
+        inside == std::wstring_view(SiteTextHTML(inside)))
+      return std::wstring(value);
+  }
+  return SiteTextHTML(value);
+}
+
+}  // namespace quillet

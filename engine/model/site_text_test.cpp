@@ -1,0 +1,39 @@
+#include "engine/model/site_text.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/text/markers.h"
+
+namespace quillet {
+namespace {
+
+TEST(SiteTextTest, RestoresMarksThenEscapesOnce) {
+  const std::wstring masked = std::wstring(1, Marker(142)) + L" x " + Marker(140);
+  struct Row {
+    std::wstring input;
+    const wchar_t* expected;
+  } rows[] = {
+      {L"f<img src=x onerror=alert(1)>", L"f&lt;img src=x onerror=alert(1)&gt;"},
+      {L"A &amp; B", L"A &amp; B"},
+      {L"a.asp?x=1&y=\"2\"", L"a.asp?x=1&amp;y=&quot;2&quot;"},
+      {masked, L"&lt;%= x %&gt;"},
+      {std::wstring(L"a") + wchar_t(0xF123) + Marker(99) + L"b", L"ab"},
+  };
+  for (const Row& row : rows)
+    EXPECT_EQ(SiteTextHTML(row.input), row.expected);
+}
+
+TEST(SiteTextTest, ScriptBlockValueStaysAndNothingElsePasses) {
+  const std::wstring made = ScriptBlockValue(L"\" \" & rs(\"F_URL\") & \" <tr>\"");
+  EXPECT_EQ(made,
+            L"Value is from script block: <nobr>&quot; &quot; &amp; rs(&quot;F_URL&quot;) &amp; "
+            L"&quot; &lt;tr&gt;&quot;</nobr>");
+  EXPECT_EQ(SiteValueHTML(made), made);
+  // The same label written by a page is page text.
+  EXPECT_EQ(SiteValueHTML(L"Value is from script block: <nobr><img onerror=x></nobr>"),
+            L"Value is from script block: &lt;nobr&gt;&lt;img onerror=x&gt;&lt;/nobr&gt;");
+  EXPECT_EQ(SiteValueHTML(L"No action"), L"No action");
+}
+
+}  // namespace
+}  // namespace quillet
