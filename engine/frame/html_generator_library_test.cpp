@@ -15,6 +15,7 @@
 #include "engine/common/engine_values.h"
 #include "engine/common/hex_name.h"
 #include "engine/frame/html_generator.h"
+#include "engine/frame/html_generator_test_run.h"
 #include "engine/model/link_details.h"
 #include "engine/output/toc_definitions.h"
 #include "engine/output/web_page.h"
@@ -60,17 +61,7 @@ class LibrarySiteTest : public ::testing::Test {
     XmlDocument standard;
     ASSERT_TRUE(standard.Load(InstallFolder() + L"xml/Standard.xml"));
     GetCustomGroupHeaders(L"standard", false, g.PageSections(), &g.PageData(), standard);
-    for (const std::wstring& page : pages)
-      g.ProjectFile(page);
-    for (const std::wstring& page : pages)
-      g.GetIncludes(page);
-    g.RemoveIncludesFromFiles();
-    for (const auto& entry : g.ProjectFiles()) {
-      o.FileName = entry.item->Value();
-      g.ProcessFile(L"");
-    }
-    g.WriteIncludes();
-    g.WriteOutput();
+    testing::DocumentPages(g, pages);
   }
 
   File* Include(HTMLGenerator& g, const std::string& relative) {

@@ -14,6 +14,7 @@
 #include "engine/common/engine_values.h"
 #include "engine/common/hex_name.h"
 #include "engine/frame/html_generator.h"
+#include "engine/frame/html_generator_test_run.h"
 #include "engine/model/link_details.h"
 #include "engine/output/toc_definitions.h"
 #include "engine/output/web_pages.h"
@@ -149,18 +150,7 @@ class SiteTest : public ::testing::Test {
       GetCustomGroupHeaders(L"standard", false, g.PageSections(), &g.PageData(), standard);
     }
 
-    const std::vector<std::wstring>& pages = pages_;
-    for (const std::wstring& page : pages)
-      g.ProjectFile(page);
-    for (const std::wstring& page : pages)
-      g.GetIncludes(page);
-    g.RemoveIncludesFromFiles();
-    for (const auto& entry : g.ProjectFiles()) {
-      o.FileName = entry.item->Value();
-      g.ProcessFile(L"");
-    }
-    g.WriteIncludes();
-    g.WriteOutput();
+    testing::DocumentPages(g, pages_);
     g.WriteHHC();
     g.WriteHHK();
     g.WriteHHP();
