@@ -549,14 +549,23 @@ TEST(FilesTest, IncludeEventsCarryTheirPrefix) {
 }
 
 TEST(IncludeLinkTest, Stems) {
-  const std::pair<std::wstring, std::wstring> rows[] = {
-      {L"", L""},
-      {L"C:\\site\\inc\\a.inc", L"__site__inc__a.inc"},
-      {L"/srv/site/inc/a.inc", L"__srv__site__inc__a.inc"},
-      {L"/srv/site/../x..inc", L"__srv__site____xinc"},
+  struct Row {
+    std::wstring path, root, stem;
   };
-  for (const auto& [path, stem] : rows)
-    EXPECT_EQ(IncludeLink(path), stem) << ToUtf8(path);
+  const Row rows[] = {
+      {L"", L"/srv/site", L""},
+      {L"/srv/site/inc/a.inc", L"/srv/site", L"__inc__a.inc"},
+      {L"/srv/site/inc/a.inc", L"/srv/site/", L"__inc__a.inc"},
+      {L"/srv/site/a.inc", L"/", L"__srv__site__a.inc"},
+      // Outside the site (a virtual directory's folder): marked, the whole path kept.
+      {L"/srv/shared/a.inc", L"/srv/site", L"__outside__srv__shared__a.inc"},
+      {L"/srv/site2/a.inc", L"/srv/site", L"__outside__srv__site2__a.inc"},
+      // Without a root: the whole path.
+      {L"C:\\site\\inc\\a.inc", L"", L"__site__inc__a.inc"},
+      {L"/srv/site/../x..inc", L"", L"__srv__site____xinc"},
+  };
+  for (const auto& [path, root, stem] : rows)
+    EXPECT_EQ(IncludeLink(path, root), stem) << ToUtf8(path) << " in " << ToUtf8(root);
 }
 
 // Loading: pages get the processed texts of their includes, each include processed once.
@@ -679,8 +688,8 @@ TEST(LinkIncludesTest, ReferencesBecomeListingLinks) {
   EXPECT_EQ(LinkIncludes(file, c.files, false), file.RawText());
 
   LogCapture log(0);
-  const std::wstring stem = IncludeLink(Site() + L"/inc/footer.inc");
-  const std::wstring lib = IncludeLink(Site() + L"/lib/client.js");
+  const std::wstring stem = IncludeLink(Site() + L"/inc/footer.inc", c.files.RootPath());
+  const std::wstring lib = IncludeLink(Site() + L"/lib/client.js", c.files.RootPath());
   const std::wstring o(MarkupOpenMark), cl(MarkupCloseMark), sp(MarkupSpaceMark);
   EXPECT_EQ(LinkIncludes(file, c.files, true),
             L"<!--#include" + sp + L"file=\"" + o + L"a" + sp + L"href=\"" + stem + L"_src.html\"" +

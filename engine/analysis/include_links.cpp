@@ -1,5 +1,7 @@
 #include "engine/analysis/include_links.h"
 
+#include <algorithm>
+
 #include "engine/analysis/asp_parser.h"
 #include "engine/analysis/file.h"
 #include "engine/analysis/files.h"
@@ -112,9 +114,18 @@ std::wstring ConvertRunAtServer(const ASPParser& parser, std::wstring_view text,
   });
 }
 
-std::wstring IncludeLink(std::wstring_view path) {
+std::wstring IncludeLink(std::wstring_view path, std::wstring_view root) {
   if (path.empty()) return {};
   std::wstring stem(path);
+  if (!root.empty() && IsPathInside(path, root)) {
+    const std::wstring inner = CollapseDots(NormalizePath(path));
+    std::wstring outer = CollapseDots(NormalizePath(root));
+    while (!outer.empty() && outer.back() == L'/')
+      outer.pop_back();
+    stem = inner.substr(std::min(outer.size(), inner.size()));
+  } else if (!root.empty()) {
+    stem = L"__outside" + stem;
+  }
   if (const size_t colon = stem.find(L':'); colon != std::wstring::npos) stem.erase(0, colon + 1);
   ReplaceAll(stem, L"\\", L"__");
   ReplaceAll(stem, L"/", L"__");
@@ -156,7 +167,7 @@ std::wstring LinkIncludes(const File& file, Files& project_files, bool include_i
       linked.append(raw, consumed, match.FirstIndex - consumed);
       linked.append(Replace(match.Value, L" ", MarkupSpaceMark));
       linked.append(quote);
-      const std::wstring stem = IncludeLink(details.path);
+      const std::wstring stem = IncludeLink(details.path, project_files.RootPath());
       linked.append(stem.empty() ? reference : LinkMarkup(stem, reference));
       linked.append(quote);
       linked.append(L" -->");
@@ -179,7 +190,8 @@ std::wstring LinkIncludes(const File& file, Files& project_files, bool include_i
       const size_t to = lib.value_end - 1;
       if (from < copied || to < from) continue;
       result.append(linked, copied, from - copied);
-      result.append(LinkMarkup(IncludeLink(lib.path), linked.substr(from, to - from)));
+      result.append(LinkMarkup(IncludeLink(lib.path, project_files.RootPath()),
+                               linked.substr(from, to - from)));
       copied = to;
     }
     result.append(linked, copied, std::wstring::npos);

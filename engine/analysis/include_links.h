@@ -21,10 +21,13 @@ class Files;
 std::wstring ConvertRunAtServer(const ASPParser& parser, std::wstring_view text,
                                 Files& project_files, bool& converted);
 
-// The stem of an include's listing page ("{stem}_src.html"): the path without everything
-// through its first ":", every "\" and "/" made "__", every ".." deleted. Empty for an empty
-// path.
-std::wstring IncludeLink(std::wstring_view path);
+// The stem of an include's topic and listing page ("{stem}.html", "{stem}_src.html"), named
+// from the include's path below the site's `root`, so that the help does not depend on, nor
+// show, the folder the site sat in: "/inc/header.inc" gives "__inc__header.inc". A path
+// outside the root (a virtual directory's folder) keeps its whole path behind "__outside".
+// Every "\" and "/" is made "__", everything through a first ":" and every ".." deleted.
+// Empty for an empty path.
+std::wstring IncludeLink(std::wstring_view path, std::wstring_view root);
 
 // The listing text of `file`: its RawText with every include reference and script library
 // src value that resolves wrapped in a link to the include's listing page, written with the

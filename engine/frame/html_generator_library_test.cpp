@@ -72,7 +72,8 @@ class LibrarySiteTest : public ::testing::Test {
   }
   std::string IncludeTopic(HTMLGenerator& g, const std::string& relative) {
     File* file = Include(g, relative);
-    return file == nullptr ? std::string() : Topic(IncludeLink(file->FilePath()));
+    return file == nullptr ? std::string()
+                           : Topic(IncludeLink(file->FilePath(), g.ProjectIncludes().RootPath()));
   }
 
   TempDir install_;

@@ -228,7 +228,7 @@ TEST_F(SiteTest, TheWholeRunWritesAConsistentHelpProject) {
   Files& includes = g.ProjectIncludes();
   EXPECT_EQ(includes.Count(), 3u);
   for (const auto& entry : includes) {
-    const std::wstring link = IncludeLink(entry.item->FilePath());
+    const std::wstring link = IncludeLink(entry.item->FilePath(), includes.RootPath());
     EXPECT_TRUE(Written(LinkTarget(link + L".html"))) << ToUtf8(link);
     EXPECT_TRUE(Written(LinkTarget(L"!" + link + L".html"))) << ToUtf8(link);
   }

@@ -391,8 +391,9 @@ void HTMLGenerator::LinkIncludesToIncludes() {
     for (const auto& include : *file.Includes()) {
       File* target = ResolveInclude(files, file, include.item->Key(), include.item->Value());
       if (target == nullptr) continue;
-      target->IncludedInIncludes().Add(file.VirtualPath(), file.Description(),
-                                       HexName(IncludeLink(Trim(file.FilePath()))));
+      target->IncludedInIncludes().Add(
+          file.VirtualPath(), file.Description(),
+          HexName(IncludeLink(Trim(file.FilePath()), files.RootPath())));
     }
     YieldToHost();
   }
@@ -443,8 +444,8 @@ void HTMLGenerator::WriteIncludes() {
       }
       if (options_.IncludeSource) {
         try {
-          WriteFileListing(ListingSettings(), file, files, IncludeLink(file.FilePath()),
-                           file.VirtualPath());
+          WriteFileListing(ListingSettings(), file, files,
+                           IncludeLink(file.FilePath(), files.RootPath()), file.VirtualPath());
         } catch (...) {
           page_errors_.Add(name + L"- Source code", CurrentError().Description());
         }
@@ -462,7 +463,7 @@ void HTMLGenerator::WriteIncludes() {
 void HTMLGenerator::WriteIncludeSummary(const std::wstring& include_key, File& file) {
   WithErrorContext(L"HTMLGenerator::WriteIncludeSummary::", [&] {
     if (include_key.empty()) return;
-    const std::wstring link = IncludeLink(Trim(file.FilePath()));
+    const std::wstring link = IncludeLink(Trim(file.FilePath()), ProjectIncludes().RootPath());
     const std::wstring topic = BuildPath(options_.DestinationPath, TopicFileName(link));
     const std::wstring folder_key = IncludeFolderKey(include_key);
     const int32_t type = file.GetFileType();

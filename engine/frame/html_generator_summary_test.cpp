@@ -364,7 +364,7 @@ TEST_F(SummaryTest, IncludeTopicsListWhoIncludesThem) {
   ASSERT_NE(b, nullptr);
   EXPECT_TRUE(b->IncludedInPages().Exists(L"page.asp"));
   EXPECT_TRUE(b->IncludedInIncludes().Exists(L"inc/a.inc"));
-  const std::wstring link = IncludeLink(b->FilePath());
+  const std::wstring link = IncludeLink(b->FilePath(), generator_->ProjectIncludes().RootPath());
   const std::wstring topic = FromUtf8(testing::ReadBytes(out_.path() / ToUtf8(link + L".html")));
   EXPECT_EQ(topic, FromUtf8(testing::ReadBytes(out_.path() / ToUtf8(L"!" + link + L".html"))));
   // The test's page template is "##template.nhtml": nothing but the placeholder's tail.

@@ -130,7 +130,8 @@ std::wstring IncludeFileHTML(const File& file, Files* project_files) {
       if (file.IncludeIncludes() && project_files != nullptr) {
         const std::wstring path = project_files->ResolveListedReference(file, reference, type).path;
         // Only a catalogued include gets a topic of its own.
-        if (!path.empty() && project_files->Exists(path)) link = IncludeLink(path);
+        if (!path.empty() && project_files->Exists(path))
+          link = IncludeLink(path, project_files->RootPath());
       }
       if (!link.empty()) {
         link += L".html";

@@ -153,7 +153,7 @@ TEST_F(IncludeFileHTMLTest, CataloguedIncludesLinkToTheirTopics) {
   const std::wstring html = IncludeFileHTML(file_, &files_);
   const auto linked = [&](std::string_view relative, std::wstring_view text) {
     return L"<TD width=\"60%\" class='clsTableBorder'><nobr><a href=\"" +
-           IncludeLink(site_.Path(relative)) + L".html\">" + std::wstring(text) +
+           IncludeLink(site_.Path(relative), files_.RootPath()) + L".html\">" + std::wstring(text) +
            L"</a></nobr></TD>";
   };
   EXPECT_EQ(html, kIncludeHeader +
