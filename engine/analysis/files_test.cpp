@@ -686,6 +686,7 @@ TEST(LinkIncludesTest, ReferencesBecomeListingLinks) {
       L"<!--#include file=\"inc/footer.inc\"-->x<!--#include file='gone.inc'-->"
       L"<script src=\"lib/client.js\"></script>");
   EXPECT_EQ(LinkIncludes(file, c.files, false), file.RawText());
+  c.files.Add(Site() + L"/inc/footer.inc");
 
   LogCapture log(0);
   const std::wstring stem = IncludeLink(Site() + L"/inc/footer.inc", c.files.RootPath());
@@ -699,6 +700,16 @@ TEST(LinkIncludesTest, ReferencesBecomeListingLinks) {
   EXPECT_EQ(log.texts(), std::vector<std::wstring>{L"LinkIncludes: Error finding link for "
                                                    L"[gone.inc] in file " +
                                                    Site() + L"/page.asp. File may be missing."});
+}
+
+// A file that exists but has no listing of its own (a page including itself) stays text.
+TEST(LinkIncludesTest, OnlyCataloguedIncludesAreLinked) {
+  Catalogue c;
+  File file;
+  file.SetFilePath(Site() + L"/second.asp");
+  file.SetRawText(L"<!--#include file=\"second.asp\"-->");
+  EXPECT_EQ(LinkIncludes(file, c.files, true),
+            L"<!--#include" + std::wstring(MarkupSpaceMark) + L"file=\"second.asp\" -->");
 }
 
 }  // namespace

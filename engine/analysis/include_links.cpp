@@ -167,7 +167,10 @@ std::wstring LinkIncludes(const File& file, Files& project_files, bool include_i
       linked.append(raw, consumed, match.FirstIndex - consumed);
       linked.append(Replace(match.Value, L" ", MarkupSpaceMark));
       linked.append(quote);
-      const std::wstring stem = IncludeLink(details.path, project_files.RootPath());
+      // Only a catalogued include has a listing of its own (a page including itself has not).
+      const std::wstring stem = project_files.Exists(details.path)
+                                    ? IncludeLink(details.path, project_files.RootPath())
+                                    : std::wstring();
       linked.append(stem.empty() ? reference : LinkMarkup(stem, reference));
       linked.append(quote);
       linked.append(L" -->");
