@@ -391,7 +391,7 @@ void HTMLGenerator::ProcessFile(std::wstring_view project) {
     if (options_.IncludeSource) {
       Progress(90, L"Writing source code...");
       YieldToHost();
-      WriteFileListing(ListingSettings(), file, *files_, page_key, file_name);
+      Writer().WriteListing(file, page_key, file_name);
     }
     Percent(100);
     YieldToHost();
@@ -574,21 +574,6 @@ void HTMLGenerator::ShareFileOptions() {
   files_->SetIncludeSource(options_.IncludeSource);
   files_->SetOutputMethods(options_.OutputMethods);
   files_->SetOutputObjects(options_.OutputObjects);
-}
-
-SourceListingPage HTMLGenerator::ListingSettings() {
-  SourceListingPage page;
-  page.template_text = Template(L"template_at.nhtml");
-  page.destination_path = options_.DestinationPath;
-  page.style_sheet = options_.StyleSheetName;
-  page.page_header = BuildPageHeader(options_.ProjectPageHeader, L"Source Code",
-                                     options_.ClassicOutput, options_.ProjectName);
-  page.copyright = options_.CopyrightText;
-  page.classic = options_.ClassicOutput;
-  page.include_includes = options_.IncludeIncludes;
-  page.engine_file_name = options_.FileName;
-  page.add_temp_file = [this](std::wstring_view path) { AddTempFile(path); };
-  return page;
 }
 
 void HTMLGenerator::GetIncludes(std::wstring_view file_name) {
