@@ -24,6 +24,7 @@
 #include "engine/frame/generator_options.h"
 #include "engine/model/html_items.h"
 #include "engine/output/help_project_files.h"
+#include "engine/output/object_usage.h"
 #include "engine/output/page_writer_context.h"
 #include "engine/output/source_listing.h"
 #include "engine/output/toc_data_group.h"
@@ -318,7 +319,7 @@ class HTMLGenerator {
   std::shared_ptr<WebPages> web_pages_;
   // The COM object usage section of page and include topics; empty while the engine has no
   // object analysis.
-  ObjectUsageRenderer object_usage_;
+  ObjectUsageRenderer object_usage_ = RenderObjectUsage;
   // ===== end of the writers' block =====
 };
 
