@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "engine/analysis/page_object_scan.h"
 #include "engine/analysis/proc_expansion.h"
 #include "engine/analysis/procs.h"
 #include "engine/common/engine_values.h"
@@ -380,6 +381,9 @@ void HTMLGenerator::ProcessFile(std::wstring_view project) {
       masked_page = ParseElements(*html, file);
     }
     AnnounceDocumentation();
+    if (options_.OutputObjects && file.GetPageObjects()) {
+      AddPageObjectHelp(*file.GetPageObjects(), comment_text);
+    }
     if (page_description_.empty() && (options_.ParseAnchor || options_.ParseHTMLForm)) {
       page_description_ =
           html->Title(masked_page.empty()

@@ -23,6 +23,7 @@
 #include "engine/frame/generator_events.h"
 #include "engine/frame/generator_options.h"
 #include "engine/model/html_items.h"
+#include "engine/output/object_usage.h"
 #include "engine/output/page_writer_context.h"
 #include "engine/output/site_writer.h"
 #include "engine/output/toc_data_group.h"
@@ -292,7 +293,7 @@ class HTMLGenerator {
   std::shared_ptr<WebPages> web_pages_;
   // The COM object usage section of page and include topics; empty while the engine has no
   // object analysis.
-  ObjectUsageRenderer object_usage_;
+  ObjectUsageRenderer object_usage_ = RenderObjectUsage;
   // ===== end of the writers' block =====
 };
 
