@@ -7,6 +7,7 @@
 #include "engine/analysis/include_links.h"
 #include "engine/analysis/marks.h"
 #include "engine/analysis/masking.h"
+#include "engine/analysis/page_language.h"
 #include "engine/analysis/proc.h"
 #include "engine/analysis/procs.h"
 #include "engine/analysis/text_blocks.h"
@@ -155,17 +156,7 @@ std::wstring ListingBody(std::wstring_view text, bool colorize, bool library, in
   {
     TextBlocks blocks;
     // A page whose directive makes JScript its server language has JScript ASP blocks.
-    if (!library) {
-      static const RegExp directive(L"<%@[^%]*\\blanguage\\s*=\\s*[\"']?(\\w+)", false, true);
-      const RegExpMatches found =
-          directive.Execute(text.substr(0, std::min<size_t>(text.size(), 4096)));
-      if (!found.empty()) {
-        const std::wstring name = LCase(found[0].SubMatches[0]);
-        if (name == L"jscript" || name == L"javascript" || name == L"ecmascript") {
-          blocks.SetServerScriptLanguage(eJScript);
-        }
-      }
-    }
+    if (!library) blocks.SetServerScriptLanguage(DeclaredServerLanguage(text));
     blocks.SectionByType(text, library, language, false);
     ColorCoder::ColorCode(blocks);
     coloured = blocks.JoinFromTokens();
