@@ -376,6 +376,7 @@ void HTMLGenerator::ProcessFile(std::wstring_view project) {
     if (!options_.ForceOverride) {
       html->SetResolvedVariables(file.AttributeList());
       html->SetMethods(global_methods_);
+      state_variables_.SetServerLanguage(file.ServerLanguage());
       ScanStateVariables(file_name, server_text + client_text, *html);
       ParseClientScript();
       masked_page = ParseElements(*html, file);
