@@ -274,8 +274,12 @@ void ASPParser::LocateProcs(std::wstring_view page, std::wstring_view runat, Pro
       std::wstring kind;
       if (StartsWith(match.Value, L"=")) {
         // A function assigned to a property: named by what it is assigned to.
-        const size_t line_start =
-            std::max(returns.AfterPrevious(p, 1), line_feeds.AfterPrevious(p, 1));
+        // The statement that assigns it starts its line or follows a ";", brace, parenthesis
+        // or comma: on a minified line the text before it belongs to other statements.
+        size_t line_start = std::max(returns.AfterPrevious(p, 1), line_feeds.AfterPrevious(p, 1));
+        const size_t statement =
+            std::wstring_view(text).substr(line_start, p - line_start).find_last_of(L";{}(),");
+        if (statement != kNone) line_start += statement + 1;
         name = Trim(WithoutLineBreaks(std::wstring_view(text).substr(line_start, p - line_start)));
         const size_t close = closers.Next(after);
         if (close != kNone)
