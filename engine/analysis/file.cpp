@@ -14,6 +14,7 @@
 #include "engine/common/yield.h"
 #include "engine/model/html_items.h"
 #include "engine/model/link_details.h"
+#include "engine/model/page_objects.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
 
@@ -129,7 +130,8 @@ void File::Preprocess(Files& project_files, bool announce_html_comments) {
   Status(L"Locating method signatures...", 6);
   if (output_methods_) LocateProcsPass(parser_, raw_text_, run_at_, located_procs_.get());
   if (output_objects_) {
-    FindObjectsPass(file_path_, RemoveASPTokenGroupOut(raw_code), page_objects_.get());
+    if (!page_objects_) page_objects_ = std::make_shared<PageObjects>();
+    FindObjectsPass(file_path_, run_at_, RemoveASPTokenGroupOut(raw_code), *page_objects_);
   }
 
   Status(L"Extracting client side script ...", 7);

@@ -112,7 +112,7 @@ class File {
   // Anchors found in the file and its includes. Never null.
   const std::shared_ptr<HTMLItems>& GetHTMLItems() const { return html_items_; }
   void SetHTMLItems(std::shared_ptr<HTMLItems> items);
-  // COM objects found in the file; null until given.
+  // COM objects found in the file; null until the file is preprocessed with OutputObjects.
   const std::shared_ptr<PageObjects>& GetPageObjects() const { return page_objects_; }
   void SetPageObjects(std::shared_ptr<PageObjects> objects) { page_objects_ = std::move(objects); }
   // The pages and includes that include this file; created empty on first use.
