@@ -39,6 +39,9 @@ class TopicSink {
   // writing anything, for a path outside the output folder (as CheckInside), and "Unable to
   // write the file [path]: reason." when the file cannot be written.
   void Write(const std::wstring& path, std::wstring_view text, Encoding encoding = Encoding::kUtf8);
+  // Writes `bytes` unchanged (a picture) as Write writes a text, with the same checks,
+  // recording and errors.
+  void WriteBytes(const std::wstring& path, std::string_view bytes);
 
  private:
   std::wstring output_folder_;

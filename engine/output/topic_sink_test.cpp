@@ -47,6 +47,19 @@ TEST(TopicSinkTest, NoPrivateUseCharacterReachesTheFile) {
   EXPECT_EQ(ReadBytes(ToUtf8(path)), "search.asp &lt;%if x then%&gt; &amp;");
 }
 
+TEST(TopicSinkTest, PictureBytesAreWrittenUnchangedAndRecordedOnce) {
+  TempDir out;
+  std::vector<std::wstring> recorded;
+  TopicSink sink(out.Path(), [&](std::wstring_view path) { recorded.emplace_back(path); });
+  const std::string png("\x89PNG\r\n\x1a\n\0\xee\x80\x8d", 12);
+  const std::wstring path = out.Path("default.asp_flow.png");
+  sink.WriteBytes(path, png);
+  sink.WriteBytes(path, png);
+  EXPECT_EQ(ReadBytes(ToUtf8(path)), png);
+  EXPECT_EQ(recorded, std::vector<std::wstring>{path});
+  EXPECT_THROW(sink.WriteBytes(out.Path("../escape.png"), png), EngineError);
+}
+
 TEST(TopicSinkTest, RefusesAPathOutsideTheOutputFolder) {
   TempDir root;
   root.Write("out/keep.txt", "");
