@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/analysis/tag_text.h"
 #include "platform/text/text.h"
 
 namespace quillet {
@@ -34,17 +35,6 @@ std::wstring TagPattern(std::wstring_view tag, int keys) {
   return pattern;
 }
 
-// The white space of the patterns' "\s" (ASCII only).
-bool IsTagSpace(wchar_t c) {
-  return c == L' ' || c == L'\t' || c == L'\n' || c == L'\v' || c == L'\f' || c == L'\r';
-}
-
-// The characters of the patterns' "\w" (ASCII only).
-bool IsWordChar(wchar_t c) {
-  return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') ||
-         c == L'_';
-}
-
 // Whether text[from, to) (which holds no "^") is a run of keys. Otherwise `fail_at` is where
 // the offending word begins: every run that holds that word whole fails as well.
 bool KeysFit(std::wstring_view text, size_t from, size_t to, size_t& fail_at) {
@@ -61,7 +51,7 @@ bool KeysFit(std::wstring_view text, size_t from, size_t to, size_t& fail_at) {
     while (i < to && !IsTagSpace(text[i]))
       ++i;
     const std::wstring_view word = text.substr(start, i - start);
-    if (waiting != npos && !IsWordChar(word.front())) {
+    if (waiting != npos && !IsTagWordChar(word.front())) {
       fail_at = waiting;
       return false;
     }
@@ -72,7 +62,7 @@ bool KeysFit(std::wstring_view text, size_t from, size_t to, size_t& fail_at) {
       continue;
     }
     const size_t last = word.find_last_not_of(kKeyPunctuation);
-    if (!IsWordChar(word[first]) || !IsWordChar(word[last])) {
+    if (!IsTagWordChar(word[first]) || !IsTagWordChar(word[last])) {
       fail_at = start;
       return false;
     }

@@ -8,6 +8,17 @@
 
 namespace quillet {
 
+// The white space of the tag patterns' "\s": ASCII blanks and line breaks.
+inline bool IsTagSpace(wchar_t c) {
+  return c == L' ' || c == L'\t' || c == L'\n' || c == L'\v' || c == L'\f' || c == L'\r';
+}
+
+// The characters of the tag patterns' "\w": ASCII letters, digits and the underscore.
+inline bool IsTagWordChar(wchar_t c) {
+  return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') ||
+         c == L'_';
+}
+
 // The operand of a single-line tag whose text starts at `from`: up to the end of its line or
 // `limit` (where the next tag of its kind starts), whichever comes first, without its line
 // break — but with `keep_cr` the line ends at its line feed, so a carriage return before it

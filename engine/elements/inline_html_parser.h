@@ -133,6 +133,20 @@ class InlineHTMLParser {
   // expressions; empty without both tags. The result is HTML: the page's text escaped once.
   std::wstring Title(std::wstring_view text);
 
+  // --- Documentation tags ---
+
+  // Applies the item tags of the page's documentation text, for each kind whose option is on,
+  // in the order anchors ("##AN", "##QI"), forms ("##FR", "##FV"), image maps ("##IM", areas
+  // "##IMA", area query items "##QIM"), redirections ("##RR", "##RQI"), frames ("##FM",
+  // "##FMV"): single-line tags, then blocks; container tags, then element tags. A tag adds
+  // its text to the description of the item (or the value of the element) its keys name;
+  // in annotate-only mode a missing item or element is created, the default tags ("##ANLD",
+  // "##FRLD", "##FRAM", "##IMLD", "##FMLD", "##QID", "##FVD", "##FVT", "##QIMD", "##RQID",
+  // "##FMVD") giving its location, method, default and type, else a text saying it was not
+  // specified. A tag for a missing item is ignored otherwise. An unexpected error is logged
+  // with "InlineHTMLParser::" + the operation's name + "::" and raised again.
+  void AddHelp(std::wstring_view text);
+
   // --- Merging and rendering ---
 
   // Adds the anchors already found for the page's includes (keys made unique).

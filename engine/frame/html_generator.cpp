@@ -6,6 +6,9 @@
 
 #include <cmath>
 
+#include "engine/analysis/annotate_mode.h"
+#include "engine/analysis/global_help_text.h"
+#include "engine/analysis/page_help.h"
 #include "engine/analysis/page_object_scan.h"
 #include "engine/analysis/proc_expansion.h"
 #include "engine/analysis/procs.h"
@@ -18,6 +21,7 @@
 #include "engine/frame/output_folder.h"
 #include "engine/frame/site_definitions.h"
 #include "engine/frame/xml_helper.h"
+#include "engine/model/site_text.h"
 #include "engine/output/page_menu.h"
 #include "engine/output/source_listing.h"
 #include "engine/output/toc_definitions.h"
@@ -87,8 +91,9 @@ class HTMLGenerator::DefinitionsSink : public SiteDefinitionsSink {
   void AddMethod(std::wstring_view name, int32_t parameter_number, int32_t mode) override {
     g_.global_methods_->Add(name, parameter_number, mode);
   }
+  // The first definitions file with site-wide tags gives them.
   void GlobalHelpText(std::wstring_view text) override {
-    g_.global_help_text_ = text;
+    if (g_.global_help_text_.empty()) g_.global_help_text_ = LoadGlobalHelpData(text);
     g_.files_->SetAttributeList(g_.global_descriptions_);
     g_.files_->SetMethods(g_.global_methods_);
   }
@@ -371,9 +376,11 @@ void HTMLGenerator::ProcessFile(std::wstring_view project) {
           comment_text.empty() ? global_help_text_ : comment_text + L"\r\n" + global_help_text_;
     }
 
-    const std::shared_ptr<InlineHTMLParser> html = NewElementParser(file_name, comment_text);
+    const bool annotate_only = CheckOverride(comment_text, options_.ForceOverride);
+    const std::shared_ptr<InlineHTMLParser> html =
+        NewElementParser(file_name, comment_text, annotate_only);
     std::wstring masked_page;
-    if (!options_.ForceOverride) {
+    if (!annotate_only) {
       html->SetResolvedVariables(file.AttributeList());
       html->SetMethods(global_methods_);
       state_variables_.SetServerLanguage(file.ServerLanguage());
@@ -381,7 +388,8 @@ void HTMLGenerator::ProcessFile(std::wstring_view project) {
       ParseClientScript();
       masked_page = ParseElements(*html, file);
     }
-    AnnounceDocumentation();
+    const auto sql_objects = std::make_shared<Attributes>();
+    AddDocumentation(*html, file, comment_text, annotate_only, *sql_objects);
     if (options_.OutputObjects && file.GetPageObjects()) {
       AddPageObjectHelp(*file.GetPageObjects(), comment_text);
     }
@@ -391,7 +399,7 @@ void HTMLGenerator::ProcessFile(std::wstring_view project) {
                           ? html->PrepareText(file_name, options_.SourcePath, file.ProcessedText())
                           : masked_page);
     }
-    AddPage(page_key, html);
+    AddPage(page_key, html, sql_objects);
 
     if (options_.IncludeSource) {
       Progress(90, L"Writing source code...");
@@ -474,11 +482,12 @@ File& HTMLGenerator::LoadPage(const std::wstring& file_name) {
   return file;
 }
 
-std::shared_ptr<InlineHTMLParser> HTMLGenerator::NewElementParser(
-    const std::wstring& file_name, const std::wstring& comment_text) {
+std::shared_ptr<InlineHTMLParser> HTMLGenerator::NewElementParser(const std::wstring& file_name,
+                                                                  const std::wstring& comment_text,
+                                                                  bool annotate_only) {
   auto html = std::make_shared<InlineHTMLParser>();
   html->SetFileName(file_name);
-  html->SetAnnotateOnly(options_.ForceOverride);
+  html->SetAnnotateOnly(annotate_only);
   html->SetParseAnchor(options_.ParseAnchor);
   html->SetParseHTMLForm(options_.ParseHTMLForm);
   html->SetParseFrames(options_.ParseFrames);
@@ -553,21 +562,48 @@ std::wstring HTMLGenerator::ParseElements(InlineHTMLParser& html, const File& fi
   return masked_page;
 }
 
-void HTMLGenerator::AnnounceDocumentation() {
+void HTMLGenerator::AddDocumentation(InlineHTMLParser& html, File& file,
+                                     const std::wstring& comment_text, bool annotate_only,
+                                     Attributes& sql_objects) {
   Progress(70, L"Adding ASP documentation ...");
   YieldToHost();
+  AddHelp(comment_text, annotate_only, sql_objects);
   Progress(73, L"Adding HTML documentation ...");
   YieldToHost();
+  html.AddHelp(comment_text);
   if (options_.OutputMethods) {
     Progress(75, L"Adding method help information ...");
     YieldToHost();
+    if (const std::shared_ptr<Procs>& procs = file.LocatedProcs()) {
+      procs->SetFileName(options_.FileName);
+      procs->SetAnnotateOnly(annotate_only);
+      procs->AddHelp();
+    }
   }
   if (options_.OutputObjects) YieldToHost();
 }
 
+void HTMLGenerator::AddHelp(const std::wstring& comment_text, bool annotate_only,
+                            Attributes& sql_objects) {
+  // The description is shown as HTML: the site's text is escaped once, here.
+  const std::wstring description = PageDescriptionTags(comment_text);
+  if (!description.empty()) page_description_ = SiteTextHTML(description);
+  VariableTagOptions tags;
+  tags.ParseSession = options_.ParseSession;
+  tags.ParseCookies = options_.ParseCookies;
+  tags.ParseRequestForm = options_.ParseRequestForm;
+  tags.ParseRequestQueryString = options_.ParseRequestQueryString;
+  tags.ParseRequestGeneric = options_.ParseRequestGeneric;
+  tags.ParseApplication = options_.ParseApplication;
+  tags.SQLEnabled = options_.SQLEnabled;
+  AddVariableTags(comment_text, state_variables_.Variables(), sql_objects, tags, annotate_only);
+}
+
 void HTMLGenerator::AddPage(const std::wstring& page_key,
-                            const std::shared_ptr<InlineHTMLParser>& html) {
+                            const std::shared_ptr<InlineHTMLParser>& html,
+                            std::shared_ptr<Attributes> sql_objects) {
   WebPage page;
+  page.SetSQLObjects(std::move(sql_objects));
   page.SetVariables(state_variables_.Variables());
   page.SetDescription(page_description_);
   page.SetOutputPath(options_.DestinationPath);

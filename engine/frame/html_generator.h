@@ -153,10 +153,11 @@ class HTMLGenerator {
   // A new current File for `file_name`, loaded with its includes and procedures expanded;
   // a new set of found items.
   File& LoadPage(const std::wstring& file_name);
-  // The page's element parser, set up with the options and the name pattern the page's
-  // comments choose.
+  // The page's element parser, set up with the options, the page's mode and the name
+  // pattern the page's comments choose.
   std::shared_ptr<InlineHTMLParser> NewElementParser(const std::wstring& file_name,
-                                                     const std::wstring& comment_text);
+                                                     const std::wstring& comment_text,
+                                                     bool annotate_only);
   // The request and state variables of the page's code (50..60); redirections go to `html`.
   void ScanStateVariables(const std::wstring& file_name, const std::wstring& code,
                           InlineHTMLParser& html);
@@ -165,10 +166,16 @@ class HTMLGenerator {
   // Anchors, image maps, frames and forms of the page (63..68); returns the masked page
   // text the scans ran over (empty when none runs).
   std::wstring ParseElements(InlineHTMLParser& html, const File& file);
-  // The documentation steps' progress (70..75).
-  void AnnounceDocumentation();
+  // The documentation steps (70..75): the page's own tags, its items' tags, and the comments
+  // of its procedures.
+  void AddDocumentation(InlineHTMLParser& html, File& file, const std::wstring& comment_text,
+                        bool annotate_only, Attributes& sql_objects);
+  // The page description ("##BD") and the variable and database object tags of the comment
+  // text; names no scan found are added on an annotate-only page.
+  void AddHelp(const std::wstring& comment_text, bool annotate_only, Attributes& sql_objects);
   // Files the analysed page among the project's pages.
-  void AddPage(const std::wstring& page_key, const std::shared_ptr<InlineHTMLParser>& html);
+  void AddPage(const std::wstring& page_key, const std::shared_ptr<InlineHTMLParser>& html,
+               std::shared_ptr<Attributes> sql_objects);
 
   // Applies site definitions to the generator's collections (html_generator.cpp).
   class DefinitionsSink;

@@ -8,6 +8,7 @@
 
 #include "engine/common/engine_values.h"
 #include "engine/common/yield.h"
+#include "engine/output/web_page.h"
 #include "engine/output/web_pages.h"
 #include "platform/error/error.h"
 #include "platform/text/text.h"
@@ -102,6 +103,68 @@ TEST_F(HTMLGeneratorTest, AnnotateOnlyFileSkipsTheParsingSteps) {
   generator.ProcessFile(L"");
   for (int32_t p : events_.percents)
     EXPECT_FALSE(p >= 50 && p <= 68) << p;
+}
+
+// The page's own "##OV" makes it annotate-only; "##NOV" keeps a page parsed although the
+// project forces annotate-only mode.
+TEST_F(HTMLGeneratorTest, ThePageChoosesItsModeAgainstTheProjectOption) {
+  struct Row {
+    const char* switches;
+    bool force;
+    bool parsed;
+  } rows[] = {
+      {"", false, true}, {"' ##OV", false, false}, {"' ##NOV", true, true}, {"", true, false}};
+  for (const Row& row : rows) {
+    TempDir site;
+    site.Write("page.asp", std::string("<%\r\n") + row.switches +
+                               "\r\n' ##SV Basket ^^ Items <b>&</b> count\r\n"
+                               "Session(\"UserID\") = 1\r\n%>\r\n");
+    RecordingEvents events;
+    HTMLGenerator generator(&events);
+    generator.SetSourcePath(site.Path());
+    generator.options().FileName = L"page.asp";
+    generator.options().ForceOverride = row.force;
+    generator.options().ParseSession = true;
+    generator.options().SessionName = L"session";
+    generator.options().SessionDefaultProperty = L"contents";
+    generator.ProcessFile(L"");
+    const bool scanned =
+        std::find(events.percents.begin(), events.percents.end(), 50) != events.percents.end();
+    EXPECT_EQ(scanned, row.parsed) << row.switches << " " << row.force;
+    const Attributes& session = *generator.GetWebPages().Item(L"page.asp")->SessionVariables();
+    // A tag names a variable the scan did not find: only an annotate-only page adds it.
+    EXPECT_EQ(session.Exists(L"Basket"), !row.parsed);
+    // A name read from a complete call is kept with a Tab in front.
+    EXPECT_EQ(session.Dynamic(L"UserID"), row.parsed);
+    if (!row.parsed) {
+      EXPECT_EQ(session.Item(L"Basket")->Value(), L"Items <b>&</b> count\r");
+    }
+  }
+}
+
+// Tags in an include describe the pages that include it; the description is escaped once.
+TEST_F(HTMLGeneratorTest, TagsOfIncludesApplyToThePage) {
+  TempDir site;
+  site.Write("page.asp", "<!--#include file=\"inc/top.inc\"-->\r\n<% Session(\"Cart\") = 1 %>\r\n");
+  site.Write("inc/top.inc",
+             "<%\r\n' ##BD Lists <orders> & totals.\r\n' ##SV Cart ^^ The basket.\r\n%>\r\n");
+  HTMLGenerator generator(&events_);
+  generator.SetSourcePath(site.Path());
+  generator.options().FileName = L"page.asp";
+  generator.options().ParseSession = true;
+  generator.options().SessionName = L"session";
+  generator.options().SessionDefaultProperty = L"contents";
+  generator.options().RecurseIncludes = true;
+  generator.GetIncludes(L"page.asp");
+  generator.ProcessFile(L"");
+  const std::shared_ptr<WebPage> page = generator.GetWebPages().Item(L"page.asp");
+  EXPECT_EQ(page->Description(), L" Lists &lt;orders&gt; &amp; totals.\r");
+  EXPECT_EQ(page->SessionVariables()->Item(L"\tCart")->Value(), L" The basket.\r");
+  const std::vector<std::wstring> expected_steps = {L"Adding ASP documentation ...",
+                                                    L"Adding HTML documentation ..."};
+  EXPECT_NE(std::search(events_.steps.begin(), events_.steps.end(), expected_steps.begin(),
+                        expected_steps.end()),
+            events_.steps.end());
 }
 
 TEST_F(HTMLGeneratorTest, ProgressWithEverySwitchOff) {

@@ -1,10 +1,10 @@
 #include "engine/frame/xml_helper.h"
 
 #include "engine/analysis/masking.h"
-#include "engine/common/error_context.h"
+#include "engine/analysis/morvane_tag.h"
 #include "engine/common/engine_values.h"
+#include "engine/common/error_context.h"
 #include "engine/common/log.h"
-#include "engine/frame/morvane_tag_hook.h"
 #include "engine/frame/process_pre.h"
 #include "platform/error/error.h"
 #include "platform/fs/fs.h"
@@ -120,7 +120,7 @@ std::wstring GetElementValue(std::wstring_view xpath) {
     if (node.IsNull()) return {};
     std::wstring text = Trim(node.Text());
     ProcessPRE(text);
-    ProcessMorvaneTagHook(text, L"SQL");
+    ProcessMorvaneTag(text, L"SQL");
     return text;
   });
 }

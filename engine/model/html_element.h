@@ -21,6 +21,11 @@ class HTMLElement {
   void SetKey(std::wstring_view key) { key_ = key; }
   const std::wstring& Value() const { return value_; }
   void SetValue(std::wstring_view value) { value_ = value; }
+  // The value followed by one space and `text`.
+  void AppendValue(std::wstring_view text) {
+    value_ += L' ';
+    value_ += text;
+  }
   const std::wstring& Description() const { return description_; }
   void SetDescription(std::wstring_view description) { description_ = description; }
   // Always upper case, whatever was set.

@@ -30,6 +30,11 @@ class HTMLItem {
   void SetTitle(std::wstring_view title) { title_ = title; }
   const std::wstring& Description() const { return description_; }
   void SetDescription(std::wstring_view description) { description_ = description; }
+  // The description followed by one space and `html`.
+  void AppendDescription(std::wstring_view html) {
+    description_ += L' ';
+    description_ += html;
+  }
   const std::wstring& Method() const { return method_; }
   void SetMethod(std::wstring_view method) { method_ = method; }
 

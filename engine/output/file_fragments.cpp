@@ -11,6 +11,7 @@
 #include "engine/common/attributes.h"
 #include "engine/common/error_context.h"
 #include "engine/common/hex_name.h"
+#include "engine/model/site_text.h"
 #include "platform/fs/fs.h"
 #include "platform/text/markup.h"
 #include "platform/text/text.h"
@@ -39,7 +40,7 @@ void AppendProc(std::wstring& html, const Proc& proc, bool linked, std::wstring_
   html += L"<br><blockquote>";
   if (!proc.Description().empty()) {
     html += L"<font class='clsLabelDescription'>";
-    html += proc.Description();
+    html += SiteTextHTML(proc.Description());
     html += L"</font><br><br>";
   }
   if (!proc.MethodType().empty()) {
@@ -61,7 +62,7 @@ void AppendProc(std::wstring& html, const Proc& proc, bool linked, std::wstring_
   }
   if (!proc.ReturnValue().empty()) {
     html += L"<font class='clsSectionHeader'>Return value:</font>";
-    html += proc.ReturnValue();
+    html += SiteTextHTML(proc.ReturnValue());
     html += L"<br>";
   }
   if (proc.Parameters().Count() > 0) {
@@ -80,11 +81,11 @@ void AppendProc(std::wstring& html, const Proc& proc, bool linked, std::wstring_
       html += L"</td><td class='clsTableBorder'>";
       if (!parameter.DataType().empty()) {
         html += L"<b>Data type:</b> ";
-        html += parameter.DataType();
+        html += SiteTextHTML(parameter.DataType());
         html += L"<br>";
       }
       if (!parameter.Description().empty()) {
-        html += parameter.Description();
+        html += SiteTextHTML(parameter.Description());
         html += L"<br>";
       }
       html += L"&nbsp;</TD></TR>";

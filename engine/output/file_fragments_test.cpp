@@ -61,7 +61,8 @@ TEST(ProcHTMLTest, SortedPlainProcedures) {
             L"<p class='clsSectionHeader'>Methods in file:</p><blockquote>" +
                 std::wstring(kPlainOpen) +
                 L"a&lt;b<br><blockquote><font class='clsLabelDescription'>Checks "
-                L"<i>things</i>.</font><br><br><font class='clsSectionHeader'>Execution context: "
+                L"&lt;i&gt;things&lt;/i&gt;.</font><br><br><font "
+                L"class='clsSectionHeader'>Execution context: "
                 L"</font>Client  Event <br><font class='clsSectionHeader'>Associated event: "
                 L"</font>The onclick event of the btn object.<br>"
                 L"<TABLE border=\"0\" cellpadding=\"5\" cols=\"3\" cellspacing='0' "

@@ -4,6 +4,7 @@
 #include "engine/common/attributes.h"
 #include "engine/common/error_context.h"
 #include "engine/common/hex_name.h"
+#include "engine/model/site_text.h"
 #include "engine/output/toc_data_group.h"
 #include "engine/output/toc_sections.h"
 #include "platform/text/markup.h"
@@ -51,7 +52,7 @@ std::wstring WriteAttributes(std::wstring_view title, const Attributes& collecti
       html += L"<TR VALIGN=\"top\"><TD width=\"27%\" class='clsTableBorderKey'><nobr>";
       html += EscapeMarkup(entry.item->Key());
       html += L"</nobr></TD><TD width=\"73%\" class='clsTableBorder'>";
-      html += entry.item->Value();
+      html += SiteTextHTML(entry.item->Value());
       html += L"&nbsp;</TD></TR>";
     }
     html += L"</table></blockquote>";

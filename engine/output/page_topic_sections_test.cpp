@@ -27,9 +27,9 @@ TEST(WriteAttributesTest, TableOfNamesAndDescriptions) {
       L"cellspacing='0' cellpadding='5' cols='2' width='587'><TR VALIGN=top><TD width='27%' "
       L"class='clsTableHeader'>Variable</TD><TD width='73%' "
       L"class='clsTableHeader'>Description</TD></TR>"
-      // The Tab of a name read from a complete call stays; descriptions are markup.
+      // The Tab of a name read from a complete call stays; descriptions are site text.
       L"<TR VALIGN=\"top\"><TD width=\"27%\" class='clsTableBorderKey'><nobr>\tuserName</nobr>"
-      L"</TD><TD width=\"73%\" class='clsTableBorder'>The <b>user</b>&nbsp;</TD></TR>"
+      L"</TD><TD width=\"73%\" class='clsTableBorder'>The &lt;b&gt;user&lt;/b&gt;&nbsp;</TD></TR>"
       // Names are text.
       L"<TR VALIGN=\"top\"><TD width=\"27%\" class='clsTableBorderKey'><nobr>a&amp;b&lt;c"
       L"</nobr></TD><TD width=\"73%\" class='clsTableBorder'>&nbsp;</TD></TR>"

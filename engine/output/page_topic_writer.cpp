@@ -9,6 +9,7 @@
 #include "engine/elements/inline_html_parser.h"
 #include "engine/model/client_navigation.h"
 #include "engine/model/link_details.h"
+#include "engine/model/site_text.h"
 #include "engine/output/file_fragments.h"
 #include "engine/output/page_menu.h"
 #include "engine/output/page_topic_sections.h"
@@ -87,7 +88,7 @@ std::wstring SQLObjectsHTML(const Attributes& objects, const PageWriterContext& 
     html += L".html\">";
     html += EscapeMarkup(name);
     html += L"</a></TD><TD width=\"73%\" class='clsTableBorder'>";
-    html += entry.item->Value();
+    html += SiteTextHTML(entry.item->Value());
     html += L"&nbsp;</TD></TR>";
   }
   if (!any_row) return {};

@@ -3,6 +3,16 @@
 <!--#include file="../inc/account.inc"-->
 <%
 ' The visitor's cart: adds posted items and lists what is in it.
+' ##BD The visitor's cart: adds the posted product & lists what is in it.
+' ##SV_BEGIN Cart ^^
+' The cart itself: a dictionary of product
+' numbers and quantities.
+' ##SV_END
+' ##SV CartCount ^^ Number of products in the cart, for the header.
+' ##RQ action ^^ "add" when a product form posted here.
+' ##RC LastProduct ^^ The product last added, offered again on the next visit.
+' ##FR frmCart ^^ Sends the quantities to the checkout.
+' ##FV frmCart ^^ txtNote ^^ A note for the packer, such as <gift wrapping>.
 Dim dictCart
 If IsObject(Session("Cart")) Then
     Set dictCart = Session("Cart")
