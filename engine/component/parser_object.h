@@ -18,6 +18,7 @@ class ParserObject final : public ComObject<IParser> {
   HResult SetProjectFile(const std::wstring& value) override;
   HResult SetLogFile(const std::wstring& value) override;
   HResult SetLoggingLevel(int32_t value) override;
+  HResult GetRunSummary(RunSummary* summary) override;
 
  private:
   Parser parser_;

@@ -40,6 +40,8 @@ class Parser {
   // Trimmed, quotes removed, then used as the secondary log.
   void SetLogFile(std::wstring_view path);
   void SetLoggingLevel(int32_t level);
+  // The generator of the last ProcessProject that got as far as making one (null before).
+  const std::shared_ptr<HTMLGenerator>& LastRun() const { return last_run_; }
 
  private:
   void RunProject(BatchProject& project);
@@ -54,6 +56,7 @@ class Parser {
   std::wstring log_file_;
   bool any_user_default_ = false;
   std::shared_ptr<HTMLGenerator> generator_;
+  std::shared_ptr<HTMLGenerator> last_run_;
 };
 
 }  // namespace quillet

@@ -62,13 +62,6 @@ PageNames NamesOf(const std::wstring& name) {
 }
 
 // The variable collections in the order the topic shows them.
-struct VariableSection {
-  std::wstring_view title;
-  std::shared_ptr<Attributes> collection;
-  std::wstring_view column_title;
-  std::wstring_view placeholder;
-  std::wstring_view toc_section;  // empty: not filed
-};
 
 std::wstring SQLObjectsHTML(const Attributes& objects, const PageWriterContext& context) {
   std::wstring html =
@@ -234,19 +227,9 @@ void WebPage::WriteHTML(const PageWriterContext& context) {
     file_item(L"Pages__All");
 
     // Variables.
-    const VariableSection variable_sections[] = {
-        {L"Session variables", SessionVariables(), L"Variable", L"##TemplateSessionVariables",
-         L"Session variables"},
-        {L"Cookie keys", CookieKeys(), L"Key", L"##TemplateRequestCookies", L"Cookies"},
-        {L"Input form variables", FormVariables(), L"Element", L"##TemplateRequestForm", L""},
-        {L"Query string variables", QueryStringVariables(), L"Variable", L"##TemplateRequestQuery",
-         L""},
-        {L"General access variables", RequestVariables(), L"Variable",
-         L"##TemplateRequestVariables", L""},
-        {L"Application variables", ApplicationVariables(), L"Variable",
-         L"##TemplateApplicationVariables", L"Application variables"},
-    };
-    for (const VariableSection& section : variable_sections) {
+    const PageVariables variables{SessionVariables(), ApplicationVariables(), CookieKeys(),
+                                  FormVariables(),    QueryStringVariables(), RequestVariables()};
+    for (const VariableSection& section : VariableSections(variables)) {
       YieldToHost();
       Fill(text, section.placeholder,
            WriteAttributes(section.title, *section.collection, section.column_title));
@@ -362,6 +345,21 @@ void WebPage::WriteHTML(const PageWriterContext& context) {
     sink.Write(output_file, text);
     sink.Write(second_file, text);
   });
+}
+
+std::vector<VariableSection> VariableSections(const PageVariables& v) {
+  return {
+      {L"Session variables", v.SessionVariables, L"Variable", L"##TemplateSessionVariables",
+       L"Session variables"},
+      {L"Cookie keys", v.CookieKeys, L"Key", L"##TemplateRequestCookies", L"Cookies"},
+      {L"Input form variables", v.FormVariables, L"Element", L"##TemplateRequestForm", L""},
+      {L"Query string variables", v.QueryStringVariables, L"Variable", L"##TemplateRequestQuery",
+       L""},
+      {L"General access variables", v.RequestVariables, L"Variable", L"##TemplateRequestVariables",
+       L""},
+      {L"Application variables", v.ApplicationVariables, L"Variable",
+       L"##TemplateApplicationVariables", L"Application variables"},
+  };
 }
 
 }  // namespace quillet

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/model/page_variables.h"
 #include "engine/output/page_writer_context.h"
@@ -162,5 +163,19 @@ class WebPage {
   int32_t icon_index_ = 0;
   int32_t index_key_ = 0;
 };
+
+// One variable section of a topic: its title, the collection, the title of its name column,
+// the template placeholder it fills and the contents section its items are filed under
+// (empty: not filed).
+struct VariableSection {
+  std::wstring_view title;
+  std::shared_ptr<Attributes> collection;
+  std::wstring_view column_title;
+  std::wstring_view placeholder;
+  std::wstring_view toc_section;
+};
+
+// The six variable sections of `variables`, in the order a topic shows them.
+std::vector<VariableSection> VariableSections(const PageVariables& variables);
 
 }  // namespace quillet
