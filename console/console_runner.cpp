@@ -10,6 +10,7 @@
 #include "console/console_options.h"
 #include "console/message_thread.h"
 #include "console/progress_line.h"
+#include "console/run_summary.h"
 #include "engine/component/velloran_interfaces.h"
 #include "platform/component/activation.h"
 #include "platform/component/error_record.h"
@@ -161,6 +162,10 @@ int RunConsole(const std::vector<std::string>& arguments, std::FILE* out, std::F
           Print(out, "\n\rError processing project [" + project_file +
                          "]: " + ToUtf8(record->description) + "\n\rError code: " + code + "\n\r");
         }
+      }
+      RunSummary summary;
+      if (!Failed(parser->GetRunSummary(&summary)) && summary.Ran) {
+        PrintRunSummary(summary, stderr);
       }
       line = kLineReleasingEngine;
       parser.Reset();

@@ -19,6 +19,7 @@
 #include "engine/analysis/file_events.h"
 #include "engine/analysis/file_type.h"
 #include "engine/analysis/text_block.h"
+#include "engine/model/page_variables.h"
 
 namespace quillet {
 
@@ -73,6 +74,10 @@ class File {
   // The language of the file's ASP blocks (eVBScript or eJScript): a page's is what its
   // directive declares (set by Load); an include takes the language of the page that has it
   // processed first, as IIS compiles an include as part of its page.
+  // The code page the file was read in when it declares none of its own: its page's (0:
+  // none). A second reading of the file (its listing) uses it too.
+  int SourceCodePage() const { return source_code_page_; }
+  void SetSourceCodePage(int code_page) { source_code_page_ = code_page; }
   int32_t ServerLanguage() const { return server_language_; }
   void SetServerLanguage(int32_t language) { server_language_ = language; }
   // Shown beside links to the file in the include cross-references; nothing fills it.
@@ -113,6 +118,10 @@ class File {
   const std::shared_ptr<HTMLItems>& GetHTMLItems() const { return html_items_; }
   void SetHTMLItems(std::shared_ptr<HTMLItems> items);
   // COM objects found in the file; null until the file is preprocessed with OutputObjects.
+  // The request and state items the file's own code reads (an include's, for its topic);
+  // null collections until the generator scans the file.
+  const PageVariables& Variables() const { return variables_; }
+  void SetVariables(PageVariables variables) { variables_ = std::move(variables); }
   const std::shared_ptr<PageObjects>& GetPageObjects() const { return page_objects_; }
   void SetPageObjects(std::shared_ptr<PageObjects> objects) { page_objects_ = std::move(objects); }
   // The pages and includes that include this file; created empty on first use.
@@ -194,6 +203,7 @@ class File {
   std::wstring run_at_;
   std::wstring script_language_;
   int32_t server_language_ = eVBScript;
+  int source_code_page_ = 0;
   std::wstring description_;
   std::wstring raw_text_;
   std::wstring expanded_text_;
@@ -206,6 +216,7 @@ class File {
   std::shared_ptr<Procs> extracted_procs_;
   std::shared_ptr<HTMLItems> html_items_;
   std::shared_ptr<PageObjects> page_objects_;
+  PageVariables variables_;
   std::unique_ptr<LinkDetails> included_in_pages_;
   std::unique_ptr<LinkDetails> included_in_includes_;
   std::shared_ptr<Methods> methods_;

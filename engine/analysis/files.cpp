@@ -13,6 +13,7 @@
 #include "engine/model/html_items.h"
 #include "platform/error/error.h"
 #include "platform/fs/fs.h"
+#include "platform/text/encoding.h"
 #include "platform/text/text.h"
 
 namespace quillet {
@@ -375,8 +376,16 @@ void Files::LoadIncludes(std::wstring_view path, File* file, std::wstring_view p
       WriteLog(L"LoadIncludes: File [" + full + L"] is not read: " + refusal + L".");
       return;
     }
-    std::wstring text = GetFileText(full, file != nullptr);
+    // IIS compiles a page and its includes as one text: an include that declares no code
+    // page is read in its page's.
+    if (depth_ == 0) page_code_page_ = 0;
+    std::wstring text =
+        GetFileText(full, file != nullptr, SourceReading{.code_page = page_code_page_});
     if (text.empty()) return;
+    if (depth_ == 0) {
+      page_code_page_ =
+          DeclaredCodePage(EncodeUtf8(std::wstring_view(text).substr(0, 4096))).value_or(0);
+    }
 
     auto includes = std::make_shared<Attributes>();
     std::wstring folder;
@@ -384,6 +393,7 @@ void Files::LoadIncludes(std::wstring_view path, File* file, std::wstring_view p
     SplitFolderName(full, folder, name);
     std::wstring expanded = ExpandIncludes(text, folder, *includes, prefix);
     if (file != nullptr) {
+      if (depth_ > 0) file->SetSourceCodePage(page_code_page_);
       if (file->RootPath().empty()) file->SetRootPath(root_path_);
       file->SetRawText(std::move(text));
       file->SetExpandedText(std::move(expanded));
@@ -491,7 +501,7 @@ void Files::CatalogueScriptLibrary(const ScriptLibraryDetails& lib, Attributes& 
   std::wstring text;
   std::wstring failure;
   try {
-    text = GetFileText(lib.path, true);
+    text = GetFileText(lib.path, true, SourceReading{.code_page = page_code_page_});
     if (text.empty()) failure = L"The file is empty or cannot be read.";
   } catch (...) {
     failure = CurrentError().Description();
@@ -502,6 +512,7 @@ void Files::CatalogueScriptLibrary(const ScriptLibraryDetails& lib, Attributes& 
     return;
   }
   const std::shared_ptr<File> library = Add(lib.path);
+  library->SetSourceCodePage(page_code_page_);
   library->SetScriptLanguage(lib.language);
   library->SetRootPath(root);
   library->SetVirtualPrefix(lib.prefix.empty() ? prefix : lib.prefix);

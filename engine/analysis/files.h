@@ -248,6 +248,8 @@ class Files {
   std::vector<std::wstring> real_virtual_folders_;
   size_t expansion_limit_ = kDefaultExpansionLimitMB << 20;
   std::vector<std::wstring> over_limit_;
+  // The code page the page being discovered declares (0: none), for its includes.
+  int page_code_page_ = 0;
 };
 
 }  // namespace quillet

@@ -53,7 +53,7 @@ std::wstring GetFileText(std::wstring_view path, bool expand_tabs, const SourceR
       WriteLog(L"GetFileText: File " + std::wstring(path) + L" is empty.");
       return {};
     }
-    std::wstring text = ToCrLfLineEnds(DecodeSourceText(bytes));
+    std::wstring text = ToCrLfLineEnds(DecodeSourceText(bytes, reading.code_page));
     if (expand_tabs) ReplaceAll(text, L"\t", L"    ");
     if (!reading.fix_percent) return text;
     text = FixPercentAttribute(text, L"width");

@@ -15,6 +15,9 @@ namespace quillet {
 struct SourceReading {
   // Off for a source listing, which shows the file as it is.
   bool fix_percent = true;
+  // The code page of the page a file is included in (0: none), for a file that declares
+  // none of its own and is not valid UTF-8.
+  int code_page = 0;
 };
 
 // The whole file as text (decoded as a source page, every line ending in CR LF), or empty

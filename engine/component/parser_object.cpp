@@ -1,5 +1,7 @@
 #include "engine/component/parser_object.h"
 
+#include "engine/common/log.h"
+
 #include "engine/component/component_support.h"
 #include "engine/component/html_generator_object.h"
 
@@ -71,6 +73,20 @@ HResult ParserObject::Advise(const Guid& events_iid, IUnknown* sink, uint32_t* c
 
 HResult ParserObject::Unadvise(uint32_t cookie) {
   return progress_sinks_.Unadvise(cookie);
+}
+
+HResult ParserObject::GetRunSummary(RunSummary* summary) {
+  return Invoke([&] {
+    if (summary == nullptr) return;
+    *summary = RunSummary{};
+    summary->LogFile = LogPath();
+    const std::shared_ptr<HTMLGenerator>& run = parser_.LastRun();
+    if (!run) return;
+    summary->Ran = true;
+    summary->PagesDocumented = static_cast<int32_t>(run->PagesRead());
+    summary->UnreadPages = run->UnreadPages();
+    summary->MissingIncludes = run->MissingIncludes();
+  });
 }
 
 }  // namespace quillet

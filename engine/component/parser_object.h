@@ -23,6 +23,7 @@ class ParserObject final : public ComObject<IParser, IEventSource> {
   HResult SetLoggingLevel(int32_t value) override;
   HResult Advise(const Guid& events_iid, IUnknown* sink, uint32_t* cookie) override;
   HResult Unadvise(uint32_t cookie) override;
+  HResult GetRunSummary(RunSummary* summary) override;
 
  private:
   Parser parser_;

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/component/unknown.h"
 
@@ -262,6 +263,16 @@ class IHTMLGenerator : public IUnknown {
   ~IHTMLGenerator() = default;
 };
 
+// What a batch run did, for the host's end-of-run summary.
+struct RunSummary {
+  int32_t PagesDocumented = 0;
+  std::vector<std::wstring> UnreadPages;      // as the project names them
+  std::vector<std::wstring> MissingIncludes;  // references as written, each once
+  std::wstring LogFile;                       // the log's path; empty when none was written
+  // False when the run ended before any page was looked at.
+  bool Ran = false;
+};
+
 // `_Parser`: the batch interface and the generator factory. Properties are write-only.
 class IParser : public IUnknown {
  public:
@@ -280,6 +291,8 @@ class IParser : public IUnknown {
   virtual HResult SetProjectFile(const std::wstring& value) = 0;
   virtual HResult SetLogFile(const std::wstring& value) = 0;
   virtual HResult SetLoggingLevel(int32_t value) = 0;
+  // What the last ProcessProject did, also when it failed; all empty before any run.
+  virtual HResult GetRunSummary(RunSummary* summary) = 0;
 
  protected:
   ~IParser() = default;

@@ -475,6 +475,7 @@ File& HTMLGenerator::LoadPage(const std::wstring& file_name) {
     unread_pages_.push_back(file_name);
   }
   file.Load(full_path, *files_, *found_items_, options_.ExpandProcs);
+  NoteMissingIncludes(file);
 
   Step(L"Expanding procedures ...", 45);
   YieldToHost();
@@ -502,7 +503,19 @@ void HTMLGenerator::ScanStateVariables(const std::wstring& file_name, const std:
                                        InlineHTMLParser& html) {
   Step(L"Parsing ASP Tags ...", 50);
   YieldToHost();
-  StateVariableOptions& state = state_variables_.options();
+  state_variables_.options() = StateOptions();
+  state_variables_.SetFileName(file_name);
+  state_variables_.SetProgressCallback([this](int32_t percent) { Percent(percent); });
+  state_variables_.SetRedirectCallback([&html](std::wstring_view pattern, std::wstring_view text) {
+    html.ParseRedirects(pattern, text);
+  });
+  state_variables_.ParseFile(code);
+  Percent(60);
+  YieldToHost();
+}
+
+StateVariableOptions HTMLGenerator::StateOptions() const {
+  StateVariableOptions state;
   state.ParseRequestGeneric = options_.ParseRequestGeneric;
   state.ParseRequestForm = options_.ParseRequestForm;
   state.ParseRequestQueryString = options_.ParseRequestQueryString;
@@ -512,14 +525,25 @@ void HTMLGenerator::ScanStateVariables(const std::wstring& file_name, const std:
   state.ParseSession = options_.ParseSession;
   state.SessionName = options_.SessionName;
   state.SessionDefaultProperty = options_.SessionDefaultProperty;
-  state_variables_.SetFileName(file_name);
-  state_variables_.SetProgressCallback([this](int32_t percent) { Percent(percent); });
-  state_variables_.SetRedirectCallback([&html](std::wstring_view pattern, std::wstring_view text) {
-    html.ParseRedirects(pattern, text);
-  });
-  state_variables_.ParseFile(code);
-  Percent(60);
-  YieldToHost();
+  return state;
+}
+
+void HTMLGenerator::ScanIncludeVariables() {
+  if (!files_) return;
+  for (const auto& entry : *files_) {
+    File& file = *entry.item;
+    if (file.RawText().empty() || file.GetFileType() == eClientScriptLibrary) continue;
+    YieldToHost();
+    StateVariableParser scan;
+    scan.options() = StateOptions();
+    scan.options().ParseRedirect = false;  // redirections belong to the pages
+    scan.SetFileName(file.FileName());
+    scan.SetServerLanguage(file.ServerLanguage());
+    // A server library's text is all server code.
+    scan.ParseFile(file.GetFileType() == eServerScriptLibrary ? L"<%" + file.RawText() + L"%>"
+                                                              : file.RawText());
+    file.SetVariables(scan.Variables());
+  }
 }
 
 void HTMLGenerator::ParseClientScript() {
@@ -660,7 +684,19 @@ std::wstring JoinNames(const std::vector<std::wstring>& names) {
 
 }  // namespace
 
+void HTMLGenerator::NoteMissingIncludes(const File& file) {
+  if (!file.Includes()) return;
+  for (const auto& entry : *file.Includes()) {
+    const std::wstring& reference = entry.item->Key();
+    if (!files_->ResolveListedReference(file, reference, entry.item->Value()).path.empty())
+      continue;
+    if (missing_seen_.insert(FoldCase(reference)).second) missing_includes_.push_back(reference);
+  }
+}
+
 void HTMLGenerator::ReportRunOutcome() {
+  for (const auto& entry : *files_)
+    NoteMissingIncludes(*entry.item);
   const std::vector<std::wstring>& over = files_->FilesOverExpansionLimit();
   if (!over.empty()) {
     WriteLog(L"The include expansion limit of " +

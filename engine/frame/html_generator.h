@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
+#include <vector>
 
 #include "engine/analysis/file.h"
 #include "engine/analysis/file_events.h"
@@ -101,11 +103,18 @@ class HTMLGenerator {
   const std::vector<std::wstring>& FailedFiles() const { return failed_files_; }
   // The pages ProcessFile found no readable file for, as the generator names them.
   const std::vector<std::wstring>& UnreadPages() const { return unread_pages_; }
+  // The pages ProcessFile read.
+  size_t PagesRead() const { return pages_read_; }
+  // The include references of the documented pages that lead to no file, as written, each
+  // once in the order met.
+  const std::vector<std::wstring>& MissingIncludes() const { return missing_includes_; }
   // At the end of a run: logs the files whose text reached the include expansion limit and
   // the pages that could not be read, then raises an EngineError when the run documented no
   // page at all (naming the source folder) or when there are FailedFiles, because such a run
   // lost part of the help.
   void ReportRunOutcome();
+  // Records the include references of `file` that lead to no file (MissingIncludes).
+  void NoteMissingIncludes(const File& file);
   // Deletes every generated auxiliary file; errors are ignored.
   void CleanupFiles();
 
@@ -161,6 +170,11 @@ class HTMLGenerator {
   // The request and state variables of the page's code (50..60); redirections go to `html`.
   void ScanStateVariables(const std::wstring& file_name, const std::wstring& code,
                           InlineHTMLParser& html);
+  // The state variable families the options turn on, with the session object.
+  StateVariableOptions StateOptions() const;
+  // The request and state items each catalogued include's own code reads, kept on the
+  // include for its topic (script libraries for the client are not server code).
+  void ScanIncludeVariables();
   // The place of the client-script analysis (62).
   void ParseClientScript();
   // Anchors, image maps, frames and forms of the page (63..68); returns the masked page
@@ -218,6 +232,8 @@ class HTMLGenerator {
   std::vector<std::wstring> failed_files_;
   std::vector<std::wstring> unread_pages_;
   size_t pages_read_ = 0;
+  std::vector<std::wstring> missing_includes_;
+  std::unordered_set<std::wstring> missing_seen_;  // case-folded
 
   FileRelay file_relay_{*this};
   std::unique_ptr<Files> files_ = std::make_unique<Files>();

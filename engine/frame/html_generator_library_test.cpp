@@ -113,6 +113,42 @@ TEST_F(LibrarySiteTest, ItemsReadInLibraryProceduresShowOnThePagesThatCallThem) 
   EXPECT_TRUE(has(page->ApplicationVariables(), L"SiteOpen"));
 }
 
+TEST_F(LibrarySiteTest, ItemsReadInLibraryProceduresShowOnTheLibrarysTopic) {
+  HTMLGenerator g;
+  Run(g, {L"account.asp"});
+  for (const auto& [include, sections] :
+       std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>>{
+           {"includes/functions.asp",
+            {{"Input form variables", "Email"}, {"Session variables", "user"}}},
+           {"inc_func_secure.asp",
+            {{"Cookie keys", "uid"}, {"Application variables", "SiteOpen"}}}}) {
+    const std::string topic = IncludeTopic(g, include);
+    for (const auto& [title, name] : sections) {
+      const size_t section = topic.find(title);
+      ASSERT_NE(section, std::string::npos) << include << " " << title;
+      EXPECT_NE(topic.find(name + "</nobr>", section), std::string::npos) << include << " " << name;
+    }
+  }
+  // What a library does not read is not listed on its topic.
+  EXPECT_EQ(IncludeTopic(g, "includes/functions.asp").find("Cookie keys"), std::string::npos);
+}
+
+TEST_F(LibrarySiteTest, AnIncludeIsReadInTheCodePageItsPageDeclares) {
+  // A Windows-1251 page and its include, neither of them UTF-8; only the page declares its
+  // code page.
+  HTMLGenerator g;
+  Run(g, {L"ru/profile.asp"});
+  File* menu = Include(g, "ru/menu.inc");
+  ASSERT_NE(menu, nullptr);
+  const std::string page = Topic(L"ru!profile.asp");
+  const std::string listing =
+      Topic(IncludeLink(menu->FilePath(), g.ProjectIncludes().RootPath()) + L"_src");
+  for (const std::string& text : {page, listing}) {
+    EXPECT_NE(text.find("Профиль"), std::string::npos);
+    EXPECT_NE(text.find("Сообщения"), std::string::npos);
+  }
+}
+
 TEST_F(LibrarySiteTest, AnIncludeWithAScriptCommentBeforeItsEndIsFound) {
   HTMLGenerator g;
   Run(g, {L"account.asp"});

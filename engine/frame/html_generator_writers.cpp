@@ -82,6 +82,7 @@ void HTMLGenerator::WriteOutput() {
 }
 
 void HTMLGenerator::WriteIncludes() {
+  ScanIncludeVariables();
   Writer().WriteIncludes();
 }
 void HTMLGenerator::WriteAppliesTo() {

@@ -118,6 +118,7 @@ void Parser::ApplyOutputOverride(BatchSettings& settings) const {
 }
 
 bool Parser::ProcessProject() {
+  last_run_.reset();
   any_user_default_ =
       ParseBoolean(GetKeyValue(RegistryRoot::kLocalMachine, kSettingsKey, L"ACL")).value_or(false);
   if (!logging_level_given_) SetLogLevel(ReadLogLevelSetting());
@@ -209,6 +210,7 @@ void Parser::RunProject(BatchProject& project) {
   }
 
   auto generator = std::make_shared<HTMLGenerator>();
+  last_run_ = generator;
   HTMLGenerator& g = *generator;
   GeneratorOptions& o = g.options();
   o.SilentMode = true;

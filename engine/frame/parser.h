@@ -45,6 +45,8 @@ class Parser {
   // ProcessProject takes the steps (after the parser's own work for each); the other hooks are
   // the parser's.
   void SetProgressHooks(RunHooks hooks) { progress_hooks_ = std::move(hooks); }
+  // The generator of the last ProcessProject that got as far as making one (null before).
+  const std::shared_ptr<HTMLGenerator>& LastRun() const { return last_run_; }
 
  private:
   void RunProject(BatchProject& project);
@@ -60,6 +62,7 @@ class Parser {
   bool any_user_default_ = false;
   std::shared_ptr<HTMLGenerator> generator_;
   RunHooks progress_hooks_;
+  std::shared_ptr<HTMLGenerator> last_run_;
 };
 
 }  // namespace quillet

@@ -131,4 +131,19 @@ std::wstring ResolveSQLObjectFile(std::wstring_view object_name, bool case_sensi
   return looked_up;
 }
 
+std::vector<VariableSection> VariableSections(const PageVariables& v) {
+  return {
+      {L"Session variables", v.SessionVariables, L"Variable", L"##TemplateSessionVariables",
+       L"Session variables"},
+      {L"Cookie keys", v.CookieKeys, L"Key", L"##TemplateRequestCookies", L"Cookies"},
+      {L"Input form variables", v.FormVariables, L"Element", L"##TemplateRequestForm", L""},
+      {L"Query string variables", v.QueryStringVariables, L"Variable", L"##TemplateRequestQuery",
+       L""},
+      {L"General access variables", v.RequestVariables, L"Variable", L"##TemplateRequestVariables",
+       L""},
+      {L"Application variables", v.ApplicationVariables, L"Variable",
+       L"##TemplateApplicationVariables", L"Application variables"},
+  };
+}
+
 }  // namespace quillet

@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "engine/model/page_variables.h"
 
 namespace quillet {
 
@@ -37,5 +40,19 @@ std::wstring GetAppliesToListing(int32_t& counter, const TOCSections& sections,
 // case-sensitive (and in any case when the name holds a "#").
 std::wstring ResolveSQLObjectFile(std::wstring_view object_name, bool case_sensitive,
                                   bool via_ledgerist, const Attributes* sql_index);
+
+// One variable section of a topic: its title, the collection, the title of its name column,
+// the template placeholder it fills and the contents section its items are filed under
+// (empty: not filed).
+struct VariableSection {
+  std::wstring_view title;
+  std::shared_ptr<Attributes> collection;
+  std::wstring_view column_title;
+  std::wstring_view placeholder;
+  std::wstring_view toc_section;
+};
+
+// The six variable sections of `variables`, in the order a topic shows them.
+std::vector<VariableSection> VariableSections(const PageVariables& variables);
 
 }  // namespace quillet

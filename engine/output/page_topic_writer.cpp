@@ -57,15 +57,6 @@ PageNames NamesOf(const std::wstring& name) {
   return names;
 }
 
-// The variable collections in the order the topic shows them.
-struct VariableSection {
-  std::wstring_view title;
-  std::shared_ptr<Attributes> collection;
-  std::wstring_view column_title;
-  std::wstring_view placeholder;
-  std::wstring_view toc_section;  // empty: not filed
-};
-
 std::wstring SQLObjectsHTML(const Attributes& objects, const PageWriterContext& context) {
   std::wstring html =
       L"<p class='clsSectionHeader'>SQL objects referenced</p><blockquote>"
@@ -163,19 +154,10 @@ class PageTopic {
   }
 
   void FillVariables() {
-    const VariableSection variable_sections[] = {
-        {L"Session variables", page_.SessionVariables(), L"Variable", L"##TemplateSessionVariables",
-         L"Session variables"},
-        {L"Cookie keys", page_.CookieKeys(), L"Key", L"##TemplateRequestCookies", L"Cookies"},
-        {L"Input form variables", page_.FormVariables(), L"Element", L"##TemplateRequestForm", L""},
-        {L"Query string variables", page_.QueryStringVariables(), L"Variable",
-         L"##TemplateRequestQuery", L""},
-        {L"General access variables", page_.RequestVariables(), L"Variable",
-         L"##TemplateRequestVariables", L""},
-        {L"Application variables", page_.ApplicationVariables(), L"Variable",
-         L"##TemplateApplicationVariables", L"Application variables"},
-    };
-    for (const VariableSection& section : variable_sections) {
+    const PageVariables variables{page_.SessionVariables(), page_.ApplicationVariables(),
+                                  page_.CookieKeys(),        page_.FormVariables(),
+                                  page_.QueryStringVariables(), page_.RequestVariables()};
+    for (const VariableSection& section : VariableSections(variables)) {
       YieldToHost();
       Fill(text_, section.placeholder,
            WriteAttributes(section.title, *section.collection, section.column_title));

@@ -14,9 +14,11 @@
 #include "engine/output/cross_links.h"
 #include "engine/output/file_fragments.h"
 #include "engine/output/page_menu.h"
+#include "engine/output/page_topic_sections.h"
 #include "engine/output/site_writer.h"
 #include "engine/output/site_writer_steps.h"
 #include "engine/output/toc_filing.h"
+#include "engine/output/web_page.h"
 #include "platform/error/error.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
@@ -38,10 +40,8 @@ constexpr std::wstring_view kTableEnd = L"</table></blockquote>";
 
 // The placeholders of the page template that an include topic has nothing for.
 constexpr std::wstring_view kPagePlaceholders[] = {
-    L"##TemplateSessionVariables", L"##TemplateRequestCookies",   L"##TemplateRequestForm",
-    L"##TemplateRequestQuery",     L"##TemplateRequestVariables", L"##TemplateApplicationVariables",
-    L"##TemplateAnchors",          L"##TemplateImageMaps",        L"##TemplateHTMLForms",
-    L"##TemplateRedirects",        L"##TemplateFrames",           L"##TemplateClientNavigation",
+    L"##TemplateAnchors",         L"##TemplateImageMaps", L"##TemplateHTMLForms",
+    L"##TemplateRedirects",       L"##TemplateFrames",    L"##TemplateClientNavigation",
     L"##TemplateStoredProcedures"};
 
 // The folder key of an include from its include key: "inc\db.asp" gives "__inc",
@@ -211,6 +211,19 @@ void SiteWriter::WriteIncludeTopic(const std::wstring& include_key, File& file) 
     }
     for (std::wstring_view placeholder : kPagePlaceholders)
       ReplaceCi(text, placeholder, L"");
+    // The request and state items the include's own code reads (its procedures' among them).
+    for (const VariableSection& section : VariableSections(file.Variables())) {
+      std::wstring html;
+      if (section.collection) {
+        html = WriteAttributes(section.title, *section.collection, section.column_title);
+        if (!section.toc_section.empty()) {
+          AddAttributesToTOC(options_.DestinationPath, *view_.PageData, *view_.PageSections,
+                             *section.collection, section.toc_section, folder_key, file.FileName(),
+                             topic, kPageObjectType, file.Key(), 0);
+        }
+      }
+      ReplaceCi(text, section.placeholder, html);
+    }
     ReplaceCi(text, L"##TemplateCallingPages", UsedByHTML(file));
 
     file.SetIncludeIncludes(options_.IncludeIncludes);

@@ -227,7 +227,9 @@ void WriteFileListing(const SourceListingPage& page, File& file, Files& project_
   // end of an ASP block; the listing shows the file as it is.
   const std::wstring& raw = file.RawText();
   if (raw.find(L"width") != std::wstring::npos || raw.find(L"height") != std::wstring::npos) {
-    std::wstring as_is = GetFileText(file.FilePath(), true, SourceReading{.fix_percent = false});
+    std::wstring as_is =
+        GetFileText(file.FilePath(), true,
+                    SourceReading{.fix_percent = false, .code_page = file.SourceCodePage()});
     if (!as_is.empty()) file.SetRawText(std::move(as_is));
   }
   const std::wstring text = LinkIncludes(file, project_files, page.include_includes);

@@ -136,22 +136,26 @@ bool IsValidUtf8(std::string_view bytes) {
   return true;
 }
 
-std::optional<int> DeclaredCodePage(std::string_view bytes) {
-  const std::string_view head = bytes.substr(0, 4096);
+namespace {
+
+// The value of `name` = digits in the ASP directives of `head`, or nothing.
+std::optional<int> DirectiveNumber(std::string_view head, std::string_view name) {
   for (size_t at = head.find("<%"); at != std::string_view::npos; at = head.find("<%", at + 2)) {
     size_t i = at + 2;
     while (i < head.size() && IsSpace(head[i])) ++i;
     if (i >= head.size() || head[i] != '@') continue;
     const size_t end = head.find("%>", i);
-    const std::string_view directive = head.substr(i, end == std::string_view::npos ? 
-                                                          std::string_view::npos : end - i);
+    const std::string_view directive =
+        head.substr(i, end == std::string_view::npos ? std::string_view::npos : end - i);
     for (size_t k = 0; k < directive.size(); ++k) {
-      if (!EqualsNoCase(directive, k, "codepage")) continue;
-      size_t j = k + 8;
+      if (!EqualsNoCase(directive, k, name)) continue;
+      size_t j = k + name.size();
       while (j < directive.size() && IsSpace(directive[j])) ++j;
       if (j >= directive.size() || directive[j] != '=') continue;
       ++j;
-      while (j < directive.size() && (IsSpace(directive[j]) || directive[j] == '"')) ++j;
+      while (j < directive.size() &&
+             (IsSpace(directive[j]) || directive[j] == '"' || directive[j] == '\''))
+        ++j;
       int value = 0;
       size_t digits = 0;
       while (j < directive.size() && directive[j] >= '0' && directive[j] <= '9' && digits < 6) {
@@ -164,6 +168,37 @@ std::optional<int> DeclaredCodePage(std::string_view bytes) {
   return std::nullopt;
 }
 
+// The ANSI code page of a Windows locale identifier, for the locales whose code page is not
+// Windows-1252.
+std::optional<int> AnsiCodePageOfLocale(int lcid) {
+  struct Locale {
+    int lcid;
+    int code_page;
+  };
+  static constexpr Locale kLocales[] = {
+      {1025, 1256}, {1026, 1251}, {1028, 950},  {1029, 1250}, {1032, 1253}, {1037, 1255},
+      {1038, 1250}, {1041, 932},  {1042, 949},  {1045, 1250}, {1048, 1250}, {1049, 1251},
+      {1050, 1250}, {1051, 1250}, {1052, 1250}, {1054, 874},  {1055, 1254}, {1056, 1256},
+      {1058, 1251}, {1059, 1251}, {1060, 1250}, {1061, 1257}, {1062, 1257}, {1063, 1257},
+      {1065, 1256}, {1066, 1258}, {1068, 1254}, {1071, 1251}, {1087, 1251}, {1088, 1251},
+      {1091, 1254}, {1092, 1251}, {1104, 1251}, {2052, 936},  {2074, 1250}, {2092, 1251},
+      {2115, 1251}, {3076, 950},  {3098, 1251}, {4100, 936},  {5124, 950},
+  };
+  for (const Locale& locale : kLocales) {
+    if (locale.lcid == lcid) return locale.code_page;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<int> DeclaredCodePage(std::string_view bytes) {
+  const std::string_view head = bytes.substr(0, 4096);
+  if (const auto code_page = DirectiveNumber(head, "codepage")) return code_page;
+  if (const auto lcid = DirectiveNumber(head, "lcid")) return AnsiCodePageOfLocale(*lcid);
+  return std::nullopt;
+}
+
 std::optional<std::wstring> DecodeCodePage(std::string_view bytes, int code_page) {
   if (code_page == 65001) return FromUtf8(bytes);
   if (code_page == 1252) return DecodeCp1252(bytes);
@@ -173,7 +208,7 @@ std::optional<std::wstring> DecodeCodePage(std::string_view bytes, int code_page
   for (const std::string& name : names) {
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<UConverter, decltype(&ucnv_close)> conv(ucnv_open(name.c_str(), &status),
-                                                              &ucnv_close);
+                                                            &ucnv_close);
     if (U_FAILURE(status) || !conv) continue;
     std::wstring out;
     out.reserve(bytes.size());
@@ -194,13 +229,19 @@ std::optional<std::wstring> DecodeCodePage(std::string_view bytes, int code_page
   return std::nullopt;
 }
 
-std::wstring DecodeSourceText(std::string_view bytes) {
+std::wstring DecodeSourceText(std::string_view bytes, int fallback_code_page) {
   if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") return FromUtf8(bytes.substr(3));
-  if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFF\xFE") return DecodeUtf16(bytes.substr(2), false);
-  if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFE\xFF") return DecodeUtf16(bytes.substr(2), true);
+  if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFF\xFE")
+    return DecodeUtf16(bytes.substr(2), false);
+  if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFE\xFF")
+    return DecodeUtf16(bytes.substr(2), true);
   if (IsValidUtf8(bytes)) return FromUtf8(bytes);
   if (const auto page = DeclaredCodePage(bytes)) {
     if (auto text = DecodeCodePage(bytes, *page)) return std::move(*text);
+  }
+  // Bytes that are not valid UTF-8 are not read as UTF-8 because a page says so.
+  if (fallback_code_page != 0 && fallback_code_page != 65001) {
+    if (auto text = DecodeCodePage(bytes, fallback_code_page)) return std::move(*text);
   }
   return DecodeCp1252(bytes);
 }

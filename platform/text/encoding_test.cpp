@@ -28,6 +28,27 @@ TEST(EncodingTest, UnknownDeclaredCodePageFallsBackToCp1252) {
   EXPECT_EQ(DecodeSourceText("<%@ CodePage=99999 %>\xE9"), L"<%@ CodePage=99999 %>é");
 }
 
+TEST(EncodingTest, ALocaleDeclaresItsAnsiCodePageAndAnIncludeReadsInItsPagesCodePage) {
+  struct Case {
+    std::string bytes;
+    int fallback;
+    std::wstring text;
+  } cases[] = {
+      {"<%@ LCID=1049 %>\xCF", 0, L"<%@ LCID=1049 %>П"},
+      {"<%@ Language=VBScript  lcid = '1049' %>\xCF", 0,
+       L"<%@ Language=VBScript  lcid = '1049' %>П"},
+      {"<%@ LCID=1049 CODEPAGE=1253 %>\xE1", 0, L"<%@ LCID=1049 CODEPAGE=1253 %>α"},
+      {"<%@ LCID=1033 %>\xE9", 0, L"<%@ LCID=1033 %>é"},  // a Windows-1252 locale
+      // An include without a declaration of its own, in a Windows-1251 page.
+      {"<a>\xCF\xF0\xEE\xF4\xE8\xEB\xFC</a>", 1251, L"<a>Профиль</a>"},
+      {"<%@ CodePage=1252 %>\xE9", 1251, L"<%@ CodePage=1252 %>é"},  // its own wins
+      {"caf\xC3\xA9", 1251, L"café"},                                // valid UTF-8 wins
+      {"\xE9", 99999, L"é"},  // a code page without a converter: Windows-1252
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(DecodeSourceText(c.bytes, c.fallback), c.text) << c.bytes;
+}
+
 TEST(EncodingTest, Cp1252WritingWithReferences) {
   EXPECT_EQ(EncodeCp1252WithReferences(L"é€ф"), "\xE9\x80&#1092;");
   EXPECT_EQ(EncodeCp1252(L"aф"), "a?");

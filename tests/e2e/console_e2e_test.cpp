@@ -275,6 +275,26 @@ TEST_F(ConsoleTest, LinksInTheOutputFolderAreNeverFollowed) {
   EXPECT_NE(script.find("cd '" + Work("out") + "' || exit 1"), std::string::npos) << script;
 }
 
+TEST_F(ConsoleTest, ARunEndsWithASummaryOfPagesIncludesNotFoundAndTheLog) {
+  RegisterEngine();
+  RegisterCompiler();
+  const std::string project = CopyDemoSite(work_.path() / "site");
+  fs::create_directory(Work("out"));
+  // A page that needs a virtual directory the project does not declare.
+  {
+    std::ofstream page(Work("site/contact.asp"), std::ios::binary | std::ios::app);
+    page << "\r\n<!--#include virtual=\"/forum/inc_header.asp\"-->\r\n";
+  }
+  ConsoleRun run = Console({"/F:" + project, "/O:" + Work("out")});
+  const size_t summary = run.output.find("Quillet run summary:\n  Pages documented: ");
+  ASSERT_NE(summary, std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("  Includes not found: 1 (/forum/inc_header.asp)\n", summary),
+            std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("\"##VDD /name^^folder\"", summary), std::string::npos);
+  EXPECT_NE(run.output.find("  Log file: /", summary), std::string::npos) << run.output;
+}
+
 TEST_F(ConsoleTest, TheEngineNotRegistered) {
   ConsoleRun run = Console({"/F:site.Quillet", "/L:run.log", "/P"});
   EXPECT_EQ(run.exit_code, 3);

@@ -1,6 +1,9 @@
 // The output guard: the real QuilletConsole documents the demo site and every fixture site,
 // and each written file is compared by name and SHA-256 against the stored manifest
 // tests/golden/<case>.manifest. Any change in what the system writes fails it.
+// Whatever the manifests say, every written topic, contents and index file must also be
+// free of the faults OutputFaults finds (output_faults.h): unbalanced tables, marker
+// characters and local links that name no written file in their exact letter case.
 //
 // The runs are made independent of where the checkout and the temporary folder sit: every
 // site is copied into a work folder "/tmp/quillet-golden-XXXXXX" (always /tmp, whatever TMPDIR
@@ -29,6 +32,7 @@
 
 #include "platform/shell/shell.h"
 #include "platform/text/text.h"
+#include "tests/golden/output_faults.h"
 #include "tests/support/sha256.h"
 #include "tests/support/test_support.h"
 
@@ -66,6 +70,8 @@ const GoldenCase kCases[] = {
      "##VDD /shared^^@WORK@/includes/shared\r\n"},
     {"library", "tests/fixtures/library", "library", "library", nullptr},
     {"doctags", "tests/fixtures/doctags", "doctags", "doctags", nullptr},
+    {"hostile-values", "tests/fixtures/hostile-values", "hostile-values", "hostile-values",
+     nullptr},
 };
 
 void PrintTo(const GoldenCase& c, std::ostream* out) {
@@ -376,6 +382,12 @@ TEST_P(GoldenTest, WrittenFilesMatchTheManifest) {
   }
   ASSERT_FALSE(written.empty());
 
+  // Whatever the manifest says, the help must open: every topic, contents and index entry.
+  std::string faults;
+  for (const std::string& fault : testing::OutputFaults(output))
+    faults += "  " + fault + "\n";
+  EXPECT_EQ(faults, "") << "The output of \"" << c.name << "\" has faults:\n" << faults;
+
   const fs::path manifest = SourceDir() / "tests/golden" / (std::string(c.name) + ".manifest");
   if (EnvironmentFlag("QUILLET_RETAKE_GOLDEN")) {
     std::ofstream(manifest, std::ios::binary | std::ios::trunc) << ManifestText(c.name, written);
@@ -396,6 +408,29 @@ INSTANTIATE_TEST_SUITE_P(Sites, GoldenTest, ::testing::ValuesIn(kCases),
                            std::replace(name.begin(), name.end(), '-', '_');
                            return name;
                          });
+
+TEST(OutputFaults, FindsEachKind) {
+  TempDir out;
+  out.Write("b.html", "<html><body><table><tr><td>b</td></tr></table></body></html>");
+  out.Write("sub/c d.html", "<html><body><p>c</p></body></html>");
+  out.Write("a.html",
+            "<html><body><table><tr><td><a href=\"B.html\">b</a> <a href=\"b.html#x\">b</a> "
+            "<a href=\"sub/c%20d.html\">c</a> <a href=\"http://x/y\">y</a> "
+            "<img src=\"../a.gif\">\xEE\x82\x8D</td></tr></body></html>");
+  out.Write("x.hhc",
+            "<param name=\"Local\" value=\"b.html\"><param name=\"Local\" "
+            "value=\"missing.html\"> &#57485;");
+  std::vector<std::string> faults = testing::OutputFaults(out.path());
+  std::sort(faults.begin(), faults.end());
+  EXPECT_EQ(faults, (std::vector<std::string>{
+                        "a.html: holds a marker character",
+                        "a.html: names no written file: ../a.gif",
+                        "a.html: names no written file: B.html",
+                        "a.html: unbalanced tables",
+                        "x.hhc: holds a marker character",
+                        "x.hhc: names no written file: missing.html",
+                    }));
+}
 
 TEST(Sha256, KnownDigests) {
   const std::vector<std::pair<std::string, std::string>> cases = {
