@@ -373,11 +373,12 @@ void HTMLGenerator::ProcessFile(std::wstring_view project) {
 
     const std::shared_ptr<InlineHTMLParser> html = NewElementParser(file_name, comment_text);
     std::wstring masked_page;
+    std::shared_ptr<ClientScriptParser> client_script;
     if (!options_.ForceOverride) {
       html->SetResolvedVariables(file.AttributeList());
       html->SetMethods(global_methods_);
       ScanStateVariables(file_name, server_text + client_text, *html);
-      ParseClientScript();
+      client_script = ParseClientScript(file_name, client_text, comment_text);
       masked_page = ParseElements(*html, file);
     }
     AnnounceDocumentation();
@@ -390,7 +391,7 @@ void HTMLGenerator::ProcessFile(std::wstring_view project) {
                           ? html->PrepareText(file_name, options_.SourcePath, file.ProcessedText())
                           : masked_page);
     }
-    AddPage(page_key, html);
+    AddPage(page_key, html, std::move(client_script));
 
     if (options_.IncludeSource) {
       Progress(90, L"Writing source code...");
@@ -507,10 +508,20 @@ void HTMLGenerator::ScanStateVariables(const std::wstring& file_name, const std:
   YieldToHost();
 }
 
-void HTMLGenerator::ParseClientScript() {
-  if (!options_.ParseClientScript) return;
+std::shared_ptr<ClientScriptParser> HTMLGenerator::ParseClientScript(
+    std::wstring_view file_name, std::wstring_view client_text, std::wstring_view comment_text) {
+  if (!options_.ParseClientScript) return nullptr;
+  auto parser = std::make_shared<ClientScriptParser>();
+  parser->SetFileName(file_name);
+  parser->LocateScriptBlocks(client_text);
+  if (parser->GetScriptBlocks().Count() != 0) {
+    parser->ParseDialog(client_text, comment_text);
+    parser->ParseNavigate(client_text, comment_text);
+    parser->ParseOpen(client_text, comment_text);
+  }
   Percent(62);
   YieldToHost();
+  return parser;
 }
 
 std::wstring HTMLGenerator::ParseElements(InlineHTMLParser& html, const File& file) {
@@ -560,7 +571,8 @@ void HTMLGenerator::AnnounceDocumentation() {
 }
 
 void HTMLGenerator::AddPage(const std::wstring& page_key,
-                            const std::shared_ptr<InlineHTMLParser>& html) {
+                            const std::shared_ptr<InlineHTMLParser>& html,
+                            std::shared_ptr<ClientScriptParser> client_script) {
   WebPage page;
   page.SetVariables(state_variables_.Variables());
   page.SetDescription(page_description_);
@@ -571,6 +583,7 @@ void HTMLGenerator::AddPage(const std::wstring& page_key,
   page.SetIncludeSource(options_.IncludeSource);
   page.SetKey(page_key);
   page.SetParseClientScript(options_.ParseClientScript);
+  page.SetClientScript(std::move(client_script));
   GetWebPages().AddWebPage(&page);
 }
 

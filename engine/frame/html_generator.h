@@ -19,6 +19,7 @@
 #include "engine/analysis/methods.h"
 #include "engine/common/attributes.h"
 #include "engine/common/keyed_collection.h"
+#include "engine/elements/client_script_parser.h"
 #include "engine/elements/state_variable_parser.h"
 #include "engine/frame/generator_events.h"
 #include "engine/frame/generator_options.h"
@@ -161,15 +162,19 @@ class HTMLGenerator {
   // The request and state variables of the page's code (50..60); redirections go to `html`.
   void ScanStateVariables(const std::wstring& file_name, const std::wstring& code,
                           InlineHTMLParser& html);
-  // The place of the client-script analysis (62).
-  void ParseClientScript();
+  // The client navigation of the page (with ParseClientScript on): the script blocks of
+  // `client_text`, then its dialogs, location changes and window openings.
+  std::shared_ptr<ClientScriptParser> ParseClientScript(std::wstring_view file_name,
+                                                        std::wstring_view client_text,
+                                                        std::wstring_view comment_text);
   // Anchors, image maps, frames and forms of the page (63..68); returns the masked page
   // text the scans ran over (empty when none runs).
   std::wstring ParseElements(InlineHTMLParser& html, const File& file);
   // The documentation steps' progress (70..75).
   void AnnounceDocumentation();
   // Files the analysed page among the project's pages.
-  void AddPage(const std::wstring& page_key, const std::shared_ptr<InlineHTMLParser>& html);
+  void AddPage(const std::wstring& page_key, const std::shared_ptr<InlineHTMLParser>& html,
+               std::shared_ptr<ClientScriptParser> client_script);
 
   // Applies site definitions to the generator's collections (html_generator.cpp).
   class DefinitionsSink;
