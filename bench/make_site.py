@@ -230,35 +230,41 @@ SETTINGS = [
 ]
 
 
-def main():
-    if len(sys.argv) != 3:
-        sys.exit("usage: make_site.py N FOLDER")
-    n = int(sys.argv[1])
-    site = os.path.abspath(sys.argv[2])
+def write_text(site, name, text):
+    """Writes one file of the site, as the site's code page with CR LF line ends."""
+    path = os.path.join(site, name)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="cp1252", newline="\r\n") as f:
+        f.write(text)
+
+
+def write_site(n, site, shape_page=lambda page: page):
+    """Writes the site of n pages into the folder `site`, each page's text given to
+    `shape_page` first, and its project file "bench.Quillet"."""
     out = os.path.join(os.path.dirname(site), "out")
-
-    def write(name, text):
-        path = os.path.join(site, name)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", encoding="cp1252", newline="\r\n") as f:
-            f.write(text)
-
     files = ["default.asp", "global.asa"]
-    write("default.asp", default_page(n))
-    write("global.asa", GLOBAL_ASA)
+    write_text(site, "default.asp", default_page(n))
+    write_text(site, "global.asa", GLOBAL_ASA)
     for name, text in INCLUDES.items():
-        write(name, text)
+        write_text(site, name, text)
     for i in range(n):
-        write(page_path(i), jscript_page(i, n) if i % 5 == 4 else vbscript_page(i, n))
+        page = jscript_page(i, n) if i % 5 == 4 else vbscript_page(i, n)
+        write_text(site, page_path(i), shape_page(page))
         files.append(page_path(i))
-    write("Quillet.ini", "##PR Bench site: a generated shop of %d pages.\n"
-                         "##CO Copyright (c) Bench.\n" % n)
+    write_text(site, "Quillet.ini", "##PR Bench site: a generated shop of %d pages.\n"
+                                    "##CO Copyright (c) Bench.\n" % n)
 
     values = {"SaveDirectory": out, "LoadDirectory": site}
     settings = "".join(f"{k}\xb4{values.get(k, v)}\xb5" for k, v in SETTINGS)
     project_files = "".join(f"/{f}\xb6{f.replace('/', chr(92))}\xb7" for f in files)
     with open(os.path.join(site, "bench.Quillet"), "w", encoding="cp1252", newline="") as f:
         f.write(f"AppSettings={settings}\r\nProjectFiles={project_files}\r\n")
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit("usage: make_site.py N FOLDER")
+    write_site(int(sys.argv[1]), os.path.abspath(sys.argv[2]))
 
 
 if __name__ == "__main__":

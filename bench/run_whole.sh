@@ -5,10 +5,17 @@
 # the smallest whole help file, so the difference is the compiler's share.
 # Wall time, CPU time and peak memory come from GNU time (/usr/bin/time -v); the peak is that
 # of the largest single process (the console runner or the compiler it started).
+# For each site it also prints the floor of the run (every file read once and scanned once
+# for ASP and script delimiters, best of three, bench/read_scan_floor.cpp), the engine's CPU
+# time with the stand-in compiler as a multiple of that floor, and the peak memory as a
+# multiple of the site's size on disk.
 #
 # usage: bench/run_whole.sh [N ...]        (default: 500 1000 2000)
-# environment: BUILD_DIR (default build-bench), RUNS (runs of each case, default 1; the
-#              median is reported), KEEP=1 to keep the temporary folder.
+# environment: SHAPE (large: bench/make_large_site.py, the default; small: bench/make_site.py),
+#              COMPILERS (default "chmcmd stand-in"), BUILD_DIR (default build-bench; a build
+#              folder that is already configured is only brought up to date), RUNS (runs of
+#              each case, default 1; the median is reported), KEEP=1 to keep the temporary
+#              folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -16,11 +23,20 @@ sizes=("$@")
 [ ${#sizes[@]} -eq 0 ] && sizes=(500 1000 2000)
 build_dir=${BUILD_DIR:-build-bench}
 runs=${RUNS:-1}
+shape=${SHAPE:-large}
+read -r -a compilers <<<"${COMPILERS:-chmcmd stand-in}"
+case $shape in
+  large) make_site=bench/make_large_site.py ;;
+  small) make_site=bench/make_site.py ;;
+  *) echo "SHAPE is large or small." >&2; exit 1 ;;
+esac
 
 command -v chmcmd >/dev/null || { echo "chmcmd (fp-utils) is not installed." >&2; exit 1; }
 [ -x /usr/bin/time ] || { echo "GNU time (/usr/bin/time) is not installed." >&2; exit 1; }
 
-cmake -S . -B "$build_dir" -G Ninja -DQUILLET_BUILD_WIZARD=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
+if [ ! -f "$build_dir/CMakeCache.txt" ]; then
+  cmake -S . -B "$build_dir" -G Ninja -DQUILLET_BUILD_WIZARD=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
+fi
 ninja -C "$build_dir" -j2 QuilletConsole Velloran regsvr install_data >/dev/null
 bin="$root/$build_dir/bin"
 
@@ -29,13 +45,15 @@ work=$(mktemp -d /tmp/quillet-bench.XXXXXX)
 export QUILLET_REGISTRY_DIR="$work/registry"
 mkdir -p "$QUILLET_REGISTRY_DIR"
 "$bin/regsvr" "$bin/libVelloran.so" >/dev/null
+${CXX:-g++} -std=c++20 -O2 -o "$work/read_scan_floor" "$root/bench/read_scan_floor.cpp"
 
 # The stand-in compiler: writes the file the help project names, the smallest whole help
 # file (a header whose recorded size is the file's, 120 bytes).
 mkdir -p "$work/stand-in"
 cat >"$work/stand-in/chmcmd" <<'EOF'
 #!/bin/sh
-out=$(sed -n 's/^Compiled file=//p' "$1" | tr -d '\r')
+for project; do :; done
+out=$(sed -n 's/^Compiled file=//p' "$project" | tr -d '\r')
 printf '\111\124\123\106\003\000\000\000\140\000\000\000\001\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\140\000\000\000\000\000\000\000\030\000\000\000\000\000\000\000\170\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\170\000\000\000\000\000\000\000\376\001\000\000\000\000\000\000\170\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000' >"$out"
 echo "Writing CHM $out"
 EOF
@@ -71,8 +89,8 @@ declare -A wall rss cpu
 printf '%-6s %-12s %10s %10s %12s\n' N compiler wall_s cpu_s peak_rss_MB
 for n in "${sizes[@]}"; do
   site="$work/n$n/site"
-  python3 "$root/bench/make_site.py" "$n" "$site"
-  for mode in chmcmd stand-in; do
+  python3 "$root/$make_site" "$n" "$site"
+  for mode in "${compilers[@]}"; do
     if [ "$mode" = chmcmd ]; then folder=$real_compiler; else folder="$work/stand-in"; fi
     "$bin/regsvr" --set 'Software\Microsoft\HTML Help Workshop' InstallDir "$folder" >/dev/null
     read -r w u s m < <(run_case "$site" "$work/n$n/out")
@@ -82,14 +100,22 @@ for n in "${sizes[@]}"; do
     printf '%-6s %-12s %10s %10s %12s\n' "$n" "$mode" "$w" "${cpu[$n,$mode]}" "${rss[$n,$mode]}"
   done
   topics=$(find "$work/n$n/out" -name '*.html' | wc -l)
-  echo "       ($topics topics written; the stand-in run's output folder)"
+  topic_mb=$(find "$work/n$n/out" -name '*.html' -printf '%s\n' | awk '{ t += $1 } END { printf "%.1f", t / 1048576 }')
+  echo "       ($topics topics written, $topic_mb MB; the last run's output folder)"
+  read -r floor bytes delimiters < <("$work/read_scan_floor" "$site")
+  site_mb=$(awk -v b="$bytes" 'BEGIN { printf "%.2f", b / 1048576 }')
+  echo "       site: $site_mb MB on disk, $delimiters delimiters; read-and-scan floor ${floor} s"
+  if [ -n "${cpu[$n,stand-in]:-}" ]; then
+    awk -v c="${cpu[$n,stand-in]}" -v f="$floor" -v m="${rss[$n,stand-in]}" -v s="$site_mb" \
+      'BEGIN { printf "       engine (stand-in) CPU / floor: x%.0f; peak memory / site size: x%.1f\n", c / f, m / s }'
+  fi
 done
 
 first=${sizes[0]}
 last=${sizes[-1]}
 if [ "$first" != "$last" ]; then
   echo
-  for mode in chmcmd stand-in; do
+  for mode in "${compilers[@]}"; do
     awk -v a="${wall[$first,$mode]}" -v b="${wall[$last,$mode]}" -v m="$mode" \
       -v n1="$first" -v n2="$last" \
       'BEGIN { printf "%s: wall time x%.2f from N=%s to N=%s (pages x%.1f)\n", m, b / a, n1, n2, n2 / n1 }'

@@ -163,6 +163,35 @@ size_t NextLineStart(std::wstring_view text, size_t end) {
   return end + 1;
 }
 
+bool IsTargetCharacter(wchar_t c) {
+  return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') ||
+         c == L'_' || c == L'$' || c == L'.' || c > 0x7F;
+}
+
+// The 0-based start of what an "=" at `equals` assigns to: the name or member chain right
+// before it ("x.onclick", "w.fx[3]"), blanks between them allowed, within the line that
+// starts at `line_start`. Without such a name the whole line before the "=" is the target.
+// A minified script holds many assignments on one line: each is named by its own target.
+size_t AssignmentTarget(std::wstring_view text, size_t line_start, size_t equals) {
+  size_t at = equals;
+  while (at > line_start && (text[at - 1] == L' ' || text[at - 1] == L'\t'))
+    --at;
+  const size_t end = at;
+  while (at > line_start) {
+    const wchar_t c = text[at - 1];
+    if (IsTargetCharacter(c)) {
+      --at;
+    } else if (c == L']') {
+      const size_t open = text.substr(line_start, at - 1 - line_start).rfind(L'[');
+      if (open == kNone) break;
+      at = line_start + open;
+    } else {
+      break;
+    }
+  }
+  return at == end ? line_start : at;
+}
+
 // What the keyword form of a declaration gives.
 struct Signature {
   std::wstring name;
@@ -276,13 +305,14 @@ void ASPParser::LocateProcs(std::wstring_view page, std::wstring_view runat, Pro
         // A function assigned to a property: named by what it is assigned to.
         const size_t line_start =
             std::max(returns.AfterPrevious(p, 1), line_feeds.AfterPrevious(p, 1));
-        name = Trim(WithoutLineBreaks(std::wstring_view(text).substr(line_start, p - line_start)));
+        const size_t target = AssignmentTarget(text, line_start, p);
+        name = Trim(std::wstring_view(text).substr(target, p - target));
         const size_t close = closers.Next(after);
         if (close != kNone)
           parameters = Trim(RestoreArrayParams(
               WithoutLineBreaks(std::wstring_view(text).substr(after, close - after))));
         kind = L"Function";
-        declaration = text.substr(line_start, after - line_start);
+        declaration = text.substr(target, after - target);
       } else {
         size_t close = closers.Next(after);
         const size_t open = openers.Next(after);

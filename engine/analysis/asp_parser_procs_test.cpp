@@ -89,6 +89,13 @@ TEST_F(ProcPassesTest, LocatesDeclarations) {
       // A function assigned to a property.
       {L"<script>\r\n  document.onclick = function(e) {\r\n  };\r\n</script>", L"",
        L"document.onclick|Function|Client |1||e:ByRef:;\n"},
+      // Minified script: each assigned function is named by its own target, not by the
+      // line before it; a declared variable by its name.
+      {L"<script>\r\n!function(w){var u={};u.m0=function(a){return a};w.fx[2].h=function(e,f)"
+       L"{return e}}(window);\r\n  var go = function() {\r\n  };\r\n</script>",
+       L"",
+       L"u.m0|Function|Client |1||a:ByRef:;\nw.fx[2].h|Function|Client |1||e:ByRef:;f:ByRef:;\n"
+       L"go|Function|Client |2||\n"},
       // Right after an apostrophe comment line.
       {L"<%\r\n' Shows the list\r\nSub ShowList()\r\nEnd Sub\r\n%>", L"",
        L"ShowList|Subroutine|Server |2||\n"},
@@ -117,6 +124,21 @@ TEST_F(ProcPassesTest, LocatesDeclarations) {
     parser_.LocateProcs(row.text, row.runat, procs);
     EXPECT_EQ(Dump(procs), row.expected) << row.text;
   }
+}
+
+TEST_F(ProcPassesTest, AMinifiedLibraryGivesShortDeclarations) {
+  // One line of a packed client library: every function assigned to a property of one object.
+  std::wstring line = L"var Lib={};";
+  const std::vector<std::wstring> names = {L"Lib.show", L"Lib.hide", L"Lib.toggle"};
+  for (const std::wstring& name : names)
+    line += name + L"=function(el,ms){" + std::wstring(3000, L'x') + L"=el.style;return ms};";
+  line += L"if(window.Lib){Lib.ready=function(){return 1}}";
+  parser_.LocateProcs(line, L"Client", procs_);
+  EXPECT_EQ(Dump(procs_),
+            L"Lib.show|Function|Client |0||el:ByRef:;ms:ByRef:;\n"
+            L"Lib.hide|Function|Client |0||el:ByRef:;ms:ByRef:;\n"
+            L"Lib.toggle|Function|Client |0||el:ByRef:;ms:ByRef:;\n"
+            L"Lib.ready|Function|Client |0||\n");
 }
 
 TEST_F(ProcPassesTest, LocatedSourceTextRunsToTheNextDeclaration) {

@@ -4,6 +4,7 @@
 #include "engine/analysis/files.h"
 #include "engine/analysis/include_links.h"
 #include "engine/analysis/masking.h"
+#include "engine/analysis/page_language.h"
 #include "engine/analysis/source_file_text.h"
 #include "engine/analysis/text_blocks.h"
 #include "engine/analysis/text_cleanup.h"
@@ -106,12 +107,14 @@ void File::Preprocess(Files& project_files, bool announce_html_comments) {
   std::wstring raw_code;
   {
     TextBlocks blocks;
+    blocks.SetServerScriptLanguage(server_language_);
     blocks.SectionByType(raw_text_, library, language, true);
     blocks.ExtractComments(raw_comments, raw_code);
   }
   {
     TextBlocks blocks;
     std::wstring code;
+    blocks.SetServerScriptLanguage(server_language_);
     blocks.SectionByType(working_text_, library, language, true);
     blocks.ExtractComments(comments_, code);
     working_text_ = std::move(code);
@@ -166,6 +169,7 @@ void File::Load(std::wstring_view path, Files& project_files, HTMLItems& found_i
     raw_text_ = GetFileText(file_path_, true);
     if (raw_text_.empty()) return;
     loaded_ = true;
+    server_language_ = DeclaredServerLanguage(raw_text_);
 
     if (recurse_includes_) {
       if (events_ != nullptr) events_->CurrentStatus(L"Recursing includes ...");
@@ -214,16 +218,10 @@ void File::ClearContents() {
 }
 
 void File::Release(Files* own_files) {
-  raw_text_.clear();
-  raw_text_.shrink_to_fit();
-  expanded_text_.clear();
-  expanded_text_.shrink_to_fit();
-  working_text_.clear();
-  working_text_.shrink_to_fit();
-  processed_text_.clear();
-  processed_text_.shrink_to_fit();
-  comments_.clear();
-  client_script_.clear();
+  for (std::wstring* text : {&raw_text_, &expanded_text_, &working_text_, &processed_text_,
+                             &comments_, &client_script_}) {
+    std::wstring().swap(*text);
+  }
   ReleaseProcsPass(located_procs_.get());
   ReleaseProcsPass(extracted_procs_.get());
   if (own_files != nullptr) {

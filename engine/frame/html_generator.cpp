@@ -377,6 +377,7 @@ void HTMLGenerator::ProcessFile(std::wstring_view project) {
     if (!options_.ForceOverride) {
       html->SetResolvedVariables(file.AttributeList());
       html->SetMethods(global_methods_);
+      state_variables_.SetServerLanguage(file.ServerLanguage());
       ScanStateVariables(file_name, server_text + client_text, *html);
       client_script = ParseClientScript(file_name, client_text, comment_text);
       masked_page = ParseElements(*html, file);
@@ -396,8 +397,13 @@ void HTMLGenerator::ProcessFile(std::wstring_view project) {
     if (options_.IncludeSource) {
       Progress(90, L"Writing source code...");
       YieldToHost();
-      WriteFileListing(ListingSettings(), file, *files_, page_key, file_name);
+      Writer().WriteListing(file, page_key, file_name);
     }
+    // The page's topic is written from the model: its texts, the copies of its includes'
+    // procedures and the element parser's text go now, not at the end of the run.
+    file.Release();
+    file.SetExtractedProcs(nullptr);
+    html->ReleasePageText();
     Percent(100);
     YieldToHost();
     state_variables_.RenewVariables();
@@ -591,21 +597,6 @@ void HTMLGenerator::ShareFileOptions() {
   files_->SetIncludeSource(options_.IncludeSource);
   files_->SetOutputMethods(options_.OutputMethods);
   files_->SetOutputObjects(options_.OutputObjects);
-}
-
-SourceListingPage HTMLGenerator::ListingSettings() {
-  SourceListingPage page;
-  page.template_text = Template(L"template_at.nhtml");
-  page.destination_path = options_.DestinationPath;
-  page.style_sheet = options_.StyleSheetName;
-  page.page_header = BuildPageHeader(options_.ProjectPageHeader, L"Source Code",
-                                     options_.ClassicOutput, options_.ProjectName);
-  page.copyright = options_.CopyrightText;
-  page.classic = options_.ClassicOutput;
-  page.include_includes = options_.IncludeIncludes;
-  page.engine_file_name = options_.FileName;
-  page.add_temp_file = [this](std::wstring_view path) { AddTempFile(path); };
-  return page;
 }
 
 void HTMLGenerator::GetIncludes(std::wstring_view file_name) {
