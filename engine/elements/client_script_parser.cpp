@@ -1,6 +1,9 @@
 #include "engine/elements/client_script_parser.h"
 
 #include "engine/analysis/position_tests.h"
+#include "engine/analysis/tag_patterns.h"
+#include "engine/analysis/tag_text.h"
+#include "engine/analysis/text_cleanup.h"
 #include "engine/common/error_context.h"
 #include "engine/common/log.h"
 #include "engine/common/yield.h"
@@ -184,6 +187,102 @@ void ClientScriptParser::ParseOpen(std::wstring_view client_text, std::wstring_v
       const auto window = windows_.Add(key, location, eWindowOpened);
       window->SetTarget(target);
       AddQueryItems(query, *window, key, file_name_);
+    }
+  });
+}
+
+namespace {
+
+// One tag found in a page's comments: its keys and its description.
+struct WindowTag {
+  std::vector<std::wstring> keys;
+  std::wstring description;
+};
+
+// The single-line tags `tag` with `key_count` keys: each description is the rest of its line.
+std::vector<WindowTag> LineTags(std::wstring_view text, const std::wstring& tag, int key_count) {
+  std::vector<WindowTag> tags;
+  const RegExpMatches matches = FindKeyedTags(text, tag, key_count);
+  for (size_t i = 0; i < matches.size(); ++i) {
+    YieldToHost();
+    const size_t from = matches[i].FirstIndex + matches[i].Length;
+    const size_t limit = i + 1 < matches.size() ? matches[i + 1].FirstIndex : text.size();
+    WindowTag found{BeginLineKeys(matches[i].Value, key_count),
+                    Trim(TagLine(text, from, limit, false))};
+    for (std::wstring& key : found.keys)
+      key = Trim(CleanTicksFromBlockComment(key));
+    tags.push_back(std::move(found));
+  }
+  return tags;
+}
+
+// The block tags `tag` + "_BEGIN" ... `tag` + "_END" with `key_count` keys.
+std::vector<WindowTag> BlockTags(std::wstring_view text, const std::wstring& tag, int key_count) {
+  std::vector<WindowTag> tags;
+  const RegExpMatches matches = FindKeyedTags(text, tag + L"_BEGIN", key_count);
+  for (size_t i = 0; i < matches.size(); ++i) {
+    YieldToHost();
+    const size_t from = matches[i].FirstIndex + matches[i].Length;
+    const size_t limit = i + 1 < matches.size() ? matches[i + 1].FirstIndex : text.size();
+    WindowTag found{
+        BeginLineKeys(matches[i].Value, key_count),
+        TrimWhitespace(CleanTicksFromBlockComment(BlockBody(text, from, limit, tag + L"_END")))};
+    for (std::wstring& key : found.keys)
+      key = Trim(CleanTicksFromBlockComment(key));
+    tags.push_back(std::move(found));
+  }
+  return tags;
+}
+
+}  // namespace
+
+void ClientScriptParser::AddHelp(std::wstring_view comments) {
+  WithErrorContext(L"ClientScriptParser::AddHelp::", [&] {
+    struct Kind {
+      ClientWindows* windows;
+      const wchar_t* tag;
+      int32_t new_type;  // of a window a tag creates
+    };
+    for (const Kind& kind :
+         {Kind{&dialogs_, L"##DW", eModelessDialog}, Kind{&navigations_, L"##CN", eWindowNavigated},
+          Kind{&windows_, L"##WO", eWindowNavigated}}) {
+      ClientWindows& windows = *kind.windows;
+      if (windows.Count() == 0 && !annotate_only_) continue;
+      const std::wstring tag = kind.tag;
+      std::vector<WindowTag> window_tags = LineTags(comments, tag, 1);
+      for (WindowTag& block : BlockTags(comments, tag, 1))
+        window_tags.push_back(std::move(block));
+      for (const WindowTag& t : window_tags) {
+        const std::wstring& key = t.keys[0];
+        if (key.empty() || t.description.empty()) continue;
+        if (windows.Exists(key)) {
+          const auto window = windows.Item(key);
+          window->SetDescription(window->Description() + L" " + t.description);
+        } else if (annotate_only_) {
+          windows.Add(key, L"", kind.new_type)->SetDescription(t.description);
+        }
+      }
+      std::vector<WindowTag> item_tags = LineTags(comments, tag + L"Q", 2);
+      for (WindowTag& block : BlockTags(comments, tag + L"Q", 2))
+        item_tags.push_back(std::move(block));
+      for (const WindowTag& t : item_tags) {
+        const std::wstring& key = t.keys[0];
+        const std::wstring& item = t.keys[1];
+        if (key.empty() || item.empty() || t.description.empty() || !windows.Exists(key)) continue;
+        HTMLElements& elements = windows.Item(key)->Elements();
+        if (elements.Exists(item)) {
+          const auto element = elements.Item(item);
+          element->SetValue(element->Value() + L" " + t.description);
+        } else if (annotate_only_) {
+          elements.Add(item, t.description);
+        }
+      }
+      if (!annotate_only_) continue;
+      for (const WindowTag& t : LineTags(comments, tag + L"L", 1)) {
+        if (!t.keys[0].empty() && !t.description.empty() && windows.Exists(t.keys[0])) {
+          windows.Item(t.keys[0])->SetLocation(t.description);
+        }
+      }
     }
   });
 }

@@ -40,6 +40,12 @@ class ClientScriptParser : public ClientNavigation {
   void ParseDialog(std::wstring_view client_text, std::wstring_view comments);
   void ParseNavigate(std::wstring_view client_text, std::wstring_view comments);
   void ParseOpen(std::wstring_view client_text, std::wstring_view comments);
+  // Applies the window tags of `comments` to the dialogs ("##DW"), the location changes
+  // ("##CN") and the windows opened ("##WO"): single-line and block descriptions of a window
+  // by its key, of a query item by window key and item name ("##DWQ" ...), and, in
+  // annotate-only mode, the windows and items the tags name and their locations ("##DWL"
+  // ...). A collection takes tags only when it holds windows or in annotate-only mode.
+  void AddHelp(std::wstring_view comments);
 
   // ClientNavigation.
   bool IsWebDialog() const override { return is_web_dialog_; }

@@ -163,5 +163,42 @@ TEST(ClientScriptParserTest, RendersTheThreeSectionsWithLinks) {
   EXPECT_NE(windows.find(L"class=clsLabelDescription>&quot;w&quot;</font>"), std::wstring::npos);
 }
 
+TEST(ClientScriptParserTest, WindowTagsDescribeTheWindowsFound) {
+  auto parser =
+      Parse(JScript(L"window.showModalDialog('pick.asp?id=' + id);\r\n"
+                    L"location.href = 'list.asp';\r\n"
+                    L"window.open('help.asp', 'help');"));
+  parser->AddHelp(
+      L"'##DW 1 ^^ Picks the <customer>\r\n"
+      L"'##DWQ 1 ^^ id ^^ The customer's number\r\n"
+      L"'##CN_BEGIN 1 ^^\r\n' Back to the list\r\n'##CN_END\r\n"
+      L"'##WO 7 ^^ No such window\r\n"
+      L"'##WOL 1 ^^ other.asp\r\n");
+  EXPECT_EQ(parser->Dialogs().Item(L"1")->Description(), L" Picks the <customer>");
+  EXPECT_EQ(parser->Dialogs().Item(L"1")->Elements().Item(L"id")->Value(),
+            L" The customer's number");
+  EXPECT_EQ(parser->Navigations().Item(L"1")->Description(), L" Back to the list");
+  EXPECT_EQ(parser->Windows().Count(), 1u);                          // no window 7 is made
+  EXPECT_EQ(parser->Windows().Item(L"1")->Location(), L"help.asp");  // locations need annotate-only
+  EXPECT_NE(parser->DialogsHTML().find(L"Picks the &lt;customer&gt;<br>"), std::wstring::npos);
+}
+
+TEST(ClientScriptParserTest, AnnotateOnlyTagsMakeTheWindows) {
+  ClientScriptParser parser;
+  parser.SetAnnotateOnly(true);
+  parser.AddHelp(
+      L"'##WO Report ^^ Prints the order\r\n"
+      L"'##WOL Report ^^ report.asp\r\n"
+      L"'##WOQ Report ^^ id ^^ The order\r\n"
+      L"'##DW Calendar ^^ Picks a date\r\n"
+      L"'##CNL Nowhere ^^ x.asp\r\n");
+  EXPECT_EQ(Dump(parser.Windows()), L"Report t4 [report.asp] (Prints the order) ?id\n");
+  EXPECT_EQ(parser.Windows().Item(L"Report")->Elements().Item(L"id")->Value(), L"The order");
+  EXPECT_EQ(Dump(parser.Dialogs()), L"Calendar t2 [] (Picks a date)\n");
+  EXPECT_EQ(parser.Navigations().Count(), 0u);
+  EXPECT_NE(parser.WindowsHTML().find(L"Target: </font><font class=clsLabelDescription>Self"),
+            std::wstring::npos);
+}
+
 }  // namespace
 }  // namespace quillet

@@ -379,8 +379,10 @@ void HTMLGenerator::ProcessFile(std::wstring_view project) {
       html->SetMethods(global_methods_);
       state_variables_.SetServerLanguage(file.ServerLanguage());
       ScanStateVariables(file_name, server_text + client_text, *html);
-      client_script = ParseClientScript(file_name, client_text, comment_text);
+      client_script = ParseClientScript(file_name, client_text, comment_text, false);
       masked_page = ParseElements(*html, file);
+    } else {
+      client_script = ParseClientScript(file_name, client_text, comment_text, true);
     }
     AnnounceDocumentation();
     if (options_.OutputObjects && file.GetPageObjects()) {
@@ -514,16 +516,24 @@ void HTMLGenerator::ScanStateVariables(const std::wstring& file_name, const std:
   YieldToHost();
 }
 
-std::shared_ptr<ClientScriptParser> HTMLGenerator::ParseClientScript(
-    std::wstring_view file_name, std::wstring_view client_text, std::wstring_view comment_text) {
+std::shared_ptr<ClientScriptParser> HTMLGenerator::ParseClientScript(std::wstring_view file_name,
+                                                                     std::wstring_view client_text,
+                                                                     std::wstring_view comment_text,
+                                                                     bool annotate_only) {
   if (!options_.ParseClientScript) return nullptr;
   auto parser = std::make_shared<ClientScriptParser>();
   parser->SetFileName(file_name);
+  parser->SetAnnotateOnly(annotate_only);
+  if (annotate_only) {
+    parser->AddHelp(comment_text);
+    return parser;
+  }
   parser->LocateScriptBlocks(client_text);
   if (parser->GetScriptBlocks().Count() != 0) {
     parser->ParseDialog(client_text, comment_text);
     parser->ParseNavigate(client_text, comment_text);
     parser->ParseOpen(client_text, comment_text);
+    parser->AddHelp(comment_text);
   }
   Percent(62);
   YieldToHost();

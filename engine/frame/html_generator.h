@@ -162,10 +162,12 @@ class HTMLGenerator {
   void ScanStateVariables(const std::wstring& file_name, const std::wstring& code,
                           InlineHTMLParser& html);
   // The client navigation of the page (with ParseClientScript on): the script blocks of
-  // `client_text`, then its dialogs, location changes and window openings.
+  // `client_text`, then its dialogs, location changes and window openings, described by the
+  // window tags of `comment_text`; an annotate-only page takes its windows from the tags alone.
   std::shared_ptr<ClientScriptParser> ParseClientScript(std::wstring_view file_name,
                                                         std::wstring_view client_text,
-                                                        std::wstring_view comment_text);
+                                                        std::wstring_view comment_text,
+                                                        bool annotate_only);
   // Anchors, image maps, frames and forms of the page (63..68); returns the masked page
   // text the scans ran over (empty when none runs).
   std::wstring ParseElements(InlineHTMLParser& html, const File& file);

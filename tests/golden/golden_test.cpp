@@ -65,6 +65,7 @@ const GoldenCase kCases[] = {
     {"includes", "tests/fixtures/includes", "includes", "includes/site", nullptr, true, true,
      "##VDD /shared^^@WORK@/includes/shared\r\n"},
     {"library", "tests/fixtures/library", "library", "library", nullptr},
+    {"objects", "tests/fixtures/objects", "objects", "objects", nullptr},
 };
 
 void PrintTo(const GoldenCase& c, std::ostream* out) {
