@@ -54,6 +54,13 @@ inline constexpr std::wstring_view MarkupSpaceMark = MarkText<Marker(130)>;
 // A line feed inside a preformatted section of the configuration texts.
 inline constexpr std::wstring_view LineBreakMark = MarkText<Marker(180)>;
 
+// Client script locations, while they are split into path and query: an "&" inside a string
+// literal (a query-string separator), an "&" outside string literals (concatenation), and two
+// double quotes in a row (an escaped quote).
+inline constexpr std::wstring_view QueryAmpMark = MarkText<Marker(144)>;
+inline constexpr std::wstring_view ConcatMark = MarkText<Marker(145)>;
+inline constexpr std::wstring_view DoubledQuoteMark = MarkText<Marker(146), Marker(146)>;
+
 // The "()" of an array parameter while procedure declarations are located.
 inline constexpr std::wstring_view ArrayParamMark = MarkText<Marker(210)>;
 

@@ -380,13 +380,16 @@ void HTMLGenerator::ProcessFile(std::wstring_view project) {
     const std::shared_ptr<InlineHTMLParser> html =
         NewElementParser(file_name, comment_text, annotate_only);
     std::wstring masked_page;
+    std::shared_ptr<ClientScriptParser> client_script;
     if (!annotate_only) {
       html->SetResolvedVariables(file.AttributeList());
       html->SetMethods(global_methods_);
       state_variables_.SetServerLanguage(file.ServerLanguage());
       ScanStateVariables(file_name, server_text + client_text, *html);
-      ParseClientScript();
+      client_script = ParseClientScript(file_name, client_text, comment_text, false);
       masked_page = ParseElements(*html, file);
+    } else {
+      client_script = ParseClientScript(file_name, client_text, comment_text, true);
     }
     const auto sql_objects = std::make_shared<Attributes>();
     AddDocumentation(*html, file, comment_text, annotate_only, *sql_objects);
@@ -399,7 +402,7 @@ void HTMLGenerator::ProcessFile(std::wstring_view project) {
                           ? html->PrepareText(file_name, options_.SourcePath, file.ProcessedText())
                           : masked_page);
     }
-    AddPage(page_key, html, sql_objects);
+    AddPage(page_key, html, sql_objects, std::move(client_script));
 
     if (options_.IncludeSource) {
       Progress(90, L"Writing source code...");
@@ -546,10 +549,28 @@ void HTMLGenerator::ScanIncludeVariables() {
   }
 }
 
-void HTMLGenerator::ParseClientScript() {
-  if (!options_.ParseClientScript) return;
+std::shared_ptr<ClientScriptParser> HTMLGenerator::ParseClientScript(std::wstring_view file_name,
+                                                                     std::wstring_view client_text,
+                                                                     std::wstring_view comment_text,
+                                                                     bool annotate_only) {
+  if (!options_.ParseClientScript) return nullptr;
+  auto parser = std::make_shared<ClientScriptParser>();
+  parser->SetFileName(file_name);
+  parser->SetAnnotateOnly(annotate_only);
+  if (annotate_only) {
+    parser->AddHelp(comment_text);
+    return parser;
+  }
+  parser->LocateScriptBlocks(client_text);
+  if (parser->GetScriptBlocks().Count() != 0) {
+    parser->ParseDialog(client_text, comment_text);
+    parser->ParseNavigate(client_text, comment_text);
+    parser->ParseOpen(client_text, comment_text);
+    parser->AddHelp(comment_text);
+  }
   Percent(62);
   YieldToHost();
+  return parser;
 }
 
 std::wstring HTMLGenerator::ParseElements(InlineHTMLParser& html, const File& file) {
@@ -625,7 +646,8 @@ void HTMLGenerator::AddHelp(const std::wstring& comment_text, bool annotate_only
 
 void HTMLGenerator::AddPage(const std::wstring& page_key,
                             const std::shared_ptr<InlineHTMLParser>& html,
-                            std::shared_ptr<Attributes> sql_objects) {
+                            std::shared_ptr<Attributes> sql_objects,
+                            std::shared_ptr<ClientScriptParser> client_script) {
   WebPage page;
   page.SetSQLObjects(std::move(sql_objects));
   page.SetVariables(state_variables_.Variables());
@@ -637,6 +659,7 @@ void HTMLGenerator::AddPage(const std::wstring& page_key,
   page.SetIncludeSource(options_.IncludeSource);
   page.SetKey(page_key);
   page.SetParseClientScript(options_.ParseClientScript);
+  page.SetClientScript(std::move(client_script));
   GetWebPages().AddWebPage(&page);
 }
 

@@ -21,6 +21,7 @@
 #include "engine/analysis/methods.h"
 #include "engine/common/attributes.h"
 #include "engine/common/keyed_collection.h"
+#include "engine/elements/client_script_parser.h"
 #include "engine/elements/state_variable_parser.h"
 #include "engine/frame/generator_events.h"
 #include "engine/frame/generator_options.h"
@@ -175,8 +176,13 @@ class HTMLGenerator {
   // The request and state items each catalogued include's own code reads, kept on the
   // include for its topic (script libraries for the client are not server code).
   void ScanIncludeVariables();
-  // The place of the client-script analysis (62).
-  void ParseClientScript();
+  // The client navigation of the page (with ParseClientScript on): the script blocks of
+  // `client_text`, then its dialogs, location changes and window openings, described by the
+  // window tags of `comment_text`; an annotate-only page takes its windows from the tags alone.
+  std::shared_ptr<ClientScriptParser> ParseClientScript(std::wstring_view file_name,
+                                                        std::wstring_view client_text,
+                                                        std::wstring_view comment_text,
+                                                        bool annotate_only);
   // Anchors, image maps, frames and forms of the page (63..68); returns the masked page
   // text the scans ran over (empty when none runs).
   std::wstring ParseElements(InlineHTMLParser& html, const File& file);
@@ -189,7 +195,8 @@ class HTMLGenerator {
   void AddHelp(const std::wstring& comment_text, bool annotate_only, Attributes& sql_objects);
   // Files the analysed page among the project's pages.
   void AddPage(const std::wstring& page_key, const std::shared_ptr<InlineHTMLParser>& html,
-               std::shared_ptr<Attributes> sql_objects);
+               std::shared_ptr<Attributes> sql_objects,
+               std::shared_ptr<ClientScriptParser> client_script);
 
   // Applies site definitions to the generator's collections (html_generator.cpp).
   class DefinitionsSink;

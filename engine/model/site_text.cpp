@@ -22,6 +22,11 @@ std::wstring_view MarkText(wchar_t c) {
     case 6:    // a double quote
     case 181:  // the quote of an escaped \"
       return L"\"";
+    case 146:  // one half of a doubled quote
+      return L"\"";
+    case 144:  // an ampersand inside a client script string
+    case 145:  // a concatenating ampersand
+      return L"&";
     case 5:    // an apostrophe
     case 183:  // the apostrophe of an escaped \'
       return L"'";

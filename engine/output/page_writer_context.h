@@ -50,8 +50,8 @@ struct PageWriterContext {
 
   bool OutputMethods = false;
   bool OutputObjects = false;
-  // The COM object usage analysis; empty while the engine has none, and the object section
-  // then stays empty.
+  // Renders a file's COM objects (RenderObjectUsage of object_usage.h); when empty, the
+  // object section stays empty.
   ObjectUsageRenderer RenderObjectUsage;
 
   // The standard table of contents the pages are filed into; both must be given.

@@ -72,6 +72,7 @@ const GoldenCase kCases[] = {
     {"doctags", "tests/fixtures/doctags", "doctags", "doctags", nullptr},
     {"hostile-values", "tests/fixtures/hostile-values", "hostile-values", "hostile-values",
      nullptr},
+    {"objects", "tests/fixtures/objects", "objects", "objects", nullptr},
 };
 
 void PrintTo(const GoldenCase& c, std::ostream* out) {
