@@ -53,8 +53,18 @@ void TopicSink::Write(const std::wstring& path, std::wstring_view text, Encoding
   const std::wstring_view shown = WithoutMarks(text, storage);
   const std::string bytes =
       encoding == Encoding::kUtf8 ? EncodeUtf8(shown) : EncodeCp1252WithReferences(shown);
+  WriteBytes(path, bytes);
+}
+
+void TopicSink::WriteBytes(const std::wstring& path, std::string_view bytes) {
+  CheckInside(path);
   WriteOutputFile(path, bytes, source_);
   if (record_temp_file_ && recorded_.insert(path).second) record_temp_file_(path);
+}
+
+void TopicSink::AppendUtf8(std::string& bytes, std::wstring_view text) {
+  std::wstring storage;
+  bytes += EncodeUtf8(WithoutMarks(text, storage));
 }
 
 }  // namespace quillet

@@ -39,6 +39,11 @@ class TopicSink {
   // writing anything, for a path outside the output folder (as CheckInside), and "Unable to
   // write the file [path]: reason." when the file cannot be written.
   void Write(const std::wstring& path, std::wstring_view text, Encoding encoding = Encoding::kUtf8);
+  // The same for a topic whose UTF-8 bytes are already made with AppendUtf8.
+  void WriteBytes(const std::wstring& path, std::string_view bytes);
+  // Appends `text` to `bytes` as Write writes it in UTF-8 (markers as the text they stand
+  // for): a large topic can be made piece by piece without holding its engine text whole.
+  static void AppendUtf8(std::string& bytes, std::wstring_view text);
 
  private:
   std::wstring output_folder_;
