@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ pkg-config ccache libpcre2-dev libxml2-dev libxml2-utils
           libxslt1-dev libicu-dev qt6-base-dev fp-utils libgtest-dev libgmock-dev
-          libbenchmark-dev)
+          libbenchmark-dev libgraphviz-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

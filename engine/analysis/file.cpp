@@ -4,6 +4,7 @@
 #include "engine/analysis/files.h"
 #include "engine/analysis/include_links.h"
 #include "engine/analysis/masking.h"
+#include "engine/analysis/page_language.h"
 #include "engine/analysis/source_file_text.h"
 #include "engine/analysis/text_blocks.h"
 #include "engine/analysis/text_cleanup.h"
@@ -13,6 +14,7 @@
 #include "engine/common/yield.h"
 #include "engine/model/html_items.h"
 #include "engine/model/link_details.h"
+#include "engine/model/page_objects.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
 
@@ -105,12 +107,14 @@ void File::Preprocess(Files& project_files, bool announce_html_comments) {
   std::wstring raw_code;
   {
     TextBlocks blocks;
+    blocks.SetServerScriptLanguage(server_language_);
     blocks.SectionByType(raw_text_, library, language, true);
     blocks.ExtractComments(raw_comments, raw_code);
   }
   {
     TextBlocks blocks;
     std::wstring code;
+    blocks.SetServerScriptLanguage(server_language_);
     blocks.SectionByType(working_text_, library, language, true);
     blocks.ExtractComments(comments_, code);
     working_text_ = std::move(code);
@@ -126,7 +130,8 @@ void File::Preprocess(Files& project_files, bool announce_html_comments) {
   Status(L"Locating method signatures...", 6);
   if (output_methods_) LocateProcsPass(parser_, raw_text_, run_at_, located_procs_.get());
   if (output_objects_) {
-    FindObjectsPass(file_path_, RemoveASPTokenGroupOut(raw_code), page_objects_.get());
+    if (!page_objects_) page_objects_ = std::make_shared<PageObjects>();
+    FindObjectsPass(file_path_, run_at_, RemoveASPTokenGroupOut(raw_code), *page_objects_);
   }
 
   Status(L"Extracting client side script ...", 7);
@@ -164,6 +169,7 @@ void File::Load(std::wstring_view path, Files& project_files, HTMLItems& found_i
     raw_text_ = GetFileText(file_path_, true);
     if (raw_text_.empty()) return;
     loaded_ = true;
+    server_language_ = DeclaredServerLanguage(raw_text_);
 
     if (recurse_includes_) {
       if (events_ != nullptr) events_->CurrentStatus(L"Recursing includes ...");

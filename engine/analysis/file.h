@@ -18,6 +18,7 @@
 #include "engine/analysis/asp_parser.h"
 #include "engine/analysis/file_events.h"
 #include "engine/analysis/file_type.h"
+#include "engine/analysis/text_block.h"
 
 namespace quillet {
 
@@ -69,6 +70,11 @@ class File {
   void SetRunAt(std::wstring_view run_at) { run_at_ = run_at; }
   const std::wstring& ScriptLanguage() const { return script_language_; }
   void SetScriptLanguage(std::wstring_view language) { script_language_ = language; }
+  // The language of the file's ASP blocks (eVBScript or eJScript): a page's is what its
+  // directive declares (set by Load); an include takes the language of the page that has it
+  // processed first, as IIS compiles an include as part of its page.
+  int32_t ServerLanguage() const { return server_language_; }
+  void SetServerLanguage(int32_t language) { server_language_ = language; }
   // Shown beside links to the file in the include cross-references; nothing fills it.
   const std::wstring& Description() const { return description_; }
   void SetDescription(std::wstring_view text) { description_ = text; }
@@ -106,7 +112,7 @@ class File {
   // Anchors found in the file and its includes. Never null.
   const std::shared_ptr<HTMLItems>& GetHTMLItems() const { return html_items_; }
   void SetHTMLItems(std::shared_ptr<HTMLItems> items);
-  // COM objects found in the file; null until given.
+  // COM objects found in the file; null until the file is preprocessed with OutputObjects.
   const std::shared_ptr<PageObjects>& GetPageObjects() const { return page_objects_; }
   void SetPageObjects(std::shared_ptr<PageObjects> objects) { page_objects_ = std::move(objects); }
   // The pages and includes that include this file; created empty on first use.
@@ -187,6 +193,7 @@ class File {
   int32_t file_type_ = ePageFile;
   std::wstring run_at_;
   std::wstring script_language_;
+  int32_t server_language_ = eVBScript;
   std::wstring description_;
   std::wstring raw_text_;
   std::wstring expanded_text_;

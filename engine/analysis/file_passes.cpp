@@ -1,15 +1,16 @@
 // The loader's passes: the procedure passes of the ASP preprocessor, the expansion of
-// procedure calls and the file's anchor scan. The COM object parser is not linked in yet: no
-// objects are recorded.
+// procedure calls, the COM object scan and the file's anchor scan.
 #include "engine/analysis/file_passes.h"
 
 #include "engine/analysis/asp_parser.h"
 #include "engine/analysis/file.h"
 #include "engine/analysis/methods.h"
+#include "engine/analysis/page_object_scan.h"
 #include "engine/analysis/proc.h"
 #include "engine/analysis/proc_expansion.h"
 #include "engine/analysis/procs.h"
 #include "engine/model/html_items.h"
+#include "engine/model/page_objects.h"
 
 namespace quillet {
 
@@ -52,7 +53,11 @@ void ExpandProcsPass(File& file, bool remove, bool parse_anchors) {
   file.SetProcessedText(std::move(text));
 }
 
-void FindObjectsPass(std::wstring_view, std::wstring_view, PageObjects*) {}
+void FindObjectsPass(std::wstring_view path, std::wstring_view run_at, std::wstring_view code,
+                     PageObjects& objects) {
+  objects.SetFileName(path);
+  ParsePageObjects(objects, code, run_at);
+}
 
 void ParseAnchorsPass(File& file, std::wstring_view masked_text, HTMLItems& items) {
   if (file.GetAnchorScan()) file.GetAnchorScan()(file, masked_text, items);

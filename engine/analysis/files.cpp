@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "engine/analysis/file_passes.h"
+#include "engine/analysis/page_language.h"
 #include "engine/analysis/source_file_text.h"
 #include "engine/common/attributes.h"
 #include "engine/common/error_context.h"
@@ -535,6 +536,8 @@ struct Files::PageFill {
   // What an include brings besides its text (found items, procedures, comments, client
   // script) is taken once per page, however often the page includes it.
   std::unordered_set<const File*> merged;
+  // The language the page's directive declares, which its includes are read in.
+  int32_t server_language = eVBScript;
 };
 
 std::wstring Files::FillFileIncludes(std::wstring_view text, std::wstring_view path,
@@ -550,6 +553,7 @@ std::wstring Files::FillFileIncludes(std::wstring_view text, std::wstring_view p
     PageFill page{path,           includes,       comments,           procs,
                   found_items,    client_script,  parse_anchors,      expand_procs,
                   output_methods, output_objects, std::wstring(path), {}};
+    page.server_language = DeclaredServerLanguage(text);
     return FillScriptLibraries(FillIncludeDirectives(text, folder, page), folder, page);
   });
 }
@@ -562,6 +566,7 @@ void Files::PrepareInclude(File& include, const std::wstring& root, const std::w
   include.SetOutputMethods(page.output_methods);
   include.SetOutputObjects(page.output_objects);
   if (!include.Processed()) {
+    include.SetServerLanguage(page.server_language);
     include.SetMethods(methods_);
     // What the include's own assignments resolve stays with the include.
     include.SetAttributeList(attribute_list_ ? attribute_list_->Copy() : nullptr);

@@ -94,12 +94,12 @@ size_t CountIn(const std::vector<size_t>& positions, size_t from, size_t to_incl
 
 }  // namespace
 
-ASPPositions::ASPPositions(std::wstring_view text)
+ASPPositions::ASPPositions(std::wstring_view text, bool apostrophe_comments)
     : text_(text),
       opens_(PositionsOf(text, L"<%")),
       closes_(PositionsOf(text, L"%>")),
       line_breaks_(PositionsOf(text, L"\r\n")),
-      apostrophes_(PositionsOf(text, L"'")),
+      apostrophes_(apostrophe_comments ? PositionsOf(text, L"'") : std::vector<size_t>{}),
       quotes_(PositionsOf(text, L"\"")) {}
 
 bool ASPPositions::IsASP(Pos position) const {

@@ -25,10 +25,12 @@ bool IsASP(std::wstring_view text, std::ptrdiff_t position);
 // IsASP for many positions of one text: the delimiters, line breaks, apostrophes and double
 // quotes are found once, so each answer costs a logarithmic search instead of a scan to the
 // block's ends (a block of thousands of lines asked about every line would be quadratic).
-// Answers and log lines are IsASP's. The text must outlive the object.
+// Answers and log lines are IsASP's. The text must outlive the object. Without
+// `apostrophe_comments` (JScript code, where an apostrophe quotes a string) no position is
+// taken for a comment.
 class ASPPositions {
  public:
-  explicit ASPPositions(std::wstring_view text);
+  explicit ASPPositions(std::wstring_view text, bool apostrophe_comments = true);
   bool IsASP(std::ptrdiff_t position) const;
 
  private:

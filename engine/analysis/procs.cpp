@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "engine/common/error_context.h"
+#include "engine/common/key_order.h"
 #include "engine/common/log.h"
 #include "engine/common/yield.h"
 #include "platform/error/error.h"
 #include "platform/regexp/regexp.h"
-#include "platform/table/table.h"
 
 namespace quillet {
 namespace {
@@ -51,26 +51,17 @@ void Procs::AddProcs(const Procs& other) {
 
 void Procs::SortByKey(int32_t order) {
   WithErrorContext(L"Procs::SortByKey::", [&] {
-    Table table;
-    table.AppendField(L"Key", FieldType::kText, 255);
-    table.AppendField(L"Value", FieldType::kText, 10);
-    table.Open();
+    std::vector<std::wstring> keys;
     std::vector<std::shared_ptr<Proc>> aside;
+    keys.reserve(items_.Count());
     aside.reserve(items_.Count());
     for (const auto& entry : items_) {
-      // The row's value is the procedure's place, so that a key longer than the column still
-      // finds its procedure.
-      table.AddNew();
-      table.SetText(L"Key", entry.key);
-      table.SetText(L"Value", ToText(static_cast<long long>(aside.size())));
-      table.Update();
+      keys.push_back(entry.key);
       aside.push_back(entry.item);
     }
-    table.SetSort(order == 1 ? L"Key ASC" : L"Key DESC");
     items_.RemoveAll();
-    for (table.MoveFirst(); !table.Eof(); table.MoveNext()) {
-      AddProc(*aside.at(static_cast<size_t>(Val(table.Text(L"Value")))));
-    }
+    for (size_t index : SortedKeyOrder(keys, order))
+      AddProc(*aside.at(index));
   });
 }
 

@@ -22,7 +22,7 @@ constexpr int kChunksPerYield = 5;
 
 }  // namespace
 
-std::wstring GetFileText(std::wstring_view path, bool expand_tabs) {
+std::wstring GetFileText(std::wstring_view path, bool expand_tabs, const SourceReading& reading) {
   return WithErrorContext(L"modGlobals::GetFileText::", [&]() -> std::wstring {
     const std::filesystem::path file(ToUtf8(path));
     std::error_code ec;
@@ -55,6 +55,7 @@ std::wstring GetFileText(std::wstring_view path, bool expand_tabs) {
     }
     std::wstring text = ToCrLfLineEnds(DecodeSourceText(bytes));
     if (expand_tabs) ReplaceAll(text, L"\t", L"    ");
+    if (!reading.fix_percent) return text;
     text = FixPercentAttribute(text, L"width");
     return FixPercentAttribute(text, L"height");
   });

@@ -1,5 +1,6 @@
 #include "engine/elements/state_variable_parser.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/analysis/position_tests.h"
@@ -70,18 +71,47 @@ std::wstring_view FirstLine(std::wstring_view code) {
   return line_break == std::wstring_view::npos ? code : code.substr(0, line_break);
 }
 
-// True when an apostrophe comment of the code covers the match at the 0-based `first`.
+// True when "//" outside a JScript string starts a comment in `line` (a line up to a match).
+bool HasJScriptLineComment(std::wstring_view line) {
+  wchar_t quote = 0;
+  for (size_t i = 0; i < line.size(); ++i) {
+    const wchar_t c = line[i];
+    if (quote != 0) {
+      if (c == L'\\') {
+        ++i;
+      } else if (c == quote) {
+        quote = 0;
+      }
+    } else if (c == L'"' || c == L'\'') {
+      quote = c;
+    } else if (c == L'/' && i + 1 < line.size() && line[i + 1] == L'/') {
+      return true;
+    }
+  }
+  return false;
+}
+
+// True when a comment of the code covers the match at the 0-based `first`: an apostrophe
+// comment, or with `jscript` a "//" comment or an unclosed "/*" of its ASP block.
 // IsASP's comment test stops two characters short of the position it is given, so a call
 // commented out as "' Request.Form(...)" would pass it. Only the code from the start of the
 // match's line (any line break) or ASP block is looked at, which keeps the test short on
 // pages whose lines end with a line feed alone.
-bool IsCommentedOut(std::wstring_view text, size_t first) {
+bool IsCommentedOut(std::wstring_view text, size_t first, bool jscript) {
   const std::wstring_view before = text.substr(0, first);
   size_t start = before.find_last_of(L"\r\n");
   start = start == std::wstring_view::npos ? 0 : start + 1;
   const size_t open = before.substr(start).rfind(L"<%");
   if (open != std::wstring_view::npos) start += open + 2;
-  return IsVBScriptComment(text.substr(start), static_cast<std::ptrdiff_t>(first - start + 1));
+  if (!jscript) {
+    return IsVBScriptComment(text.substr(start), static_cast<std::ptrdiff_t>(first - start + 1));
+  }
+  if (HasJScriptLineComment(before.substr(start))) return true;
+  const size_t block = before.rfind(L"<%");
+  const std::wstring_view code = before.substr(block == std::wstring_view::npos ? 0 : block + 2);
+  const size_t comment = code.rfind(L"/*");
+  return comment != std::wstring_view::npos &&
+         code.find(L"*/", comment + 2) == std::wstring_view::npos;
 }
 
 }  // namespace
@@ -152,14 +182,14 @@ void StateVariableParser::ParseCode(std::wstring_view pattern, std::wstring_view
     regexp_.SetIgnoreCase(true);
     const RegExpMatches matches = regexp_.Execute(text);
     if (matches.empty()) return;
-    const ASPPositions asp(text);
+    const ASPPositions asp(text, server_language_ != eJScript);
     for (const RegExpMatch& match : matches) {
       stage(L'2');
       YieldToHost();
       // The character just before the match (the first one when the match starts the text)
       // tells whether the call is server code.
       if (!asp.IsASP(static_cast<std::ptrdiff_t>(match.FirstIndex))) continue;
-      if (IsCommentedOut(text, match.FirstIndex)) continue;
+      if (IsCommentedOut(text, match.FirstIndex, server_language_ == eJScript)) continue;
       stage(L'3');
       const size_t after = match.FirstIndex + match.Length;
       ExtractVariable(TrimView(after < text.size() ? text.substr(after) : std::wstring_view{}),
@@ -173,10 +203,14 @@ void StateVariableParser::ExtractVariable(std::wstring_view code, Attributes& co
   WithErrorContext(L"HTMLGenerator::ExtractVariable::", [&] {
     std::wstring_view n = FirstLine(TrimView(code));
 
-    // An apostrophe after the first character starts a comment. A leading one is a JScript
-    // quote and stays part of the name.
-    const size_t tick = n.find(L'\'');
-    if (tick != std::wstring_view::npos && tick > 0) n = TrimView(n.substr(0, tick));
+    const bool jscript = server_language_ == eJScript;
+    // In VBScript an apostrophe after the first character starts a comment; a leading one is
+    // kept as part of the name.
+    if (!jscript) {
+      const size_t tick = n.find(L'\'');
+      if (tick != std::wstring_view::npos && tick > 0) n = TrimView(n.substr(0, tick));
+    }
+    const auto is_quote = [jscript](wchar_t c) { return c == L'"' || (jscript && c == L'\''); };
 
     bool complete = false;
     const size_t close = n.find(L')');
@@ -188,15 +222,15 @@ void StateVariableParser::ExtractVariable(std::wstring_view code, Attributes& co
       complete = true;
     } else {
       // No ")" on the line: a quoted name followed by more code ends at its closing quote.
-      const size_t quote = n.find(L'"', 1);
-      if (quote != std::wstring_view::npos) n = TrimView(n.substr(0, quote));
+      const auto quote = std::find_if(n.begin() + (n.empty() ? 0 : 1), n.end(), is_quote);
+      if (quote != n.end()) n = TrimView(n.substr(0, quote - n.begin()));
     }
 
-    const bool has_quote = n.find(L'"') != std::wstring_view::npos;
+    const bool has_quote = std::any_of(n.begin(), n.end(), is_quote);
     std::wstring name;
     name.reserve(n.size() + 1);
     for (const wchar_t c : n) {
-      if (c == L'(' || c == L')' || (has_quote && c == L'"')) continue;
+      if (c == L'(' || c == L')' || (has_quote && is_quote(c))) continue;
       name += c;
     }
     name = Trim(name);

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/analysis/text_block.h"
 #include "engine/model/page_variables.h"
 #include "platform/regexp/regexp.h"
 
@@ -65,6 +66,11 @@ class StateVariableParser {
   const std::wstring& FileName() const { return file_name_; }
   void SetFileName(std::wstring_view name) { file_name_ = name; }
 
+  // The language of the page's server script (eVBScript, the default, or eJScript): it
+  // decides what a comment is and whether an apostrophe quotes a name.
+  int32_t ServerLanguage() const { return server_language_; }
+  void SetServerLanguage(int32_t language) { server_language_ = language; }
+
   void SetProgressCallback(ProgressCallback callback) { progress_ = std::move(callback); }
   void SetRedirectCallback(RedirectCallback callback) { redirect_ = std::move(callback); }
 
@@ -81,8 +87,8 @@ class StateVariableParser {
   void ParseFile(std::wstring_view text);
 
   // Records in `collection` the name after every match of `pattern` (Global, IgnoreCase)
-  // that lies in ASP code; matches in HTML, client script or an apostrophe comment of the
-  // server code are ignored. Yields to the host
+  // that lies in ASP code; matches in HTML, client script or a comment of the server code
+  // (an apostrophe comment, or "//" and "/* */" in JScript) are ignored. Yields to the host
   // once per match. An error is logged and raised again with " Tag: [" + pattern + "] " +
   // the stage it failed in (1 finding the matches, 2 testing a match's place, 3 reading its
   // name) after the description.
@@ -91,7 +97,9 @@ class StateVariableParser {
 
   // Reads one name from `code`, the text after an opening match: up to the first ")" (a
   // complete call, stored with a Tab in front) or, without one on the line, up to the
-  // closing double quote of a quoted name; quotes and parentheses removed. Logs
+  // closing quote of a quoted name; quotes and parentheses removed. In VBScript an
+  // apostrophe after the first character starts a comment; in JScript it quotes the name
+  // like a double quote. Logs
   // "Found " + kind + " variable [" + name + "] in file [" + FileName + "]" at category 4 and
   // adds the name with an empty value. Nothing happens when no name can be read.
   void ExtractVariable(std::wstring_view code, Attributes& collection, std::wstring_view kind);
@@ -103,6 +111,7 @@ class StateVariableParser {
 
   StateVariableOptions options_;
   std::wstring file_name_;
+  int32_t server_language_ = eVBScript;
   PageVariables variables_;
   ProgressCallback progress_;
   RedirectCallback redirect_;

@@ -156,6 +156,31 @@ TEST(StateVariableParserTest, ParseFileFillsTheCollectionOfEachAccess) {
   }
 }
 
+TEST(StateVariableParserTest, AJScriptPageQuotesWithApostrophesAndCommentsWithSlashes) {
+  struct Row {
+    const wchar_t* text;
+    const wchar_t* expected;
+  };
+  const Row rows[] = {
+      {L"<% var s = Request.QueryString('name');\r\nvar n = Request.Form(\"dq\"); %>",
+       L"form:\tdq query:\tname"},
+      {L"<% var s = Request.Form('a' +\r\n 'b'); %>", L"form:a"},
+      {L"<% var s = Session('user'); // Request.Cookies('uid') is checked elsewhere\r\n%>",
+       L"session:\tuser"},
+      {L"<% // Request.Form('old')\r\n var x = 1; %>", L""},
+      {L"<% /* Request.Form('old')\r\n Request.QueryString('older') */ var x = 1; %>", L""},
+      {L"<% var u = 'http://x/' + Request.QueryString('u'); %>", L"query:\tu"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    StateVariableParser parser;
+    AllFamiliesOn(parser);
+    parser.SetServerLanguage(eJScript);
+    parser.ParseFile(row.text);
+    EXPECT_EQ(Dump(parser.Variables()), row.expected);
+  }
+}
+
 TEST(StateVariableParserTest, ParseFileLogsEachFoundNameWithItsKind) {
   LogCapture log(kLogFoundItems);
   StateVariableParser parser;

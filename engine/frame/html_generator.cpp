@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "engine/analysis/page_object_scan.h"
 #include "engine/analysis/proc_expansion.h"
 #include "engine/analysis/procs.h"
 #include "engine/common/engine_values.h"
@@ -375,11 +376,15 @@ void HTMLGenerator::ProcessFile(std::wstring_view project) {
     if (!options_.ForceOverride) {
       html->SetResolvedVariables(file.AttributeList());
       html->SetMethods(global_methods_);
+      state_variables_.SetServerLanguage(file.ServerLanguage());
       ScanStateVariables(file_name, server_text + client_text, *html);
       ParseClientScript();
       masked_page = ParseElements(*html, file);
     }
     AnnounceDocumentation();
+    if (options_.OutputObjects && file.GetPageObjects()) {
+      AddPageObjectHelp(*file.GetPageObjects(), comment_text);
+    }
     if (page_description_.empty() && (options_.ParseAnchor || options_.ParseHTMLForm)) {
       page_description_ =
           html->Title(masked_page.empty()
@@ -391,11 +396,10 @@ void HTMLGenerator::ProcessFile(std::wstring_view project) {
     if (options_.IncludeSource) {
       Progress(90, L"Writing source code...");
       YieldToHost();
-      WriteFileListing(ListingSettings(), file, *files_, page_key, file_name);
+      Writer().WriteListing(file, page_key, file_name);
     }
-    // The page's topic is written from the model: its texts, the copies of its includes'
-    // procedures and the element parser's text go now, not at the end of the run.
-    file.Release();
+    // The page's topic is written from the model: the copies of its includes' procedures and
+    // the element parser's text go now, not at the end of the run.
     file.SetExtractedProcs(nullptr);
     html->ReleasePageText();
     Percent(100);
@@ -579,21 +583,6 @@ void HTMLGenerator::ShareFileOptions() {
   files_->SetIncludeSource(options_.IncludeSource);
   files_->SetOutputMethods(options_.OutputMethods);
   files_->SetOutputObjects(options_.OutputObjects);
-}
-
-SourceListingPage HTMLGenerator::ListingSettings() {
-  SourceListingPage page;
-  page.template_text = Template(L"template_at.nhtml");
-  page.destination_path = options_.DestinationPath;
-  page.style_sheet = options_.StyleSheetName;
-  page.page_header = BuildPageHeader(options_.ProjectPageHeader, L"Source Code",
-                                     options_.ClassicOutput, options_.ProjectName);
-  page.copyright = options_.CopyrightText;
-  page.classic = options_.ClassicOutput;
-  page.include_includes = options_.IncludeIncludes;
-  page.engine_file_name = options_.FileName;
-  page.add_temp_file = [this](std::wstring_view path) { AddTempFile(path); };
-  return page;
 }
 
 void HTMLGenerator::GetIncludes(std::wstring_view file_name) {

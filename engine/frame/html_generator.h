@@ -23,9 +23,9 @@
 #include "engine/frame/generator_events.h"
 #include "engine/frame/generator_options.h"
 #include "engine/model/html_items.h"
-#include "engine/output/help_project_files.h"
+#include "engine/output/object_usage.h"
 #include "engine/output/page_writer_context.h"
-#include "engine/output/source_listing.h"
+#include "engine/output/site_writer.h"
 #include "engine/output/toc_data_group.h"
 #include "engine/output/toc_section_index.h"
 #include "engine/output/toc_sections.h"
@@ -172,8 +172,6 @@ class HTMLGenerator {
 
   // Applies site definitions to the generator's collections (html_generator.cpp).
   class DefinitionsSink;
-  // What the listing writer reads from the generator.
-  SourceListingPage ListingSettings();
   // Gives the include catalogue the options every file it adds is documented with.
   void ShareFileOptions();
   // Loads the standard chapters from the install folder's "xml/Standard.xml" once.
@@ -229,7 +227,7 @@ class HTMLGenerator {
   XmlNode custom_chapters_;
 
   // ===== Writers: pages, includes, summary topics, help project files =====
-  // (html_generator_summary.cpp, html_generator_help_project.cpp)
+  // (html_generator_writers.cpp: each a call of the site writer, engine/output/site_writer.h)
  public:
   // Cross-links the pages (calling pages) and writes every page topic. A failing page is
   // recorded and reported once at the end; any other failure ends the operation. Either
@@ -277,34 +275,11 @@ class HTMLGenerator {
   std::shared_ptr<const Attributes> KnownPages();
 
  private:
-  void WriteIncludeSummary(const std::wstring& include_key, File& file);
-  void WriteAppliesToSection(const TOCSections& sections, const TOCDataGroup& data,
-                             std::wstring_view suffix);
-  void WriteAppliesToSectionHeader(const TOCSection& section, const TOCDataGroup& data,
-                                   std::wstring_view suffix, const TOCSectionIndex& index);
-  std::wstring GetATTOCListing(const TOCSectionIndex& index, std::wstring_view key);
-  bool IsDataPresentInGroupSection(const TOCSectionIndex& index, std::wstring_view key);
-  // Cross-references of the pages (calling pages) before they are written.
-  void LinkCallingPages();
+  // The site writer over the generator's options and collections.
+  SiteWriter Writer();
+  SiteWriterOptions WriterOptions() const;
   // SQLIndex from the linked database documentation's XML export.
   void LoadSQLIndex();
-  // What the page writer reads from the generator.
-  PageWriterContext PageWriterSettings();
-  // Cross-references of the includes (steps before writing in WriteIncludes).
-  void LinkIncludesToPages();
-  void LinkIncludesToIncludes();
-  // What the help project file writers read.
-  HelpProjectOptions HelpProjectSettings() const;
-  // Where a support file (style sheet, script) named `name` is copied from: the source
-  // folder's, else the install folder's `install_name`; "" when neither exists.
-  std::wstring SupportFileSource(const std::wstring& name, std::wstring_view install_name) const;
-  // Writes `text` as UTF-8 to `path` inside the output folder and records it in TempFiles.
-  void WriteTopic(const std::wstring& path, std::wstring_view text);
-  // The per-item error report at the end of WriteOutput and WriteIncludes.
-  void ReportItemErrors(std::wstring_view context, std::wstring_view kind_plural);
-  // A failure outside the per-item calls: log, then raise (silent) or show.
-  void ReportWriterFailure(std::wstring_view context, std::wstring_view item_label,
-                           const std::wstring& item, std::wstring_view kind_plural);
 
   TOCSections page_sections_;
   TOCDataGroup page_data_;
@@ -318,7 +293,7 @@ class HTMLGenerator {
   std::shared_ptr<WebPages> web_pages_;
   // The COM object usage section of page and include topics; empty while the engine has no
   // object analysis.
-  ObjectUsageRenderer object_usage_;
+  ObjectUsageRenderer object_usage_ = RenderObjectUsage;
   // ===== end of the writers' block =====
 };
 

@@ -134,5 +134,26 @@ TEST_F(LibrarySiteTest, AVariableResolvesToWhatItsOwnPageAssigns) {
   }
 }
 
+TEST_F(LibrarySiteTest, AJScriptPageReadsApostropheQuotedNamesAndSkipsItsComments) {
+  HTMLGenerator g;
+  Run(g, {L"search.asp"});
+  WebPage* page = g.GetWebPages().Find(L"search.asp");
+  ASSERT_NE(page, nullptr);
+  // The names of a collection without the mark of a complete call, comma-separated.
+  const auto names = [](const std::shared_ptr<Attributes>& list) {
+    std::wstring out;
+    if (!list) return out;
+    for (const auto& entry : *list) {
+      if (!out.empty()) out += L",";
+      out += entry.item->Key()[0] == L'\t' ? entry.item->Key().substr(1) : entry.item->Key();
+    }
+    return out;
+  };
+  EXPECT_EQ(names(page->QueryStringVariables()), L"name");
+  EXPECT_EQ(names(page->FormVariables()), L"dq");
+  EXPECT_EQ(names(page->SessionVariables()), L"user");
+  EXPECT_EQ(names(page->CookieKeys()), L"");
+}
+
 }  // namespace
 }  // namespace quillet

@@ -8,6 +8,7 @@
 #include "engine/common/error_context.h"
 #include "engine/common/hex_name.h"
 #include "engine/common/log.h"
+#include "engine/output/contents_text.h"
 #include "engine/output/topic_sink.h"
 #include "platform/error/error.h"
 #include "platform/fs/fs.h"
@@ -29,29 +30,30 @@ std::wstring FullKey(std::wstring_view prefix, std::wstring_view key) {
   return full;
 }
 
-// The summary topic of a section, as a link.
-std::wstring SummaryLink(std::wstring_view key) {
+// The summary topic of a section.
+std::wstring SummaryTarget(std::wstring_view key) {
   std::wstring name(key);
   name += L"_at.html";
-  return EscapeMarkup(LinkTarget(name));
+  return LinkTarget(name);
 }
 
 // "<param ...>" lines of one sitemap object naming a section and its summary topic.
-void AppendSectionObject(std::wstring& text, std::wstring_view lead, std::wstring_view name,
+void AppendSectionObject(ContentsText& text, std::wstring_view lead, std::wstring_view name,
                          std::wstring_view key) {
-  text += lead;
-  text += L"<LI> <OBJECT type=\"text/sitemap\">";
-  text += kCrLf;
-  text += L"<param name=\"Name\" value=\"";
-  text += EscapeMarkup(name);
-  text += L"\">";
-  text += kCrLf;
-  text += L"<param name=\"Local\" value=\"";
-  text += SummaryLink(key);
-  text += L"\">";
-  text += kCrLf;
-  text += L"</OBJECT>";
-  text += kCrLf;
+  std::wstring literal(lead);
+  literal += L"<LI> <OBJECT type=\"text/sitemap\">";
+  literal += kCrLf;
+  literal += L"<param name=\"Name\" value=\"";
+  literal += EscapeMarkup(name);
+  literal += L"\">";
+  literal += kCrLf;
+  literal += L"<param name=\"Local\" value=\"";
+  literal += EscapeMarkup(SummaryTarget(key));
+  literal += L"\">";
+  literal += kCrLf;
+  literal += L"</OBJECT>";
+  literal += kCrLf;
+  text.AddEntry(literal, name, SummaryTarget(key));
 }
 
 // A collection holding one section with the given key and the flags of `from`.
@@ -95,28 +97,37 @@ void WriteTextFile(const HelpProjectOptions& options, const std::wstring& path,
   TopicSink(options.DestinationPath).Write(path, text, TopicSink::Encoding::kWindows1252);
 }
 
-std::wstring MergeBlock(const HelpProjectOptions& options) {
+void AppendMergeBlock(ContentsText& text, const HelpProjectOptions& options) {
   const std::wstring name = EscapeMarkup(options.SQLProjectName);
-  std::wstring text;
-  text += L"<LI> <OBJECT type=\"text/sitemap\">";
-  text += kCrLf;
-  text += L" <param name=\"Name\" value=\"Database documentation\">";
-  text += kCrLf;
-  text += L"<param name=\"Local\" value=\"Database documentation_at.html\">";
-  text += kCrLf;
-  text += L" </OBJECT>";
-  text += kCrLf;
-  text += L" <OBJECT type=\"text/sitemap\">";
-  text += kCrLf;
-  text += L" <param name=\"Merge\" value=\"";
-  text += name;
-  text += L".chm::/";
-  text += name;
-  text += options.SQLViaLedgerist ? L".chm.hhc" : L".hhc";
-  text += L"\">";
-  text += kCrLf;
-  text += L" </OBJECT>";
-  text += kCrLf;
+  std::wstring entry;
+  entry += L"<LI> <OBJECT type=\"text/sitemap\">";
+  entry += kCrLf;
+  entry += L" <param name=\"Name\" value=\"Database documentation\">";
+  entry += kCrLf;
+  entry += L"<param name=\"Local\" value=\"Database documentation_at.html\">";
+  entry += kCrLf;
+  entry += L" </OBJECT>";
+  entry += kCrLf;
+  text.AddEntry(entry, L"Database documentation", L"Database documentation_at.html");
+  std::wstring merge;
+  merge += L" <OBJECT type=\"text/sitemap\">";
+  merge += kCrLf;
+  merge += L" <param name=\"Merge\" value=\"";
+  merge += name;
+  merge += L".chm::/";
+  merge += name;
+  merge += options.SQLViaLedgerist ? L".chm.hhc" : L".hhc";
+  merge += L"\">";
+  merge += kCrLf;
+  merge += L" </OBJECT>";
+  merge += kCrLf;
+  text.Add(merge);
+}
+
+// Contents text that holds `literal` as layout only.
+ContentsText LayoutText(std::wstring_view literal) {
+  ContentsText text;
+  text.Add(literal);
   return text;
 }
 
@@ -133,53 +144,54 @@ bool IsDataPresentInGroup(const TOCSections& sections, const TOCDataGroup& data,
   });
 }
 
-std::wstring WriteHHCLowestLevelDetails(const TOCSections& sections, const TOCDataGroup& data,
-                                        std::wstring_view prefix, bool showHeader,
-                                        std::wstring_view insertText, std::wstring_view insertKey) {
-  return WithErrorContext(L"HTMLGenerator::WriteHHCLowestLevelDetails::", [&] {
-    std::wstring text;
+void WriteHHCLowestLevelDetails(ContentsText& text, const TOCSections& sections,
+                                const TOCDataGroup& data, std::wstring_view prefix, bool showHeader,
+                                const ContentsText& insertText, std::wstring_view insertKey) {
+  WithErrorContext(L"HTMLGenerator::WriteHHCLowestLevelDetails::", [&] {
+    auto insert = [&] {
+      text.OpenList(L"<ul>\r\n");
+      text.Append(insertText);
+      text.CloseList(L"</ul>\r\n");
+    };
     for (const auto& entry : sections) {
       const TOCSection& s = *entry.item;
       const std::wstring& k = s.Key;
       const std::wstring full = FullKey(prefix, k);
-      std::wstring entries;
+      ContentsText entries;
       if (const TOCData* list = data.Find(full); list != nullptr && !s.SuppressDataInTOC) {
-        entries = list->HHCString(s.DataSorted, s.LeadFixedContent);
+        list->AppendHHC(entries, s.DataSorted, s.LeadFixedContent);
       }
       const bool insert_here = !insertKey.empty() && insertKey == full;
-      if (!entries.empty()) {
+      if (!entries.Empty()) {
         bool opened = false;
         if (showHeader) {
           if (!prefix.empty()) {
-            text += L"<UL>";
-            text += kCrLf;
+            text.OpenList(L"<UL>\r\n");
             opened = true;
           }
           AppendSectionObject(text, L" ", k, full);
         }
-        if (insert_here) {
-          text += L"<ul>";
-          text += kCrLf;
-          text += insertText;
-          text += L"</ul>";
-          text += kCrLf;
-        }
-        text += entries;
-        if (opened) text += L" </UL>";
+        if (insert_here) insert();
+        text.Append(entries);
+        if (opened) text.CloseList(L" </UL>");
       } else if (insert_here) {
         AppendSectionObject(text, L"", insertKey, insertKey);
-        text += L"<ul>";
-        text += kCrLf;
-        text += insertText;
-        text += L"</ul>";
-        text += kCrLf;
+        insert();
       }
     }
-    return text;
   });
 }
 
-void WriteHHCGroupHeader(std::wstring& text, const TOCSections& level, const TOCDataGroup& data,
+std::wstring WriteHHCLowestLevelDetails(const TOCSections& sections, const TOCDataGroup& data,
+                                        std::wstring_view prefix, bool showHeader,
+                                        std::wstring_view insertText, std::wstring_view insertKey) {
+  ContentsText text;
+  WriteHHCLowestLevelDetails(text, sections, data, prefix, showHeader, LayoutText(insertText),
+                             insertKey);
+  return text.Text();
+}
+
+void WriteHHCGroupHeader(ContentsText& text, const TOCSections& level, const TOCDataGroup& data,
                          std::wstring_view separator, std::wstring_view parentKey) {
   WithErrorContext(L"HTMLGenerator::WriteHHCGroupHeader::", [&] {
     if (level.Empty() || !IsDataPresentInGroup(level, data, parentKey)) return;
@@ -199,7 +211,7 @@ void WriteHHCGroupHeader(std::wstring& text, const TOCSections& level, const TOC
       if (is_leaf(g->Key)) {
         TOCSections one;
         one.AddSection(*g);
-        text += WriteHHCLowestLevelDetails(one, data, parentKey, true, L"", L"");
+        WriteHHCLowestLevelDetails(text, one, data, parentKey, true, {}, L"");
         remaining.Remove(g->Key);
         continue;
       }
@@ -231,7 +243,7 @@ void WriteHHCGroupHeader(std::wstring& text, const TOCSections& level, const TOC
             WriteLog(
                 L"HHCGroupHeader writing current level data for failed collector.  HHC "
                 L"Structure may be compromised.");
-            text += WriteHHCLowestLevelDetails(level, data, parentKey, false, L"", L"");
+            WriteHHCLowestLevelDetails(text, level, data, parentKey, false, {}, L"");
             return;
           }
           break;
@@ -239,11 +251,10 @@ void WriteHHCGroupHeader(std::wstring& text, const TOCSections& level, const TOC
         current_folder = folder;
         current_full = FullKey(parentKey, folder);
         if (!parentKey.empty() && !opened) {
-          text += L"<UL>";
-          text += kCrLf;
+          text.OpenList(L"<UL>\r\n");
           opened = true;
         }
-        std::wstring header;
+        ContentsText header;
         AppendSectionObject(header, L" ", folder, current_full);
         // The folder's own level: its keys with "F__" removed.
         TOCSections children;
@@ -258,43 +269,48 @@ void WriteHHCGroupHeader(std::wstring& text, const TOCSections& level, const TOC
         }
         bool header_written = false;
         if (IsDataPresentInGroup(children, data, current_full)) {
-          text += header;
+          text.Append(header);
           header_written = true;
           WriteHHCGroupHeader(text, children, data, kSep, current_full);
         }
         // The folder's own entries, listed by the folder's own section when this level has
         // one.
         const TOCSection* own = remaining.Find(folder);
-        const std::wstring entries =
-            WriteHHCLowestLevelDetails(SingleSection(current_full, own != nullptr ? *own : *first),
-                                       data, L"", false, L"", L"");
-        if (!entries.empty()) {
-          if (!header_written) text += header;
-          text += entries;
+        ContentsText entries;
+        WriteHHCLowestLevelDetails(entries,
+                                   SingleSection(current_full, own != nullptr ? *own : *first),
+                                   data, L"", false, {}, L"");
+        if (!entries.Empty()) {
+          if (!header_written) text.Append(header);
+          text.Append(entries);
         }
         folder_written = true;
       }
-      if (opened) text += L" </UL>";
+      if (opened) text.CloseList(L" </UL>");
     }
   });
 }
 
-std::wstring WriteHHCSection(const TOCSections& sections, const TOCDataGroup& data,
-                             std::wstring_view prefix, std::wstring_view insertText,
-                             std::wstring_view insertKey) {
-  return WithErrorContext(L"HTMLGenerator::WriteHHCSection::", [&] {
-    std::wstring text;
+void WriteHHCGroupHeader(std::wstring& text, const TOCSections& level, const TOCDataGroup& data,
+                         std::wstring_view separator, std::wstring_view parentKey) {
+  ContentsText contents;
+  WriteHHCGroupHeader(contents, level, data, separator, parentKey);
+  text += contents.Text();
+}
+
+void WriteHHCSection(ContentsText& text, const TOCSections& sections, const TOCDataGroup& data,
+                     std::wstring_view prefix, const ContentsText& insertText,
+                     std::wstring_view insertKey) {
+  WithErrorContext(L"HTMLGenerator::WriteHHCSection::", [&] {
     if (sections.Empty() || !IsDataPresentInGroup(sections, data, prefix)) {
       if (!insertKey.empty() && !sections.Empty()) {
-        text += kCrLf;
+        text.Add(kCrLf);
         AppendSectionObject(text, L"", insertKey, insertKey);
-        text += L"<UL>";
-        text += kCrLf;
-        text += insertText;
-        text += L" </UL> ";
-        text += kCrLf;
+        text.OpenList(L"<UL>\r\n");
+        text.Append(insertText);
+        text.CloseList(L" </UL> \r\n");
       }
-      return text;
+      return;
     }
     TOCSections work;
     work.AddSections(sections);
@@ -322,16 +338,23 @@ std::wstring WriteHHCSection(const TOCSections& sections, const TOCDataGroup& da
         TOCSections one;
         one.AddSection(*t);
         work.Remove(t->Key);
-        text += WriteHHCLowestLevelDetails(one, data, L"", !nested_entries, L"", L"");
+        WriteHHCLowestLevelDetails(text, one, data, L"", !nested_entries, {}, L"");
       } else {
         TOCSections one;
         one.AddSection(*t);
         work.Remove(t->Key);
-        text += WriteHHCLowestLevelDetails(one, data, prefix, true, insertText, insertKey);
+        WriteHHCLowestLevelDetails(text, one, data, prefix, true, insertText, insertKey);
       }
     }
-    return text;
   });
+}
+
+std::wstring WriteHHCSection(const TOCSections& sections, const TOCDataGroup& data,
+                             std::wstring_view prefix, std::wstring_view insertText,
+                             std::wstring_view insertKey) {
+  ContentsText text;
+  WriteHHCSection(text, sections, data, prefix, LayoutText(insertText), insertKey);
+  return text.Text();
 }
 
 std::wstring HelpProjectFilePath(const HelpProjectOptions& options, std::wstring_view extension) {
@@ -340,23 +363,36 @@ std::wstring HelpProjectFilePath(const HelpProjectOptions& options, std::wstring
   return BuildPath(options.DestinationPath, name);
 }
 
+ContentsText HHCContents(const HelpProjectOptions& options, TOCSections& pageSections,
+                         const TOCDataGroup& pageData, const TOCSections& customSections,
+                         const TOCDataGroup& customData) {
+  return WithErrorContext(L"HTMLGenerator::WriteHHC::", [&] {
+    pageSections.EnsureContinuity(L"", L"");
+    ContentsText standard;
+    WriteHHCSection(standard, pageSections, pageData, L"", {}, L"");
+    if (options.SQLEnabled) AppendMergeBlock(standard, options);
+    ContentsText result;
+    if (!options.SubordinateGroup.empty()) {
+      WriteHHCSection(result, customSections, customData, L"", standard, options.SubordinateGroup);
+    } else {
+      ContentsText custom;
+      WriteHHCSection(custom, customSections, customData, L"", {}, L"");
+      result = options.StandardOrder ? standard : custom;
+      result.Append(options.StandardOrder ? custom : standard);
+    }
+    return result;
+  });
+}
+
 std::wstring HHCText(const HelpProjectOptions& options, TOCSections& pageSections,
                      const TOCDataGroup& pageData, const TOCSections& customSections,
                      const TOCDataGroup& customData) {
+  const ContentsText contents =
+      HHCContents(options, pageSections, pageData, customSections, customData);
   return WithErrorContext(L"HTMLGenerator::WriteHHC::", [&] {
     std::wstring text = Replace(options.ContentsTemplate, L"##TemplateProject",
                                 EscapeMarkup(options.ProjectName), Case::kInsensitive);
-    pageSections.EnsureContinuity(L"", L"");
-    std::wstring standard = WriteHHCSection(pageSections, pageData, L"", L"", L"");
-    if (options.SQLEnabled) standard += MergeBlock(options);
-    std::wstring result;
-    if (!options.SubordinateGroup.empty()) {
-      result = WriteHHCSection(customSections, customData, L"", standard, options.SubordinateGroup);
-    } else {
-      const std::wstring custom = WriteHHCSection(customSections, customData, L"", L"", L"");
-      result = options.StandardOrder ? standard + custom : custom + standard;
-    }
-    ReplaceAll(text, L"##TemplateAppliesTo", result, Case::kInsensitive);
+    ReplaceAll(text, L"##TemplateAppliesTo", contents.Text(), Case::kInsensitive);
     return text;
   });
 }

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/output/contents_text.h"
 #include "engine/output/toc_data_group.h"
 #include "engine/output/toc_sections.h"
 
@@ -38,6 +39,14 @@ using IndexEntryList = std::vector<std::pair<std::wstring, std::wstring>>;
 // The full path {DestinationPath}/{trimmed ProjectName}{extension}.
 std::wstring HelpProjectFilePath(const HelpProjectOptions& options, std::wstring_view extension);
 
+// The standard and custom contents in the order the contents file lists them, below its
+// template's top entry: the text that replaces "##TemplateAppliesTo" and the tree it
+// describes. Normalises `pageSections` first (EnsureContinuity("", "")). Raises after logging
+// "HTMLGenerator::WriteHHC::".
+ContentsText HHCContents(const HelpProjectOptions& options, TOCSections& pageSections,
+                         const TOCDataGroup& pageData, const TOCSections& customSections,
+                         const TOCDataGroup& customData);
+
 // The text of the contents file. Normalises `pageSections` first
 // (EnsureContinuity("", "")). Raises after logging "HTMLGenerator::WriteHHC::".
 std::wstring HHCText(const HelpProjectOptions& options, TOCSections& pageSections,
@@ -59,21 +68,32 @@ std::wstring WriteHHK(const HelpProjectOptions& options, const IndexEntryList& i
 // "HTMLGenerator::WriteHHP::".
 std::wstring WriteHHP(const HelpProjectOptions& options);
 
+// Each of the three contents writers below comes in two forms: one returns the text, the
+// other appends text and tree to a ContentsText.
+
 // The contents text of one collection of sections, nesting levels by their keys. When
 // `insertKey` names a section without descendants, `insertText` is placed inside it.
 std::wstring WriteHHCSection(const TOCSections& sections, const TOCDataGroup& data,
                              std::wstring_view prefix, std::wstring_view insertText,
                              std::wstring_view insertKey);
+void WriteHHCSection(ContentsText& text, const TOCSections& sections, const TOCDataGroup& data,
+                     std::wstring_view prefix, const ContentsText& insertText,
+                     std::wstring_view insertKey);
 
 // Appends to `text` the contents of one nested level: `level` holds keys relative to
 // `parentKey`, in ascending order.
 void WriteHHCGroupHeader(std::wstring& text, const TOCSections& level, const TOCDataGroup& data,
+                         std::wstring_view separator, std::wstring_view parentKey);
+void WriteHHCGroupHeader(ContentsText& text, const TOCSections& level, const TOCDataGroup& data,
                          std::wstring_view separator, std::wstring_view parentKey);
 
 // The contents text of sections written without further nesting.
 std::wstring WriteHHCLowestLevelDetails(const TOCSections& sections, const TOCDataGroup& data,
                                         std::wstring_view prefix, bool showHeader,
                                         std::wstring_view insertText, std::wstring_view insertKey);
+void WriteHHCLowestLevelDetails(ContentsText& text, const TOCSections& sections,
+                                const TOCDataGroup& data, std::wstring_view prefix, bool showHeader,
+                                const ContentsText& insertText, std::wstring_view insertKey);
 
 // True when some section of `sections` has at least one entry in `data` under
 // prefix + "__" + its key (its key alone when `prefix` is empty).

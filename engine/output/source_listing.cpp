@@ -7,8 +7,10 @@
 #include "engine/analysis/include_links.h"
 #include "engine/analysis/marks.h"
 #include "engine/analysis/masking.h"
+#include "engine/analysis/page_language.h"
 #include "engine/analysis/proc.h"
 #include "engine/analysis/procs.h"
+#include "engine/analysis/source_file_text.h"
 #include "engine/analysis/text_blocks.h"
 #include "engine/common/engine_values.h"
 #include "engine/common/error_context.h"
@@ -189,17 +191,7 @@ void StreamListingBody(std::wstring_view text, bool colorize, bool library, int3
   }
   TextBlocks blocks;
   // A page whose directive makes JScript its server language has JScript ASP blocks.
-  if (!library) {
-    static const RegExp directive(L"<%@[^%]*\\blanguage\\s*=\\s*[\"']?(\\w+)", false, true);
-    const RegExpMatches found =
-        directive.Execute(text.substr(0, std::min<size_t>(text.size(), 4096)));
-    if (!found.empty()) {
-      const std::wstring name = LCase(found[0].SubMatches[0]);
-      if (name == L"jscript" || name == L"javascript" || name == L"ecmascript") {
-        blocks.SetServerScriptLanguage(eJScript);
-      }
-    }
-  }
+  if (!library) blocks.SetServerScriptLanguage(DeclaredServerLanguage(text));
   blocks.SectionByType(text, library, language, false);
   // Each block is escaped and handed on as soon as it is coloured, and its text let go: the
   // coloured blocks are about nine times the source's size.
@@ -299,6 +291,13 @@ void WriteSourceCode(const SourceListingPage& page, std::wstring_view text,
 
 void WriteFileListing(const SourceListingPage& page, File& file, Files& project_files,
                       std::wstring_view link_name, std::wstring_view file_name) {
+  // The analysis reads "width=100%>" without its "%", so that no scan takes the "%>" for the
+  // end of an ASP block; the listing shows the file as it is.
+  const std::wstring& raw = file.RawText();
+  if (raw.find(L"width") != std::wstring::npos || raw.find(L"height") != std::wstring::npos) {
+    std::wstring as_is = GetFileText(file.FilePath(), true, SourceReading{.fix_percent = false});
+    if (!as_is.empty()) file.SetRawText(std::move(as_is));
+  }
   const std::wstring text = LinkIncludes(file, project_files, page.include_includes);
   WriteSourceCode(page, text, link_name, file_name, file);
 }

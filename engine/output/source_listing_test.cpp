@@ -4,12 +4,15 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/analysis/file.h"
+#include "engine/analysis/files.h"
 #include "engine/analysis/marks.h"
 #include "engine/analysis/masking.h"
 #include "engine/analysis/procs.h"
+#include "engine/analysis/source_file_text.h"
 #include "engine/analysis/text_blocks.h"
 #include "engine/common/engine_values.h"
 #include "engine/output/color_coder.h"
@@ -154,6 +157,41 @@ TEST(SourceListingTest, HostileTextIsEscaped) {
   EXPECT_GT(body.size(), huge.size());
 }
 
+// What a reader sees of a listing body: its tags left out, its entities decoded.
+std::wstring ShownText(const std::wstring& body) {
+  std::wstring shown;
+  bool in_tag = false;
+  for (wchar_t c : body) {
+    if (c == L'<') in_tag = true;
+    if (!in_tag) shown += c;
+    if (c == L'>') in_tag = false;
+  }
+  for (const auto& [entity, c] : std::vector<std::pair<std::wstring, std::wstring>>{
+           {L"&nbsp;", L" "}, {L"&lt;", L"<"}, {L"&gt;", L">"}, {L"&amp;", L"&"}}) {
+    shown = Replace(shown, entity, c);
+  }
+  return shown;
+}
+
+TEST(SourceListingTest, APercentSignBeforeATagsEndInMarkupIsShown) {
+  const wchar_t* pages[] = {
+      L"<td width=100%>Name</td>",
+      L"<table width=100% height=50%><tr><td>x</td></tr></table>",
+      L"<td width=\"100%\">a</td><td width='5%'>b</td>",
+      L"<td width=100%><%= sName %></td>",
+      L"<% x = 1 %><td width=100%>y</td>",
+      L"<img src=\"a.gif\" width=20%>",
+  };
+  for (const wchar_t* page : pages) {
+    for (bool colorize : {false, true}) {
+      SCOPED_TRACE(ToUtf8(page) + (colorize ? " coloured" : " plain"));
+      const std::wstring body = ListingBody(page, colorize, false, 0);
+      ExpectOnlyOwnMarkup(body);
+      EXPECT_EQ(ShownText(body), page);
+    }
+  }
+}
+
 class WriteSourceCodeTest : public ::testing::Test {
  protected:
   SourceListingPage Page(bool classic) {
@@ -223,6 +261,31 @@ TEST_F(WriteSourceCodeTest, FailureNamesTheFile) {
     EXPECT_EQ(error.Description(), L"HTMLGenerator::WriteSourceCode::Unable to write the file [" +
                                        dir_.Path("missing/a.asp_src.html") +
                                        L"]: No such file or directory. File: shop\\a.asp");
+  }
+}
+
+TEST_F(WriteSourceCodeTest, AListingShowsPercentSignsTheAnalysisLeavesOut) {
+  SetColorizeListings(true);
+  testing::TempDir site;
+  const std::string page =
+      "<table border=0 width=100%>\r\n<tr><td height=50%><%= sName %></td>"
+      "<td width=\"5%\">x</td></tr></table>\r\n";
+  const std::wstring path = FromUtf8(site.Write("list.asp", page).string());
+  File file;
+  file.SetFilePath(path);
+  file.SetRawText(GetFileText(path, true));
+  ASSERT_EQ(file.RawText().find(L"100%"), std::wstring::npos);  // as the analysis reads it
+  Files files;
+  WriteFileListing(Page(false), file, files, L"list.asp", L"list.asp");
+  SetColorizeListings(false);
+  const std::string topic = Read("list.asp_src.html");
+  const size_t body = topic.find("clsSource'>");
+  ASSERT_NE(body, std::string::npos);
+  std::wstring shown = ShownText(FromUtf8(topic.substr(body + 11)));
+  shown = Replace(shown, L"\u00a0", L" ");
+  for (const wchar_t* part : {L"<table border=0 width=100%>", L"<td height=50%><%= sName %></td>",
+                              L"<td width=\"5%\">x</td>"}) {
+    EXPECT_NE(shown.find(part), std::wstring::npos) << ToUtf8(part) << "\n" << ToUtf8(shown);
   }
 }
 

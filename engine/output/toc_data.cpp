@@ -107,36 +107,42 @@ void ForEachInOrder(const TOCData& data, bool blnSort, int32_t enmLeadFixedConte
 
 }  // namespace
 
-std::wstring TOCData::HHCString(bool blnSort, int32_t enmLeadFixedContent) const {
-  return WithErrorContext(L"TOCData::HHCString::", [&] {
-    std::wstring text;
-    if (items_.Empty()) return text;
-    text += L"<UL>";
-    text += kCrLf;
+void TOCData::AppendHHC(ContentsText& text, bool blnSort, int32_t enmLeadFixedContent) const {
+  WithErrorContext(L"TOCData::HHCString::", [&] {
+    if (items_.Empty()) return;
+    text.OpenList(L"<UL>\r\n");
     ForEachInOrder(*this, blnSort, enmLeadFixedContent, [&](const TOCDatum& datum) {
-      text += L"<LI> <OBJECT type=\"text/sitemap\">";
-      text += kCrLf;
-      text += L"<param name=\"Name\" value=\"";
-      text += EscapeMarkup(datum.Key);
-      text += L"\">";
-      text += kCrLf;
-      text += L"<param name=\"Local\" value=\"";
-      text += EscapeMarkup(LinkTarget(datum.Value));
-      text += L"\">";
-      text += kCrLf;
-      if (datum.IconIndex >= 1 && datum.IconIndex <= kMaxImageNumber) {
-        text += L"<param name=\"ImageNumber\" value=\"";
-        text += ToText(datum.IconIndex);
-        text += L"\">";
+      const std::wstring local = LinkTarget(datum.Value);
+      std::wstring entry;
+      entry += L"<LI> <OBJECT type=\"text/sitemap\">";
+      entry += kCrLf;
+      entry += L"<param name=\"Name\" value=\"";
+      entry += EscapeMarkup(datum.Key);
+      entry += L"\">";
+      entry += kCrLf;
+      entry += L"<param name=\"Local\" value=\"";
+      entry += EscapeMarkup(local);
+      entry += L"\">";
+      entry += kCrLf;
+      const bool has_image = datum.IconIndex >= 1 && datum.IconIndex <= kMaxImageNumber;
+      if (has_image) {
+        entry += L"<param name=\"ImageNumber\" value=\"";
+        entry += ToText(datum.IconIndex);
+        entry += L"\">";
       }
-      text += kCrLf;
-      text += L"</OBJECT>";
-      text += kCrLf;
+      entry += kCrLf;
+      entry += L"</OBJECT>";
+      entry += kCrLf;
+      text.AddEntry(entry, datum.Key, local, has_image ? datum.IconIndex : 0);
     });
-    text += L"</UL>";
-    text += kCrLf;
-    return text;
+    text.CloseList(L"</UL>\r\n");
   });
+}
+
+std::wstring TOCData::HHCString(bool blnSort, int32_t enmLeadFixedContent) const {
+  ContentsText text;
+  AppendHHC(text, blnSort, enmLeadFixedContent);
+  return text.Text();
 }
 
 std::wstring TOCData::ATString(bool blnSort, int32_t enmLeadFixedContent) const {

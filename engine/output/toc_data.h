@@ -9,6 +9,7 @@
 
 #include "engine/common/attributes.h"  // enumSortOrder
 #include "engine/common/keyed_collection.h"
+#include "engine/output/contents_text.h"
 #include "engine/output/toc_datum.h"
 #include "platform/table/table.h"
 
@@ -56,6 +57,8 @@ class TOCData {
   // ascending by SortByKey when `blnSort` is true, in insertion order otherwise. Raises
   // after logging "TOCData::HHCString::".
   std::wstring HHCString(bool blnSort, int32_t enmLeadFixedContent) const;
+  // The same list appended to `text`, each entry marked as one.
+  void AppendHHC(ContentsText& text, bool blnSort, int32_t enmLeadFixedContent) const;
   // The entries as summary-page links, in the same order ("" for an empty list). Raises
   // after logging "TOCData::ATString::".
   std::wstring ATString(bool blnSort, int32_t enmLeadFixedContent) const;

@@ -1,0 +1,103 @@
+// HTMLGenerator: the writers that run after every file is analysed. Each is a call of the
+// site writer over the generator's options and collections.
+#include "engine/common/attributes.h"
+#include "engine/frame/html_generator.h"
+#include "engine/frame/xml_helper.h"
+#include "engine/output/web_pages.h"
+
+namespace quillet {
+
+std::shared_ptr<const Attributes> HTMLGenerator::KnownPages() {
+  // The pages live as long as the generator; the link targets only borrow them.
+  return std::shared_ptr<const Attributes>(std::shared_ptr<void>(), &ProjectFiles());
+}
+
+WebPages& HTMLGenerator::GetWebPages() {
+  if (!web_pages_) web_pages_ = std::make_shared<WebPages>();
+  return *web_pages_;
+}
+
+SiteWriterOptions HTMLGenerator::WriterOptions() const {
+  SiteWriterOptions o;
+  o.SourcePath = options_.SourcePath;
+  o.DestinationPath = options_.DestinationPath;
+  o.FileName = options_.FileName;
+  o.ProjectName = options_.ProjectName;
+  o.ProjectFileName = options_.ProjectFileName;
+  o.ProjectDescription = options_.ProjectDescription;
+  o.ProjectPageHeader = options_.ProjectPageHeader;
+  o.CopyrightText = options_.CopyrightText;
+  o.StyleSheetName = options_.StyleSheetName;
+  o.ScriptName = options_.ScriptName;
+  o.ClassicOutput = options_.ClassicOutput;
+  o.GuessHyperLinks = options_.GuessHyperLinks;
+  o.IncludeSource = options_.IncludeSource;
+  o.IncludeIncludes = options_.IncludeIncludes;
+  o.ExpandProcs = options_.ExpandProcs;
+  o.OutputMethods = options_.OutputMethods;
+  o.OutputObjects = options_.OutputObjects;
+  o.GenDefault = options_.GenDefault;
+  o.SilentMode = options_.SilentMode;
+  o.SQLEnabled = options_.SQLEnabled;
+  o.SQLViaLedgerist = options_.SQLViaLedgerist;
+  o.SQLCaseSenstive = options_.SQLCaseSenstive;
+  o.SQLProjectName = options_.SQLProjectName;
+  return o;
+}
+
+SiteWriter HTMLGenerator::Writer() {
+  SiteView view;
+  view.Pages = &GetWebPages();
+  view.Includes = &ProjectIncludes();
+  view.KnownPages = KnownPages();
+  view.SQLIndex = &sql_index_;
+  view.ObjectUsage = object_usage_;
+  view.PageSections = &page_sections_;
+  view.PageData = &page_data_;
+  view.CustomSections = &custom_sections_;
+  view.CustomData = &custom_data_;
+  view.StandardOrder = standard_order_;
+  view.SubordinateGroup = subordinate_group_;
+  view.Template = [this](std::wstring_view name) -> const std::wstring& { return Template(name); };
+  view.TempFiles = &temp_files_;
+  view.AddTempFile = [this](std::wstring_view path) { AddTempFile(path); };
+  view.IndexEntries = &index_entries_;
+  view.PageErrors = &page_errors_;
+  return SiteWriter(WriterOptions(), std::move(view), Events());
+}
+
+void HTMLGenerator::LoadSQLIndex() {
+  ReleaseXMLDOM();
+  LoadXMLFile(options_.SQLXMLLocation);
+  sql_index_.RemoveAll();
+  sql_index_.SetCaseSensitive(options_.SQLCaseSenstive);
+  GetAttributeValueList(L"SQLDocumentation/Index/Objects/Entry", L"@name", L"@IndexKey",
+                        sql_index_);
+}
+
+void HTMLGenerator::WriteOutput() {
+  Writer().WritePages([this] {
+    if (options_.SQLEnabled && options_.SQLViaLedgerist) LoadSQLIndex();
+  });
+}
+
+void HTMLGenerator::WriteIncludes() {
+  Writer().WriteIncludes();
+}
+void HTMLGenerator::WriteAppliesTo() {
+  Writer().WriteAppliesTo();
+}
+void HTMLGenerator::WriteDefault() {
+  Writer().WriteDefault();
+}
+void HTMLGenerator::WriteHHC() {
+  Writer().WriteContents();
+}
+void HTMLGenerator::WriteHHK() {
+  Writer().WriteIndex();
+}
+void HTMLGenerator::WriteHHP() {
+  Writer().WriteProject();
+}
+
+}  // namespace quillet

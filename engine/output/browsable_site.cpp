@@ -1,0 +1,194 @@
+#include "engine/output/browsable_site.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/common/error_context.h"
+#include "engine/common/hex_name.h"
+#include "engine/output/topic_sink.h"
+#include "platform/fs/fs.h"
+#include "platform/text/markup.h"
+#include "platform/text/text.h"
+
+namespace quillet {
+
+namespace {
+
+// Characters a relative link may hold as they are.
+bool KeepsInHref(wchar_t c) {
+  if ((c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9')) {
+    return true;
+  }
+  return std::wstring_view(L"-._~!$&'()*+,;=:@/").find(c) != std::wstring_view::npos;
+}
+
+void AppendHexByte(std::wstring& text, unsigned char byte) {
+  static constexpr wchar_t kDigits[] = L"0123456789ABCDEF";
+  text += L'%';
+  text += kDigits[byte >> 4];
+  text += kDigits[byte & 15];
+}
+
+// `text` as a JSON string; "<", ">" and "&" escaped too, so that no value can close a
+// script element.
+void AppendJsonString(std::wstring& out, std::wstring_view text) {
+  out += L'"';
+  for (wchar_t c : text) {
+    switch (c) {
+      case L'"':
+        out += L"\\\"";
+        break;
+      case L'\\':
+        out += L"\\\\";
+        break;
+      default:
+        if (c < 0x20 || c == L'<' || c == L'>' || c == L'&' || c == 0x2028 || c == 0x2029) {
+          static constexpr wchar_t kDigits[] = L"0123456789abcdef";
+          out += L"\\u";
+          for (int shift = 12; shift >= 0; shift -= 4)
+            out += kDigits[(c >> shift) & 15];
+        } else {
+          out += c;
+        }
+    }
+  }
+  out += L'"';
+}
+
+void AppendLink(std::wstring& html, std::wstring_view topic, std::wstring_view text) {
+  html += L"<a href=\"";
+  html += EscapeMarkup(SiteHref(topic));
+  html += L"\" target=\"topic\">";
+  html += EscapeMarkup(text);
+  html += L"</a>";
+}
+
+void AppendTree(std::wstring& html, const std::vector<ContentsEntry>& entries, int depth) {
+  const std::wstring indent(static_cast<size_t>(depth) * 2, L' ');
+  html += indent;
+  html += depth == 0 ? L"<ul class=\"tree\">\n" : L"<ul>\n";
+  for (const ContentsEntry& entry : entries) {
+    html += indent;
+    if (entry.Children.empty()) {
+      html += L"<li class=\"leaf\"><span class=\"toggle\"></span>";
+      AppendLink(html, entry.Local, entry.Name);
+      html += L"</li>\n";
+    } else {
+      html +=
+          L"<li class=\"folder\"><span class=\"toggle\" role=\"button\" title=\"Open or "
+          L"close\"></span>";
+      AppendLink(html, entry.Local, entry.Name);
+      html += L'\n';
+      AppendTree(html, entry.Children, depth + 1);
+      html += indent;
+      html += L"</li>\n";
+    }
+  }
+  html += indent;
+  html += L"</ul>\n";
+}
+
+}  // namespace
+
+std::wstring SiteHref(std::wstring_view topic) {
+  std::wstring href;
+  for (wchar_t c : topic) {
+    if (KeepsInHref(c)) {
+      href += c;
+      continue;
+    }
+    for (unsigned char byte : ToUtf8(std::wstring_view(&c, 1)))
+      AppendHexByte(href, byte);
+  }
+  return href;
+}
+
+std::wstring SiteIndexHTML(const BrowsableSite& site) {
+  std::wstring html;
+  html += L"<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n";
+  html += L"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\n";
+  html += L"<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
+  html += L"<title>";
+  html += EscapeMarkup(site.Title);
+  html += L"</title>\n<link rel=\"stylesheet\" type=\"text/css\" href=\"";
+  html += kSiteStyleName;
+  html += L"\">\n</head>\n<body>\n<div id=\"side\">\n<div id=\"title\">";
+  html += EscapeMarkup(site.Title);
+  html += L"</div>\n<div id=\"tabs\" role=\"tablist\">";
+  html += L"<button type=\"button\" data-panel=\"contents\" class=\"current\">Contents</button>";
+  html += L"<button type=\"button\" data-panel=\"index\">Index</button>";
+  html += L"<button type=\"button\" data-panel=\"search\">Search</button></div>\n";
+
+  html += L"<div id=\"contents\" class=\"panel\">\n";
+  AppendTree(html, site.Contents, 0);
+  html += L"</div>\n";
+
+  html += L"<div id=\"index\" class=\"panel\" hidden>\n<ul class=\"index\">\n";
+  IndexEntryList index = site.Index;
+  std::stable_sort(index.begin(), index.end(),
+                   [](const auto& a, const auto& b) { return CompareText(a.first, b.first) < 0; });
+  for (const auto& [key, name] : index) {
+    html += L"<li>";
+    AppendLink(html, TopicFileName(name), key);
+    html += L"</li>\n";
+  }
+  html += L"</ul>\n</div>\n";
+
+  html += L"<div id=\"search\" class=\"panel\" hidden>\n";
+  html +=
+      L"<input id=\"query\" type=\"search\" autocomplete=\"off\" "
+      L"placeholder=\"Page, variable, form, element or procedure\" "
+      L"aria-label=\"Search\">\n";
+  html += L"<p id=\"count\"></p>\n<ul id=\"results\"></ul>\n</div>\n</div>\n";
+
+  html += L"<iframe id=\"topic\" name=\"topic\" title=\"Topic\" src=\"";
+  html += EscapeMarkup(SiteHref(site.FirstTopic));
+  html += L"\"></iframe>\n";
+  html += L"<script src=\"";
+  html += kSiteSearchName;
+  html += L"\"></script>\n<script src=\"";
+  html += kSiteScriptName;
+  html += L"\"></script>\n</body>\n</html>\n";
+  return html;
+}
+
+std::wstring SiteSearchScript(const std::vector<SiteSearchEntry>& entries) {
+  std::vector<std::wstring> kinds;
+  std::map<std::wstring, size_t> kind_numbers;
+  for (const SiteSearchEntry& entry : entries) {
+    if (kind_numbers.emplace(entry.Kind, kinds.size()).second) kinds.push_back(entry.Kind);
+  }
+  std::wstring text = L"var quilletSearch = {\"kinds\": [";
+  for (size_t i = 0; i < kinds.size(); ++i) {
+    if (i > 0) text += L", ";
+    AppendJsonString(text, kinds[i]);
+  }
+  text += L"], \"entries\": [";
+  bool first = true;
+  for (const SiteSearchEntry& entry : entries) {
+    text += first ? L"\n[" : L",\n[";
+    first = false;
+    AppendJsonString(text, entry.Name);
+    text += L", ";
+    text += ToText(static_cast<long long>(kind_numbers[entry.Kind]));
+    text += L", ";
+    AppendJsonString(text, SiteHref(entry.Topic));
+    text += L", ";
+    AppendJsonString(text, entry.Page);
+    text += L']';
+  }
+  text += L"]};\n";
+  return text;
+}
+
+void WriteBrowsableSite(const BrowsableSite& site, TopicSink& sink) {
+  WithErrorContext(L"HTMLGenerator::WriteSite::", [&] {
+    const std::wstring& folder = sink.OutputFolder();
+    sink.Write(BuildPath(folder, std::wstring(kSiteStyleName)), site.StyleSheet);
+    sink.Write(BuildPath(folder, std::wstring(kSiteScriptName)), site.Script);
+    sink.Write(BuildPath(folder, std::wstring(kSiteSearchName)), SiteSearchScript(site.Search));
+    sink.Write(BuildPath(folder, std::wstring(kSiteIndexName)), SiteIndexHTML(site));
+  });
+}
+
+}  // namespace quillet

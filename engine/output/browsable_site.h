@@ -1,0 +1,60 @@
+// The browsable form of the help, for reading it in a web browser without a help viewer:
+// "index.html" in the output folder shows the contents tree (the tree the contents file
+// holds), the index entries and a search box in a left pane and the topic on the right. The
+// search runs in the browser over "site_search.js", which assigns the search entries to a
+// variable (a page opened from a folder cannot fetch a data file). The page's style and
+// behaviour come from the install data "site.css" and "site.js", written beside it. None of
+// these files belongs in the compiled help.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/output/contents_text.h"
+#include "engine/output/help_project_files.h"
+
+namespace quillet {
+
+class TopicSink;
+
+// One thing the search box finds: a name, what kind of thing it is ("Page", "Form element",
+// ...), the topic that documents it and the page it belongs to.
+struct SiteSearchEntry {
+  std::wstring Name;
+  std::wstring Kind;
+  std::wstring Topic;  // topic file name, as links name it
+  std::wstring Page;   // the page's name
+};
+
+struct BrowsableSite {
+  std::wstring Title;
+  std::wstring FirstTopic;  // shown when the page opens
+  std::vector<ContentsEntry> Contents;
+  IndexEntryList Index;  // as the index file lists them: key, page Name
+  std::vector<SiteSearchEntry> Search;
+  std::wstring StyleSheet;  // text of site.css
+  std::wstring Script;      // text of site.js
+};
+
+// The names of the files the site adds to the output folder.
+inline constexpr std::wstring_view kSiteIndexName = L"index.html";
+inline constexpr std::wstring_view kSiteSearchName = L"site_search.js";
+inline constexpr std::wstring_view kSiteStyleName = L"site.css";
+inline constexpr std::wstring_view kSiteScriptName = L"site.js";
+
+// A topic file name as a link: percent-encoded where a URL needs it ("%", "#", "?", spaces,
+// characters beyond ASCII as their UTF-8 bytes), so that the link names the file exactly.
+std::wstring SiteHref(std::wstring_view topic);
+
+// The text of index.html.
+std::wstring SiteIndexHTML(const BrowsableSite& site);
+
+// The text of site_search.js: "var quilletSearch = " and the entries as JSON, each
+// [name, kind number, link, page] with the kind names listed once.
+std::wstring SiteSearchScript(const std::vector<SiteSearchEntry>& entries);
+
+// Writes the four files through `sink`. Raises after logging "HTMLGenerator::WriteSite::"
+// when a file cannot be written.
+void WriteBrowsableSite(const BrowsableSite& site, TopicSink& sink);
+
+}  // namespace quillet

@@ -1,0 +1,52 @@
+#include "engine/output/contents_text.h"
+
+namespace quillet {
+
+void ContentsText::OpenList(std::wstring_view literal) {
+  text_ += literal;
+  events_.push_back({Kind::kOpen, {}});
+}
+
+void ContentsText::CloseList(std::wstring_view literal) {
+  text_ += literal;
+  events_.push_back({Kind::kClose, {}});
+}
+
+void ContentsText::AddEntry(std::wstring_view literal, std::wstring_view name,
+                            std::wstring_view local, int32_t image_number) {
+  text_ += literal;
+  Event event{Kind::kEntry, {}};
+  event.entry.Name = name;
+  event.entry.Local = local;
+  event.entry.ImageNumber = image_number;
+  events_.push_back(std::move(event));
+}
+
+void ContentsText::Append(const ContentsText& other) {
+  text_ += other.text_;
+  events_.insert(events_.end(), other.events_.begin(), other.events_.end());
+}
+
+std::vector<ContentsEntry> ContentsText::Tree() const {
+  std::vector<ContentsEntry> root;
+  // The open levels, innermost last. Only the innermost level grows, so the pointers to the
+  // outer ones stay valid.
+  std::vector<std::vector<ContentsEntry>*> levels{&root};
+  for (const Event& event : events_) {
+    std::vector<ContentsEntry>& current = *levels.back();
+    switch (event.kind) {
+      case Kind::kEntry:
+        current.push_back(event.entry);
+        break;
+      case Kind::kOpen:
+        levels.push_back(current.empty() ? &current : &current.back().Children);
+        break;
+      case Kind::kClose:
+        if (levels.size() > 1) levels.pop_back();
+        break;
+    }
+  }
+  return root;
+}
+
+}  // namespace quillet

@@ -1,0 +1,52 @@
+// The contents file's sitemap text together with the tree it describes. The contents writers
+// append their text piece by piece and say which pieces are entries and which open or close a
+// level, so that the browsable site shows the very tree the help file shows without reading
+// the text back.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillet {
+
+// One entry of the contents tree.
+struct ContentsEntry {
+  std::wstring Name;
+  std::wstring Local;       // the link target, as the contents file names it (not escaped)
+  int32_t ImageNumber = 0;  // 0 for none
+  std::vector<ContentsEntry> Children;
+};
+
+class ContentsText {
+ public:
+  const std::wstring& Text() const { return text_; }
+  bool Empty() const { return text_.empty(); }
+
+  // Text that only lays out the file.
+  void Add(std::wstring_view literal) { text_ += literal; }
+  // Text that opens a level ("<UL>") or closes one ("</UL>").
+  void OpenList(std::wstring_view literal);
+  void CloseList(std::wstring_view literal);
+  // Text that is one entry of the tree.
+  void AddEntry(std::wstring_view literal, std::wstring_view name, std::wstring_view local,
+                int32_t image_number = 0);
+  void Append(const ContentsText& other);
+
+  // The tree the text describes, read as a help viewer reads a sitemap: a level opened right
+  // after an entry holds that entry's children, a level opened where the current level has
+  // no entry yet adds no depth, and a close without an open level is ignored.
+  std::vector<ContentsEntry> Tree() const;
+
+ private:
+  enum class Kind { kOpen, kClose, kEntry };
+  struct Event {
+    Kind kind;
+    ContentsEntry entry;
+  };
+  std::wstring text_;
+  std::vector<Event> events_;
+};
+
+}  // namespace quillet

@@ -1,0 +1,83 @@
+#include "engine/output/contents_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace quillet {
+namespace {
+
+// "name" for a leaf, "name(child child)" for a folder.
+std::wstring Dump(const std::vector<ContentsEntry>& entries) {
+  std::wstring text;
+  for (const ContentsEntry& entry : entries) {
+    if (!text.empty()) text += L' ';
+    text += entry.Name;
+    if (!entry.Children.empty()) text += L'(' + Dump(entry.Children) + L')';
+  }
+  return text;
+}
+
+// Builds contents from a compact script: a word is an entry, "[" opens a level, "]" closes
+// one.
+ContentsText Script(const std::wstring& script) {
+  ContentsText text;
+  size_t i = 0;
+  while (i < script.size()) {
+    const wchar_t c = script[i];
+    if (c == L' ') {
+      ++i;
+    } else if (c == L'[') {
+      text.OpenList(L"<UL>");
+      ++i;
+    } else if (c == L']') {
+      text.CloseList(L"</UL>");
+      ++i;
+    } else {
+      const size_t end = script.find_first_of(L" []", i);
+      const std::wstring name = script.substr(i, end - i);
+      text.AddEntry(L"<LI>" + name, name, name + L".html");
+      i = end == std::wstring::npos ? script.size() : end;
+    }
+  }
+  return text;
+}
+
+TEST(ContentsTextTest, TreeIsReadAsAViewerReadsTheSitemap) {
+  const struct {
+    const wchar_t* script;
+    const wchar_t* tree;
+  } cases[] = {
+      {L"a b c", L"a b c"},
+      {L"a [ b c ] d", L"a(b c) d"},
+      {L"a [ b [ c ] ] d", L"a(b(c)) d"},
+      // A level opened before any entry of its own level adds no depth.
+      {L"[ a [ b ] ]", L"a(b)"},
+      // Two levels opened one after the other after an entry both belong to it.
+      {L"a [ b ] [ c ]", L"a(b c)"},
+      // A close without an open level is ignored.
+      {L"a ] b", L"a b"},
+      // Levels left open at the end hold what was written.
+      {L"a [ b [ c", L"a(b(c))"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Dump(Script(c.script).Tree()), c.tree) << c.script;
+  }
+}
+
+TEST(ContentsTextTest, KeepsTheTextAndTheEntryDetails) {
+  ContentsText text = Script(L"a [ b ]");
+  text.Add(L"\r\n");
+  ContentsText more;
+  more.AddEntry(L"<LI>c", L"c", L"c_at.html", 7);
+  text.Append(more);
+  EXPECT_EQ(text.Text(), L"<LI>a<UL><LI>b</UL>\r\n<LI>c");
+  const std::vector<ContentsEntry> tree = text.Tree();
+  ASSERT_EQ(tree.size(), 2u);
+  EXPECT_EQ(tree[0].Children[0].Local, L"b.html");
+  EXPECT_EQ(tree[1].Local, L"c_at.html");
+  EXPECT_EQ(tree[1].ImageNumber, 7);
+}
+
+}  // namespace
+}  // namespace quillet

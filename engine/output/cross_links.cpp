@@ -1,0 +1,124 @@
+#include "engine/output/cross_links.h"
+
+#include "engine/analysis/file.h"
+#include "engine/analysis/files.h"
+#include "engine/analysis/include_links.h"
+#include "engine/common/attributes.h"
+#include "engine/common/hex_name.h"
+#include "engine/common/yield.h"
+#include "engine/elements/inline_html_parser.h"
+#include "engine/model/client_navigation.h"
+#include "engine/model/html_item.h"
+#include "engine/model/html_items.h"
+#include "engine/model/link_details.h"
+#include "engine/output/web_pages.h"
+#include "platform/text/text.h"
+
+namespace quillet {
+namespace {
+
+// The catalogued include that an entry of `file`'s include list leads to, resolved as the
+// catalogue resolved it.
+File* ResolveInclude(Files& files, const File& file, const std::wstring& reference,
+                     const std::wstring& type) {
+  const std::wstring path = files.ResolveListedReference(file, reference, type).path;
+  if (path.empty()) return nullptr;
+  File* target = files.Find(path);
+  return target != nullptr && !target->Key().empty() ? target : nullptr;
+}
+
+// The folder part of a page name: through its last "!", or "" when that is missing or first.
+std::wstring PageFolderPart(const std::wstring& name) {
+  const size_t last = InStrRev(name, L"!");
+  return last < 2 ? std::wstring() : Left(name, last);
+}
+
+// Gives an item what its link resolution needs and returns the key of the project page it
+// leads to, in lower case ("" for none).
+std::wstring LinkedPage(HTMLItem& item, const std::wstring& folder,
+                        const std::shared_ptr<const Attributes>& known_pages) {
+  item.SetKnownPages(known_pages);
+  item.SetBasePath(folder);
+  return LCase(item.LinkedPageKey());
+}
+
+// The project pages one page links to, each link once per place it is made, in the order
+// of anchors, forms, frames, image map areas, redirections and client windows.
+template <typename Visit>
+void ForEachLinkedPage(const WebPage& page, const std::shared_ptr<const Attributes>& known_pages,
+                       const Visit& visit) {
+  const std::wstring folder = PageFolderPart(page.Name());
+  InlineHTMLParser& parser = *page.HTMLParser();
+  for (HTMLItems* items : {&parser.Anchors(), &parser.Forms(), &parser.Frames()}) {
+    for (const auto& item : *items) {
+      visit(LinkedPage(*item.item, folder, known_pages));
+      YieldToHost();
+    }
+  }
+  for (const auto& map : parser.ImageMaps()) {
+    if (!map.item->HasSubItems()) continue;
+    for (const auto& area : map.item->SubItems()) {
+      visit(LinkedPage(*area.item, folder, known_pages));
+      YieldToHost();
+    }
+  }
+  for (const auto& item : parser.Redirects()) {
+    visit(LinkedPage(*item.item, folder, known_pages));
+    YieldToHost();
+  }
+  if (page.ClientScript()) {
+    ClientNavigation& navigation = *page.ClientScript();
+    navigation.SetBasePath(folder);
+    navigation.SetKnownPages(known_pages);
+    for (const std::wstring& key : navigation.LinkedPageKeys()) {
+      visit(LCase(key));
+      YieldToHost();
+    }
+  }
+}
+
+}  // namespace
+
+void LinkCallingPages(WebPages& pages, const std::shared_ptr<const Attributes>& known_pages) {
+  for (const auto& entry : pages) {
+    const WebPage& page = *entry.item;
+    const std::wstring slash_name = Replace(page.Name(), L"!", L"/");
+    const std::wstring index_key = HexName(page.Name());
+    ForEachLinkedPage(page, known_pages, [&](const std::wstring& key) {
+      if (key.empty()) return;
+      if (WebPage* target = pages.Find(key)) {
+        target->CallingPages()->Add(slash_name, page.Description(), index_key);
+      }
+    });
+  }
+}
+
+void LinkIncludesToPages(const WebPages& pages, Files& files) {
+  for (const auto& entry : pages) {
+    const WebPage& page = *entry.item;
+    const File& page_file = *page.PageFile();
+    for (const auto& include : *page_file.Includes()) {
+      File* target = ResolveInclude(files, page_file, include.item->Key(), include.item->Value());
+      if (target == nullptr) continue;
+      target->IncludedInPages().Add(Replace(page.Name(), L"!", L"/"), page.Description(),
+                                    HexName(page.Name()));
+    }
+    YieldToHost();
+  }
+}
+
+void LinkIncludesToIncludes(Files& files) {
+  for (const auto& entry : files) {
+    File& file = *entry.item;
+    for (const auto& include : *file.Includes()) {
+      File* target = ResolveInclude(files, file, include.item->Key(), include.item->Value());
+      if (target == nullptr) continue;
+      target->IncludedInIncludes().Add(
+          file.VirtualPath(), file.Description(),
+          HexName(IncludeLink(Trim(file.FilePath()), files.RootPath())));
+    }
+    YieldToHost();
+  }
+}
+
+}  // namespace quillet

@@ -1,0 +1,278 @@
+#include "engine/output/flow_picture.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/common/hex_name.h"
+#include "engine/output/site_flow.h"
+#include "engine/output/topic_sink.h"
+#include "platform/fs/fs.h"
+#include "platform/text/markup.h"
+#include "platform/text/text.h"
+
+namespace quillet {
+namespace {
+
+constexpr size_t kLongestLabel = 40;
+
+// How an edge of each kind is drawn, and its line in the legend.
+struct KindLook {
+  FlowKind kind;
+  const char* color;
+  const char* style;
+  const char* arrowhead;
+  std::wstring_view legend;
+};
+
+constexpr KindLook kKindLooks[] = {
+    {FlowKind::kLink, "#404040", "solid", "normal", L"link"},
+    {FlowKind::kArea, "#1f6fb2", "solid", "dot", L"image-map area"},
+    {FlowKind::kForm, "#c0392b", "bold", "normal", L"form (its method on the arrow)"},
+    {FlowKind::kRedirect, "#8e44ad", "dashed", "normal", L"redirect"},
+    {FlowKind::kFrame, "#1e8449", "dotted", "diamond", L"frame"},
+    {FlowKind::kWindow, "#d35400", "dashed", "empty", L"window or dialog"},
+    {FlowKind::kInclude, "#7f7f7f", "dotted", "odiamond", L"include"},
+};
+
+const KindLook& LookOf(FlowKind kind) {
+  for (const KindLook& look : kKindLooks) {
+    if (look.kind == kind) return look;
+  }
+  return kKindLooks[0];
+}
+
+std::string Utf8(std::wstring_view text) {
+  return ToUtf8(text);
+}
+
+std::wstring ShortLabel(std::wstring_view text) {
+  if (text.size() <= kLongestLabel) return std::wstring(text);
+  return std::wstring(text.substr(0, kLongestLabel - 1)) + L"\u2026";
+}
+
+std::wstring PageLabel(std::wstring_view name) {
+  return ShortLabel(Replace(name, L"!", L"/"));
+}
+
+GraphLook PageLook(bool centre) {
+  if (centre) {
+    return {{"style", "rounded,filled,bold"}, {"fillcolor", "#fff2cc"}, {"penwidth", "2"}};
+  }
+  return {{"style", "rounded,filled"}, {"fillcolor", "#eaf1fb"}};
+}
+
+const GraphLook kIncludeLook = {{"shape", "note"}, {"style", "filled"}, {"fillcolor", "#f2f2f2"}};
+const GraphLook kOutsideLook = {{"color", "#999999"}, {"fontcolor", "#555555"}};
+const GraphLook kMoreLook = {{"style", "dashed,rounded"}, {"fontcolor", "#1f6fb2"}};
+
+GraphLook EdgeLook(const FlowEdge& edge) {
+  const KindLook& look = LookOf(edge.kind);
+  GraphLook result = {{"color", look.color}, {"style", look.style}, {"arrowhead", look.arrowhead}};
+  if (!edge.method.empty()) {
+    result.push_back({"label", Utf8(edge.method)});
+    result.push_back({"fontcolor", look.color});
+  }
+  return result;
+}
+
+// One node beside the page, with the edges between it and the page.
+struct Neighbour {
+  std::string id;
+  std::wstring name;  // a page's Name, an include's stem, or an outside target
+  FlowKind first_kind = FlowKind::kLink;
+  bool inside = true;
+  std::vector<GraphEdge> edges;
+};
+
+std::string NodeId(const FlowEdge& edge, bool incoming) {
+  const std::wstring& name = incoming ? edge.from : edge.to;
+  const char* prefix = !edge.inside ? "x:" : edge.kind == FlowKind::kInclude ? "i:" : "p:";
+  return prefix + Utf8(LCase(name));
+}
+
+}  // namespace
+
+std::wstring PictureFileName(std::wstring_view stem) {
+  std::wstring name = TopicFileName(stem);
+  if (EndsWith(name, L".html")) name.resize(name.size() - 5);
+  return name + L".png";
+}
+
+FlowPicture PageFlowPicture(const SiteFlow& flow, std::wstring_view page, size_t per_side) {
+  FlowPicture picture;
+  GraphDescription& graph = picture.graph;
+  graph.graph_look = {{"rankdir", "LR"},  {"bgcolor", "white"},        {"nodesep", "0.15"},
+                      {"ranksep", "0.6"}, {"fontname", "DejaVu Sans"}, {"fontsize", "10"}};
+  graph.node_look = {
+      {"shape", "box"}, {"fontname", "DejaVu Sans"}, {"fontsize", "10"}, {"height", "0.3"}};
+  graph.edge_look = {{"fontname", "DejaVu Sans"}, {"fontsize", "8"}, {"arrowsize", "0.7"}};
+
+  const std::string centre = "p:" + Utf8(LCase(page));
+  std::vector<Neighbour> left;
+  std::vector<Neighbour> right;
+  std::map<std::string, std::pair<bool, size_t>> placed;  // id -> (on the right, index)
+  std::vector<GraphEdge> self_edges;
+  bool kinds_seen[std::size(kKindLooks)] = {};
+  const auto note_kind = [&](FlowKind kind) {
+    for (size_t i = 0; i < std::size(kKindLooks); ++i) {
+      if (kKindLooks[i].kind == kind) kinds_seen[i] = true;
+    }
+  };
+
+  for (const FlowEdge* edge : flow.From(page)) {
+    const std::string id = NodeId(*edge, false);
+    note_kind(edge->kind);
+    if (id == centre) {
+      self_edges.push_back({centre, centre, EdgeLook(*edge)});
+      continue;
+    }
+    auto [at, made] = placed.emplace(id, std::make_pair(true, right.size()));
+    if (made) right.push_back({id, edge->to, edge->kind, edge->inside, {}});
+    right[at->second.second].edges.push_back({centre, id, EdgeLook(*edge)});
+  }
+  for (const FlowEdge* edge : flow.To(page)) {
+    const std::string id = NodeId(*edge, true);
+    if (id == centre) continue;  // drawn as leaving the page
+    note_kind(edge->kind);
+    auto [at, made] = placed.emplace(id, std::make_pair(false, left.size()));
+    if (made) left.push_back({id, edge->from, edge->kind, true, {}});
+    GraphEdge drawn{id, centre, EdgeLook(*edge)};
+    // A page the picture shows on the right that also leads back: the arrow runs back
+    // without moving the page to the left.
+    if (at->second.first) drawn.look.push_back({"constraint", "false"});
+    (at->second.first ? right : left)[at->second.second].edges.push_back(drawn);
+  }
+
+  // The page's own node first, so that the layout is the same for the same neighbours.
+  graph.nodes.push_back({centre, Utf8(PageLabel(page)), PageLook(true), false});
+  graph.edges = self_edges;
+
+  const auto show = [&](std::vector<Neighbour>& side, const char* more_id, bool on_right) {
+    // Pages first, then includes, then what lies outside, each in the order found.
+    std::stable_sort(side.begin(), side.end(), [](const Neighbour& a, const Neighbour& b) {
+      const auto rank = [](const Neighbour& n) {
+        return !n.inside ? 2 : n.first_kind == FlowKind::kInclude ? 1 : 0;
+      };
+      return rank(a) < rank(b);
+    });
+    std::vector<std::string> rank;
+    // What lies outside the site is one group once there is more than one of it.
+    size_t outside = 0;
+    for (size_t i = 0; i < side.size() && i < per_side; ++i)
+      outside += side[i].inside ? 0 : 1;
+    int group = -1;
+    if (outside > 1) {
+      group = static_cast<int>(graph.groups.size());
+      graph.groups.push_back({"outside the site",
+                              {{"style", "dashed"},
+                               {"color", "#bbbbbb"},
+                               {"fontcolor", "#777777"},
+                               {"fontname", "DejaVu Sans"},
+                               {"fontsize", "9"}}});
+    }
+    for (size_t i = 0; i < side.size(); ++i) {
+      Neighbour& n = side[i];
+      const bool include = n.inside && n.first_kind == FlowKind::kInclude;
+      if (i >= per_side) {
+        picture.left_out.push_back({include    ? ShortLabel(n.name)
+                                    : n.inside ? Replace(n.name, L"!", L"/")
+                                               : n.name,
+                                    n.inside ? TopicFileName(n.name) : std::wstring()});
+        continue;
+      }
+      GraphNode node{n.id, "", {}, n.inside};
+      if (!n.inside) {
+        node.label = Utf8(ShortLabel(n.name));
+        node.look = kOutsideLook;
+        node.group = group;
+      } else if (include) {
+        node.label = Utf8(ShortLabel(n.name));
+        node.look = kIncludeLook;
+      } else {
+        node.label = Utf8(PageLabel(n.name));
+        node.look = PageLook(false);
+      }
+      if (n.inside) {
+        picture.links.push_back(
+            {n.id, TopicFileName(n.name), include ? n.name : Replace(n.name, L"!", L"/")});
+      }
+      if (node.group < 0) rank.push_back(n.id);
+      graph.nodes.push_back(std::move(node));
+      for (GraphEdge& edge : n.edges)
+        graph.edges.push_back(std::move(edge));
+    }
+    if (side.size() > per_side) {
+      const size_t more = side.size() - per_side;
+      graph.nodes.push_back({more_id, "and " + std::to_string(more) + " more", kMoreLook, true});
+      picture.links.push_back({more_id, L"#flowmore", L"and " + std::to_wstring(more) + L" more"});
+      graph.edges.push_back(on_right ? GraphEdge{centre, more_id, {{"style", "dashed"}}}
+                                     : GraphEdge{more_id, centre, {{"style", "dashed"}}});
+      rank.push_back(more_id);
+    }
+    if (rank.size() > 1) graph.same_rank.push_back(rank);
+  };
+  show(left, "more:in", false);
+  show(right, "more:out", true);
+
+  for (size_t i = 0; i < std::size(kKindLooks); ++i) {
+    if (kinds_seen[i]) picture.kinds.push_back(std::wstring(FlowKindName(kKindLooks[i].kind)));
+  }
+  return picture;
+}
+
+std::wstring FlowPictureHTML(const FlowPicture& picture, std::wstring_view file_name,
+                             std::wstring_view alt_text, TopicSink& sink) {
+  const GraphPicture drawn = DrawGraph(picture.graph);
+  sink.WriteBytes(BuildPath(sink.OutputFolder(), std::wstring(file_name)), drawn.png);
+
+  std::map<std::string, const FlowPicture::Link*> links;
+  for (const FlowPicture::Link& link : picture.links)
+    links.emplace(link.node_id, &link);
+
+  std::wstring html = L"<p class='clsSectionHeader'>Site flow:</p><blockquote><img src=\"";
+  html += EscapeMarkup(file_name);
+  html += L"\" usemap=\"#siteflow\" border=\"0\" alt=\"";
+  html += EscapeMarkup(alt_text);
+  html += L"\"><map name=\"siteflow\">";
+  for (const GraphArea& area : drawn.areas) {
+    const auto link = links.find(area.node_id);
+    if (link == links.end()) continue;
+    html += L"<area shape=\"" + FromUtf8(area.shape) + L"\" coords=\"" + FromUtf8(area.coords);
+    html += L"\" href=\"" + EscapeMarkup(link->second->href) + L"\" alt=\"";
+    html += EscapeMarkup(link->second->text) + L"\" title=\"";
+    html += EscapeMarkup(link->second->text) + L"\">";
+  }
+  html += L"</map>";
+  if (!picture.kinds.empty()) {
+    html += L"<p>";
+    for (const std::wstring& kind : picture.kinds) {
+      for (const KindLook& look : kKindLooks) {
+        if (FlowKindName(look.kind) != kind) continue;
+        html += L"<nobr><font color=\"" + FromUtf8(look.color) + L"\">";
+        const std::string_view style = look.style;
+        html += style == "solid" || style == "bold" ? L"&#9473;&#9473;&#9654;"
+                                                    : L"&#9477;&#9477;&#9654;";
+        html += L"</font> " + std::wstring(look.legend) + L"</nobr>&nbsp;&nbsp; ";
+      }
+    }
+    html += L"</p>";
+  }
+  if (!picture.left_out.empty()) {
+    html += L"<p><a name=\"flowmore\"></a>Also in this page's flow: ";
+    bool first = true;
+    for (const auto& [text, href] : picture.left_out) {
+      if (!first) html += L", ";
+      first = false;
+      if (href.empty()) {
+        html += EscapeMarkup(text);
+      } else {
+        html += L"<a href=\"" + EscapeMarkup(href) + L"\">" + EscapeMarkup(text) + L"</a>";
+      }
+    }
+    html += L"</p>";
+  }
+  html += L"</blockquote>";
+  return html;
+}
+
+}  // namespace quillet

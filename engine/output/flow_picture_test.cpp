@@ -1,0 +1,133 @@
+#include "engine/output/flow_picture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/output/site_flow.h"
+#include "engine/output/topic_sink.h"
+#include "platform/text/text.h"
+#include "tests/support/test_support.h"
+
+namespace quillet {
+namespace {
+
+// The order page of a shop: the cart and a redirect lead to it; it posts to itself, to the
+// payment page (which posts back), includes its library, and links out to a carrier.
+SiteFlow OrderFlow() {
+  SiteFlow flow;
+  flow.Add({L"cart.asp", L"order.asp", FlowKind::kLink, L"", true});
+  flow.Add({L"cart.asp", L"order.asp", FlowKind::kForm, L"POST", true});
+  flow.Add({L"admin!old_order.asp", L"order.asp", FlowKind::kRedirect, L"", true});
+  flow.Add({L"order.asp", L"order.asp", FlowKind::kForm, L"POST", true});
+  flow.Add({L"order.asp", L"pay!card.asp", FlowKind::kForm, L"POST", true});
+  flow.Add({L"pay!card.asp", L"order.asp", FlowKind::kForm, L"GET", true});
+  flow.Add({L"order.asp", L"__inc__shop.inc", FlowKind::kInclude, L"", true});
+  flow.Add({L"order.asp", L"http://carrier.example/track", FlowKind::kLink, L"", false});
+  flow.Add({L"order.asp", L"mailto:help@shop.example", FlowKind::kLink, L"", false});
+  return flow;
+}
+
+// node id -> (label, link) of every node, in order.
+std::vector<std::string> Nodes(const FlowPicture& picture) {
+  std::vector<std::string> rows;
+  for (const GraphNode& node : picture.graph.nodes) {
+    std::string row = node.id + " [" + node.label + "]";
+    for (const auto& link : picture.links) {
+      if (link.node_id == node.id) row += " -> " + ToUtf8(link.href);
+    }
+    if (node.group >= 0) row += " (grouped)";
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+std::vector<std::string> Edges(const FlowPicture& picture) {
+  std::vector<std::string> rows;
+  for (const GraphEdge& edge : picture.graph.edges) {
+    std::string row = edge.from + " > " + edge.to;
+    for (const auto& [name, value] : edge.look) {
+      if (name == "style" || name == "label" || name == "constraint") row += " " + value;
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+TEST(FlowPictureTest, PageInTheMiddleLeadingPagesLeftTargetsRight) {
+  const FlowPicture picture = PageFlowPicture(OrderFlow(), L"order.asp");
+  const std::vector<std::string> nodes = {
+      "p:order.asp [order.asp]",
+      "p:cart.asp [cart.asp] -> cart.asp.html",
+      "p:admin!old_order.asp [admin/old_order.asp] -> admin!old_order.asp.html",
+      "p:pay!card.asp [pay/card.asp] -> pay!card.asp.html",
+      "i:__inc__shop.inc [__inc__shop.inc] -> __inc__shop.inc.html",
+      "x:http://carrier.example/track [http://carrier.example/track] (grouped)",
+      "x:mailto:help@shop.example [mailto:help@shop.example] (grouped)",
+  };
+  EXPECT_EQ(Nodes(picture), nodes);
+  const std::vector<std::string> edges = {
+      "p:order.asp > p:order.asp bold POST",
+      "p:cart.asp > p:order.asp solid",
+      "p:cart.asp > p:order.asp bold POST",
+      "p:admin!old_order.asp > p:order.asp dashed",
+      "p:order.asp > p:pay!card.asp bold POST",
+      "p:pay!card.asp > p:order.asp bold GET false",
+      "p:order.asp > i:__inc__shop.inc dotted",
+      "p:order.asp > x:http://carrier.example/track solid",
+      "p:order.asp > x:mailto:help@shop.example solid",
+  };
+  EXPECT_EQ(Edges(picture), edges);
+  const std::vector<std::wstring> kinds = {L"link", L"form", L"redirect", L"include"};
+  EXPECT_EQ(picture.kinds, kinds);
+  EXPECT_TRUE(picture.left_out.empty());
+}
+
+TEST(FlowPictureTest, BeyondTheLimitOneNodeAndNMore) {
+  SiteFlow flow;
+  for (int i = 1; i <= 14; ++i) {
+    flow.Add({L"menu.asp", L"item" + std::to_wstring(i) + L".asp", FlowKind::kLink, L"", true});
+  }
+  flow.Add({L"menu.asp", L"http://ads.example/", FlowKind::kLink, L"", false});
+  const FlowPicture picture = PageFlowPicture(flow, L"menu.asp", 10);
+  ASSERT_EQ(picture.graph.nodes.size(), 12u);
+  EXPECT_EQ(Nodes(picture).back(), "more:out [and 5 more] -> #flowmore");
+  ASSERT_EQ(picture.left_out.size(), 5u);
+  EXPECT_EQ(picture.left_out[0].first, L"item11.asp");
+  EXPECT_EQ(picture.left_out[0].second, L"item11.asp.html");
+  EXPECT_EQ(picture.left_out[4].first, L"http://ads.example/");
+  EXPECT_EQ(picture.left_out[4].second, L"");
+}
+
+TEST(FlowPictureTest, WrittenThroughTheSinkWithAMapAreaPerLinkedNode) {
+  testing::TempDir dir;
+  std::vector<std::wstring> recorded;
+  TopicSink sink(dir.Path(), [&](std::wstring_view path) { recorded.emplace_back(path); });
+  const FlowPicture picture = PageFlowPicture(OrderFlow(), L"order.asp");
+  const std::wstring html =
+      FlowPictureHTML(picture, PictureFileName(L"order.asp_flow"), L"Site flow of <order>", sink);
+  ASSERT_EQ(recorded.size(), 1u);
+  EXPECT_EQ(recorded[0], dir.Path("order.asp_flow.png"));
+  EXPECT_EQ(testing::ReadBytes(dir.path() / "order.asp_flow.png").substr(1, 3), "PNG");
+  EXPECT_NE(html.find(L"<img src=\"order.asp_flow.png\" usemap=\"#siteflow\" border=\"0\" "
+                      L"alt=\"Site flow of &lt;order&gt;\">"),
+            std::wstring::npos);
+  for (const wchar_t* target : {L"cart.asp.html", L"admin!old_order.asp.html", L"pay!card.asp.html",
+                                L"__inc__shop.inc.html"}) {
+    EXPECT_NE(html.find(L"href=\"" + std::wstring(target) + L"\""), std::wstring::npos)
+        << ToUtf8(target);
+  }
+  EXPECT_EQ(html.find(L"carrier.example/track\" "), std::wstring::npos);
+}
+
+TEST(FlowPictureTest, PictureNamesFollowTheTopicNames) {
+  EXPECT_EQ(PictureFileName(L"admin!users.asp_flow"), L"admin!users.asp_flow.png");
+  // A "#" (which help viewers cannot open) is written in hexadecimal, as for topics.
+  const std::wstring odd = PictureFileName(L"odd#name.asp_flow");
+  EXPECT_EQ(odd.find(L'#'), std::wstring::npos);
+  EXPECT_TRUE(EndsWith(odd, L".png")) << ToUtf8(odd);
+}
+
+}  // namespace
+}  // namespace quillet

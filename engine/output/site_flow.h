@@ -1,0 +1,72 @@
+// How the pages of the analysed site lead to each other: one edge per link, image-map area,
+// form (with its method), redirection, frame, opened window and include of every page, read
+// from what the page scans found. The site's pictures are drawn from it.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace quillet {
+
+class Attributes;
+class Files;
+class WebPage;
+class WebPages;
+
+enum class FlowKind {
+  kLink,      // an anchor
+  kArea,      // an area of an image map
+  kForm,      // a form's action, with its method
+  kRedirect,  // Response.Redirect and friends
+  kFrame,     // a frame or inline frame
+  kWindow,    // a window, dialog or location change of the client script
+  kInclude,   // a server-side include
+};
+
+// "link", "area", "form", "redirect", "frame", "window", "include".
+std::wstring_view FlowKindName(FlowKind kind);
+
+struct FlowEdge {
+  std::wstring from;  // the Name of the page the edge starts on
+  // Where it leads: a project page's Name; an include's topic stem (IncludeLink); or, for
+  // a target outside the project, the target as the page wrote it.
+  std::wstring to;
+  FlowKind kind = FlowKind::kLink;
+  std::wstring method;  // a form's method in upper case; "GET" when the form names none
+  // `to` is a page of the project (for kInclude: an include with a topic of its own).
+  bool inside = false;
+
+  bool operator==(const FlowEdge&) const = default;
+};
+
+class SiteFlow {
+ public:
+  // Reads every page of `pages`: its found items resolved against `known_pages` (as the
+  // page topics resolve them) and its direct includes through `project_files` (may be null:
+  // no include edges). The same edge found twice on a page is kept once; items whose
+  // target is empty are left out. Reading resolves the items' actions.
+  static SiteFlow Read(const WebPages& pages, const std::shared_ptr<const Attributes>& known_pages,
+                       Files* project_files);
+
+  const std::vector<FlowEdge>& Edges() const { return edges_; }
+  void Add(FlowEdge edge);
+
+  // The edges that start on, and that lead to, the page named `name` (ignoring case), in
+  // the order they were found; an include is never the page an edge leads to.
+  std::vector<const FlowEdge*> From(std::wstring_view name) const;
+  std::vector<const FlowEdge*> To(std::wstring_view name) const;
+
+ private:
+  using Index = std::unordered_map<std::wstring, std::vector<size_t>>;
+  std::vector<const FlowEdge*> Listed(const Index& index, std::wstring_view name) const;
+
+  std::vector<FlowEdge> edges_;
+  Index from_index_;  // by the lower-case Name of the page an edge starts on
+  Index to_index_;    // by the lower-case Name of the project page an edge leads to
+};
+
+}  // namespace quillet

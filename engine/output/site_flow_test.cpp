@@ -1,0 +1,161 @@
+#include "engine/output/site_flow.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/common/attributes.h"
+#include "engine/elements/inline_html_parser.h"
+#include "engine/model/client_navigation.h"
+#include "engine/model/html_item.h"
+#include "engine/model/html_items.h"
+#include "engine/output/web_pages.h"
+
+namespace quillet {
+namespace {
+
+// A client script that opens the given pages.
+class OpensWindows : public ClientNavigation {
+ public:
+  explicit OpensWindows(std::vector<std::wstring> keys) : keys_(std::move(keys)) {}
+  bool IsWebDialog() const override { return false; }
+  void SetBasePath(std::wstring_view) override {}
+  void SetKnownPages(std::shared_ptr<const Attributes>) override {}
+  std::wstring DialogsHTML() override { return {}; }
+  std::wstring NavigationHTML() override { return {}; }
+  std::wstring WindowsHTML() override { return {}; }
+  std::vector<std::wstring> LinkedPageKeys() override { return keys_; }
+
+ private:
+  std::vector<std::wstring> keys_;
+};
+
+// A small shop: the home page links to the login and (through an image map) to the frame
+// set, the login posts into the admin folder, the admin page posts to a save page that
+// redirects back (a cycle) and to a welcome page that nothing else reaches.
+class SiteFlowTest : public ::testing::Test {
+ protected:
+  SiteFlowTest() {
+    known_ = std::make_shared<Attributes>();
+    for (const wchar_t* path : {L"/default.asp", L"/login.asp", L"/admin/users.asp",
+                                L"/admin/save.asp", L"/frames.asp", L"/welcome.asp"}) {
+      known_->Add(path, path);
+    }
+    HTMLParser& home = Page(L"default.asp");
+    Item(home.Anchors(), L"Sign in", L"login.asp");
+    Item(home.Anchors(), L"Sign in #2", L"LOGIN.ASP?next=admin");
+    Item(home.Anchors(), L"Help", L"http://example.com/help");
+    Item(home.Anchors(), L"Users", L"admin/users.asp#top");
+    auto map = home.ImageMaps().Add(L"banner");
+    Item(map->SubItems(), L"Frames", L"frames.asp");
+    Item(map->SubItems(), L"Mail", L"mailto:shop@example.com");
+
+    HTMLParser& login = Page(L"login.asp");
+    Item(login.Forms(), L"frmLogin", L"admin/users.asp", L"post");
+    Item(login.Forms(), L"frmSearch", L"/default.asp");
+
+    HTMLParser& users = Page(L"admin!users.asp");
+    Item(users.Forms(), L"frmUser", L"save.asp", L"Post");
+    Item(users.Anchors(), L"Home", L"../default.asp");
+    Item(users.Anchors(), L"Dynamic", L"");
+
+    HTMLParser& save = Page(L"admin!save.asp");
+    Item(save.Redirects(), L"back", L"users.asp");
+    Item(save.Redirects(), L"done", L"/welcome.asp");
+
+    HTMLParser& frames = Page(L"frames.asp");
+    Item(frames.Frames(), L"main", L"default.asp");
+    Item(frames.Frames(), L"nav", L"nav.htm");
+
+    Page(L"welcome.asp");
+    pages_.Find(L"welcome.asp")
+        ->SetClientScript(std::make_shared<OpensWindows>(
+            std::vector<std::wstring>{L"frames.asp", L"", L"gone.asp"}));
+  }
+
+  using HTMLParser = InlineHTMLParser;
+
+  HTMLParser& Page(const std::wstring& key) {
+    WebPage input;
+    input.SetKey(key);
+    return *pages_.AddWebPage(&input)->HTMLParser();
+  }
+
+  static void Item(HTMLItems& items, const std::wstring& key, const std::wstring& action,
+                   const std::wstring& method = {}) {
+    auto item = items.Add(key);
+    item->SetName(key);
+    item->SetAction(action);
+    item->SetMethod(method);
+  }
+
+  static std::vector<std::wstring> Dump(const std::vector<FlowEdge>& edges) {
+    std::vector<std::wstring> lines;
+    for (const FlowEdge& edge : edges) {
+      std::wstring line =
+          edge.from + L" -> " + edge.to + L" " + std::wstring(FlowKindName(edge.kind));
+      if (!edge.method.empty()) line += L" " + edge.method;
+      if (!edge.inside) line += L" (outside)";
+      lines.push_back(line);
+    }
+    return lines;
+  }
+
+  static std::vector<std::wstring> Dump(const std::vector<const FlowEdge*>& edges) {
+    std::vector<FlowEdge> copies;
+    for (const FlowEdge* edge : edges)
+      copies.push_back(*edge);
+    return Dump(copies);
+  }
+
+  std::shared_ptr<Attributes> known_;
+  WebPages pages_;
+};
+
+TEST_F(SiteFlowTest, EveryKindOfEdgeOncePerPage) {
+  const SiteFlow flow = SiteFlow::Read(pages_, known_, nullptr);
+  const std::vector<std::wstring> expected = {
+      L"default.asp -> login.asp link",
+      L"default.asp -> http://example.com/help link (outside)",
+      L"default.asp -> admin!users.asp link",
+      L"default.asp -> frames.asp area",
+      L"default.asp -> mailto:shop@example.com area (outside)",
+      L"login.asp -> admin!users.asp form POST",
+      L"login.asp -> default.asp form GET",
+      L"admin!users.asp -> default.asp link",
+      L"admin!users.asp -> admin!save.asp form POST",
+      L"admin!save.asp -> admin!users.asp redirect",
+      L"admin!save.asp -> welcome.asp redirect",
+      L"frames.asp -> default.asp frame",
+      L"frames.asp -> nav.htm frame (outside)",
+      L"welcome.asp -> frames.asp window",
+  };
+  EXPECT_EQ(Dump(flow.Edges()), expected);
+}
+
+TEST_F(SiteFlowTest, EdgesFromAndToAPage) {
+  const SiteFlow flow = SiteFlow::Read(pages_, known_, nullptr);
+  const struct {
+    const wchar_t* page;
+    std::vector<std::wstring> from;
+    std::vector<std::wstring> to;
+  } cases[] = {
+      {L"welcome.asp",
+       {L"welcome.asp -> frames.asp window"},
+       {L"admin!save.asp -> welcome.asp redirect"}},
+      {L"ADMIN!Users.asp",
+       {L"admin!users.asp -> default.asp link", L"admin!users.asp -> admin!save.asp form POST"},
+       {L"default.asp -> admin!users.asp link", L"login.asp -> admin!users.asp form POST",
+        L"admin!save.asp -> admin!users.asp redirect"}},
+      {L"nav.htm", {}, {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Dump(flow.From(c.page)), c.from) << c.page;
+    EXPECT_EQ(Dump(flow.To(c.page)), c.to) << c.page;
+  }
+}
+
+}  // namespace
+}  // namespace quillet

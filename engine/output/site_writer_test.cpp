@@ -1,0 +1,128 @@
+#include "engine/output/site_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/analysis/files.h"
+#include "engine/common/attributes.h"
+#include "engine/output/toc_data_group.h"
+#include "engine/output/toc_sections.h"
+#include "engine/output/web_pages.h"
+#include "tests/support/test_support.h"
+
+namespace quillet {
+namespace {
+
+using quillet::testing::ReadBytes;
+using quillet::testing::TempDir;
+
+// A writer over an empty site of a shop: no pages, no includes, two custom sections.
+class SiteWriterTest : public ::testing::Test {
+ protected:
+  SiteWriterTest() {
+    options_.DestinationPath = out_.Path();
+    options_.ProjectName = L"Shop";
+    options_.ProjectDescription = L"Orders & stock\r\nby branch";
+    options_.SilentMode = true;
+    custom_sections_.Add(L"Sales", L"What the shop sells", false, eNoLead)->ShowLinks = true;
+    custom_sections_.Add(L"Sales__Returns", L"Goods coming back", false, eNoLead)->ShowLinks = true;
+    custom_data_.AddDatumToGroup(L"Sales__Returns", L"refund.asp", out_.Path("refund.asp.html"), 13,
+                                 L"", 0, false);
+  }
+
+  SiteWriter Writer() {
+    SiteView view;
+    view.Pages = &pages_;
+    view.Includes = &files_;
+    view.SQLIndex = &sql_index_;
+    view.PageSections = &page_sections_;
+    view.PageData = &page_data_;
+    view.CustomSections = &custom_sections_;
+    view.CustomData = &custom_data_;
+    view.Template = [this](std::wstring_view name) -> const std::wstring& {
+      if (name == L"template.nhhp") return project_template_;
+      return name == L"template_at.nhtml" ? summary_template_ : empty_;
+    };
+    view.TempFiles = &written_;
+    view.AddTempFile = [this](std::wstring_view path) {
+      if (!written_.Exists(path)) written_.Add(path, std::make_shared<std::wstring>(path));
+    };
+    view.IndexEntries = &index_entries_;
+    view.PageErrors = &page_errors_;
+    return SiteWriter(options_, std::move(view), events_);
+  }
+
+  std::string Topic(std::string_view name) const { return ReadBytes(out_.path() / name); }
+
+  TempDir out_;
+  SiteWriterOptions options_;
+  WebPages pages_;
+  Files files_;
+  Attributes sql_index_, index_entries_, page_errors_;
+  TOCSections page_sections_, custom_sections_;
+  TOCDataGroup page_data_, custom_data_;
+  KeyedCollection<std::wstring> written_;
+  WriterEvents events_;
+  std::wstring empty_;
+  std::wstring project_template_ = L"[FILES]\r\n##FileList";
+  std::wstring summary_template_ =
+      L"<title>##spTemplateTitle</title><h1>##spTemplate</h1>##TemplateDesc|##TemplateLinks|"
+      L"##TemplateHeader";
+};
+
+TEST_F(SiteWriterTest, SummaryOfASectionLinksItsFoldersAndEntries) {
+  Writer().WriteAppliesTo();
+  const std::string sales = Topic("Sales_at.html");
+  EXPECT_NE(sales.find("<title>Shop - Sales</title><h1>Shop - Sales</h1>What the shop sells|"),
+            std::string::npos);
+  EXPECT_NE(sales.find("<a class='clsSectionLink' href=\"Sales__Returns_at.html\">Returns</a>"),
+            std::string::npos);
+  const std::string returns = Topic("Sales__Returns_at.html");
+  EXPECT_NE(returns.find("refund.asp"), std::string::npos);
+  EXPECT_TRUE(written_.Exists(out_.Path("Sales_at.html")));
+}
+
+TEST_F(SiteWriterTest, SectionKeyLeadingOutsideWritesNoSummary) {
+  custom_sections_.Add(L"../../escape", L"Out", false, eNoLead);
+  Writer().WriteAppliesTo();
+  EXPECT_EQ(written_.Count(), 2u);
+}
+
+TEST_F(SiteWriterTest, OverviewShowsTheDescriptionWithLineBreaks) {
+  options_.StyleSheetName = L"missing.css";
+  options_.ScriptName = L"missing.js";
+  Writer().WriteDefault();
+  EXPECT_NE(Topic("default.html").find("<h1>Shop</h1>Orders & stock<br>by branch|"),
+            std::string::npos);
+}
+
+TEST_F(SiteWriterTest, ProjectFileListsTheTopicsStillToCome) {
+  const std::wstring page = out_.Path("refund.asp.html");
+  written_.Add(page, std::make_shared<std::wstring>(page));
+  Writer().WriteProject();
+  const std::string project = Topic("Shop.hhp");
+  EXPECT_EQ(project.rfind("[FILES]\r\nrefund.asp.html\r\ndefault.html\r\n", 0), 0u) << project;
+  EXPECT_NE(project.find("\r\nSales_at.html\r\nSales__Returns_at.html\r\n"), std::string::npos)
+      << project;
+  EXPECT_TRUE(written_.Exists(out_.Path("Shop.hhp")));
+}
+
+// The compiler takes in only the files the project names: a picture a topic shows is named
+// with the topics; the run's own files are not.
+TEST_F(SiteWriterTest, ProjectFileListsThePicturesAndNoRunFiles) {
+  for (const char* name : {"refund.asp.html", "refund.asp_flow.png", "Build.sh", "hhc.log"}) {
+    const std::wstring path = out_.Path(name);
+    written_.Add(path, std::make_shared<std::wstring>(path));
+  }
+  Writer().WriteProject();
+  const std::string project = Topic("Shop.hhp");
+  EXPECT_EQ(
+      project.rfind("[FILES]\r\nrefund.asp.html\r\nrefund.asp_flow.png\r\ndefault.html\r\n", 0), 0u)
+      << project;
+  EXPECT_EQ(project.find("Build.sh"), std::string::npos) << project;
+  EXPECT_EQ(project.find("hhc.log"), std::string::npos) << project;
+}
+
+}  // namespace
+}  // namespace quillet

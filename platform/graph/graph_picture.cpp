@@ -1,0 +1,228 @@
+#include "platform/graph/graph_picture.h"
+
+#include <graphviz/cgraph.h>
+#include <graphviz/gvc.h>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <regex>
+#include <set>
+
+#include "platform/error/error.h"
+#include "platform/text/text.h"
+
+namespace quillet {
+namespace {
+
+constexpr int kGraphErrorNumber = 5;
+
+// Graphviz keeps global state (its error channel, the loaded plugins): one context for the
+// process, used by one drawing at a time.
+std::mutex& DrawingLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+// Graphviz's messages of the current drawing, collected instead of printed.
+std::string& Messages() {
+  static std::string messages;
+  return messages;
+}
+
+int CollectMessage(char* text) {
+  Messages() += text;
+  return 0;
+}
+
+class Context {
+ public:
+  Context() : gvc_(gvContext()) {}
+  ~Context() {
+    if (gvc_ != nullptr) gvFreeContext(gvc_);
+  }
+  Context(const Context&) = delete;
+  Context& operator=(const Context&) = delete;
+  GVC_t* get() const { return gvc_; }
+
+ private:
+  GVC_t* gvc_;
+};
+
+GVC_t* SharedContext() {
+  static Context context;
+  return context.get();
+}
+
+[[noreturn]] void Fail(const std::string& what) {
+  std::string text = what;
+  if (!Messages().empty()) text += ": " + Messages();
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+    text.pop_back();
+  throw EngineError(kGraphErrorNumber, L"GraphPicture", FromUtf8(text));
+}
+
+// Graphviz reads escapes ("\N", "\n", "\l") in labels; a backslash of the text is doubled so
+// the text shows as it is.
+std::string PlainLabel(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c == '\\') out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+bool IsLabel(const std::string& name) {
+  return name == "label" || name == "xlabel" || name == "headlabel" || name == "taillabel";
+}
+
+void Set(void* object, const std::string& name, const std::string& value) {
+  std::string key = name;
+  std::string text = IsLabel(name) ? PlainLabel(value) : value;
+  std::string empty;
+  agsafeset(object, key.data(), text.data(), empty.data());
+}
+
+void SetAll(void* object, const GraphLook& look) {
+  for (const auto& [name, value] : look)
+    Set(object, name, value);
+}
+
+void SetDefaults(Agraph_t* graph, int kind, const GraphLook& look) {
+  for (const auto& [name, value] : look) {
+    std::string key = name;
+    std::string text = IsLabel(name) ? PlainLabel(value) : value;
+    agattr(graph, kind, key.data(), text.data());
+  }
+}
+
+struct GraphCloser {
+  void operator()(Agraph_t* graph) const { agclose(graph); }
+};
+
+class Layout {
+ public:
+  Layout(GVC_t* gvc, Agraph_t* graph) : gvc_(gvc), graph_(graph) {
+    if (gvLayout(gvc_, graph_, "dot") != 0) Fail("The graph could not be laid out");
+  }
+  ~Layout() { gvFreeLayout(gvc_, graph_); }
+  Layout(const Layout&) = delete;
+  Layout& operator=(const Layout&) = delete;
+
+  std::string Render(const char* format) {
+    char* data = nullptr;
+    unsigned int length = 0;
+    if (gvRenderData(gvc_, graph_, format, &data, &length) != 0 || data == nullptr) {
+      if (data != nullptr) gvFreeRenderData(data);
+      Fail(std::string("The graph could not be drawn as ") + format);
+    }
+    std::string bytes(data, length);
+    gvFreeRenderData(data);
+    return bytes;
+  }
+
+ private:
+  GVC_t* gvc_;
+  Agraph_t* graph_;
+};
+
+// The areas of a client-side image map as Graphviz writes it; each clickable node carries
+// its index as its URL ("n12").
+std::vector<GraphArea> ReadAreas(const std::string& map, const std::vector<std::string>& ids) {
+  static const std::regex area_pattern("<area\\s([^>]*)>");
+  static const std::regex shape_pattern("shape=\"([a-z]+)\"");
+  static const std::regex href_pattern("href=\"n([0-9]+)\"");
+  static const std::regex coords_pattern("coords=\"([0-9,. -]+)\"");
+  std::vector<GraphArea> areas;
+  for (std::sregex_iterator it(map.begin(), map.end(), area_pattern), end; it != end; ++it) {
+    const std::string attributes = (*it)[1].str();
+    std::smatch shape;
+    std::smatch href;
+    std::smatch coords;
+    if (!std::regex_search(attributes, shape, shape_pattern) ||
+        !std::regex_search(attributes, href, href_pattern) ||
+        !std::regex_search(attributes, coords, coords_pattern)) {
+      continue;
+    }
+    const size_t index = std::stoul(href[1].str());
+    if (index >= ids.size()) continue;
+    areas.push_back({ids[index], shape[1].str(), coords[1].str()});
+  }
+  return areas;
+}
+
+}  // namespace
+
+GraphPicture DrawGraph(const GraphDescription& description) {
+  std::lock_guard<std::mutex> hold(DrawingLock());
+  Messages().clear();
+  agseterr(AGERR);
+  agseterrf(CollectMessage);
+  GVC_t* gvc = SharedContext();
+  if (gvc == nullptr) Fail("Graphviz could not be started");
+
+  std::string name = "g";
+  std::unique_ptr<Agraph_t, GraphCloser> graph(agopen(name.data(), Agdirected, nullptr));
+  if (!graph) Fail("The graph could not be made");
+  Agraph_t* g = graph.get();
+  SetDefaults(g, AGRAPH, description.graph_look);
+  SetDefaults(g, AGNODE, description.node_look);
+  SetDefaults(g, AGEDGE, description.edge_look);
+
+  std::vector<Agraph_t*> groups;
+  for (size_t i = 0; i < description.groups.size(); ++i) {
+    std::string group_name = "cluster_" + std::to_string(i);
+    Agraph_t* group = agsubg(g, group_name.data(), 1);
+    SetAll(group, description.groups[i].look);
+    Set(group, "label", description.groups[i].label);
+    groups.push_back(group);
+  }
+
+  std::map<std::string, Agnode_t*> nodes;
+  std::set<std::string> grouped_nodes;
+  std::vector<std::string> clickable_ids;
+  for (const GraphNode& node : description.nodes) {
+    if (nodes.count(node.id) != 0) continue;
+    std::string node_name = "n" + std::to_string(nodes.size());
+    const bool grouped = node.group >= 0 && static_cast<size_t>(node.group) < groups.size();
+    Agraph_t* owner = grouped ? groups[static_cast<size_t>(node.group)] : g;
+    Agnode_t* made = agnode(owner, node_name.data(), 1);
+    SetAll(made, node.look);
+    Set(made, "label", node.label);
+    if (node.clickable) {
+      Set(made, "URL", "n" + std::to_string(clickable_ids.size()));
+      clickable_ids.push_back(node.id);
+    }
+    nodes.emplace(node.id, made);
+    if (grouped) grouped_nodes.insert(node.id);
+  }
+
+  for (const GraphEdge& edge : description.edges) {
+    const auto from = nodes.find(edge.from);
+    const auto to = nodes.find(edge.to);
+    if (from == nodes.end() || to == nodes.end()) continue;
+    Agedge_t* made = agedge(g, from->second, to->second, nullptr, 1);
+    SetAll(made, edge.look);
+  }
+
+  for (size_t i = 0; i < description.same_rank.size(); ++i) {
+    std::string rank_name = "rank_" + std::to_string(i);
+    Agraph_t* rank = agsubg(g, rank_name.data(), 1);
+    Set(rank, "rank", "same");
+    for (const std::string& id : description.same_rank[i]) {
+      // The layout cannot hold a node both to a group and to a rank of its own.
+      const auto found = nodes.find(id);
+      if (found != nodes.end() && grouped_nodes.count(id) == 0) agsubnode(rank, found->second, 1);
+    }
+  }
+
+  Layout layout(gvc, g);
+  GraphPicture picture;
+  picture.png = layout.Render("png");
+  picture.areas = ReadAreas(layout.Render("cmapx"), clickable_ids);
+  return picture;
+}
+
+}  // namespace quillet
