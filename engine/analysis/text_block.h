@@ -37,6 +37,8 @@ class TextBlock {
   void SetKey(std::wstring key) { key_ = std::move(key); }
   const std::wstring& Text() const { return text_; }
   void SetText(std::wstring text) { text_ = std::move(text); }
+  // Empties Text and gives its memory back.
+  void ReleaseText() { std::wstring().swap(text_); }
   // The token that opens the block (SplitByTokens); empty for the first block and for
   // blocks made by SectionByType.
   const std::wstring& Token() const { return token_; }

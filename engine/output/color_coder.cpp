@@ -231,6 +231,10 @@ std::wstring ColourCDATA(std::wstring text) {
 }  // namespace
 
 void ColorCoder::ColorCode(TextBlocks& blocks) {
+  ColorCode(blocks, [](TextBlock&) {});
+}
+
+void ColorCoder::ColorCode(TextBlocks& blocks, const std::function<void(TextBlock&)>& coloured) {
   WithErrorContext(L"TextBlocks::ColorCode::", [&] {
     std::wstring server_carry;
     std::wstring other_carry;
@@ -241,6 +245,7 @@ void ColorCoder::ColorCode(TextBlocks& blocks) {
       std::wstring& carry = server ? server_carry : other_carry;
       ColorCode(block, carry);
       carry = block.ColorCarry();
+      coloured(block);
       YieldToHost();
     }
   });

@@ -13,6 +13,7 @@
 // language is only logged and leaves its block as it is.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,9 @@ class ColorCoder {
   // Colours every block in order. Two carries run through the blocks: one for the
   // server-side kinds (ASP blocks and directives), one for all others.
   static void ColorCode(TextBlocks& blocks);
+  // The same, handing each block to `coloured` as soon as it is coloured (in order), so that
+  // the caller can use its text and let it go before the next block is coloured.
+  static void ColorCode(TextBlocks& blocks, const std::function<void(TextBlock&)>& coloured);
 
   // Colours one block by its kind and sets its ColorCarry to the state it leaves open. The
   // carry used is the ColorCarry of the block's Link when it has one, else `carry`.

@@ -25,13 +25,18 @@ HelpProjectOptions SiteWriter::HelpProjectSettings() const {
   settings.IndexTemplate = view_.Template(L"template.nhhk");
   settings.ProjectTemplate = view_.Template(L"template.nhhp");
 
-  // The project file lists every topic the compiled help holds. The project file is written
+  // The project file lists every topic the compiled help holds and every picture the topics
+  // show: the compiler takes in only what the list names. The project file is written
   // before the overview topic, the support files and the custom summary topics, so those
   // are listed by the names they will get; a support file is listed only when there is one
   // to copy, because the compiler gives up on a listed file that is missing.
   const KeyedCollection<std::wstring>& written = *view_.TempFiles;
   for (const auto& entry : written) {
-    if (EndsWith(*entry.item, L".html", Case::kInsensitive)) settings.Files.push_back(*entry.item);
+    const std::wstring& path = *entry.item;
+    if (EndsWith(path, L".html", Case::kInsensitive) ||
+        EndsWith(path, L".png", Case::kInsensitive)) {
+      settings.Files.push_back(path);
+    }
   }
   const std::wstring& out = options_.DestinationPath;
   auto add = [&](const std::wstring& name) {

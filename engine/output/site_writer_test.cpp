@@ -108,5 +108,21 @@ TEST_F(SiteWriterTest, ProjectFileListsTheTopicsStillToCome) {
   EXPECT_TRUE(written_.Exists(out_.Path("Shop.hhp")));
 }
 
+// The compiler takes in only the files the project names: a picture a topic shows is named
+// with the topics; the run's own files are not.
+TEST_F(SiteWriterTest, ProjectFileListsThePicturesAndNoRunFiles) {
+  for (const char* name : {"refund.asp.html", "refund.asp_flow.png", "Build.sh", "hhc.log"}) {
+    const std::wstring path = out_.Path(name);
+    written_.Add(path, std::make_shared<std::wstring>(path));
+  }
+  Writer().WriteProject();
+  const std::string project = Topic("Shop.hhp");
+  EXPECT_EQ(
+      project.rfind("[FILES]\r\nrefund.asp.html\r\nrefund.asp_flow.png\r\ndefault.html\r\n", 0), 0u)
+      << project;
+  EXPECT_EQ(project.find("Build.sh"), std::string::npos) << project;
+  EXPECT_EQ(project.find("hhc.log"), std::string::npos) << project;
+}
+
 }  // namespace
 }  // namespace quillet

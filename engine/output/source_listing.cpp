@@ -36,9 +36,9 @@ void Fill(std::wstring& page, std::wstring_view placeholder, std::wstring_view v
 
 // Listing names come from the site's file names; the sink refuses one that would lead
 // outside the output folder.
-void WriteTopic(const SourceListingPage& page, std::wstring_view stem, std::wstring_view text) {
+void WriteTopic(const SourceListingPage& page, std::wstring_view stem, std::string_view bytes) {
   TopicSink(page.destination_path, page.add_temp_file)
-      .Write(BuildPath(page.destination_path, TopicFileName(stem)), text);
+      .WriteBytes(BuildPath(page.destination_path, TopicFileName(stem)), bytes);
 }
 
 }  // namespace
@@ -102,68 +102,117 @@ int32_t ListingLanguage(const File& file, bool& library) {
   return eNoLanguage;
 }
 
+namespace {
+
+// The listing escaping, for text that comes in pieces: a blank that ends a piece may pair
+// with one that starts the next.
+class ListingEscaper {
+ public:
+  void Append(std::wstring& out, std::wstring_view text) {
+    size_t i = 0;
+    if (pending_blank_ && !text.empty()) {
+      pending_blank_ = false;
+      if (text[0] == L' ') {
+        out += L" &nbsp;";
+        i = 1;
+      } else {
+        out += L' ';
+      }
+    }
+    for (; i < text.size(); ++i) {
+      const wchar_t c = text[i];
+      switch (c) {
+        case L'&':
+          out += L"&amp;";
+          break;
+        case L' ':
+          if (i + 1 == text.size()) {
+            pending_blank_ = true;
+          } else if (text[i + 1] == L' ') {
+            out += L" &nbsp;";
+            ++i;
+          } else {
+            out += L' ';
+          }
+          break;
+        case L'>':
+          out += L"&gt;";
+          break;
+        case L'<':
+          out += L"&lt;";
+          break;
+        case L'\r':
+          break;
+        case L'\n':
+          out += L"<br>";
+          break;
+        case L'\t':
+          out += L"&#09;";
+          break;
+        default:
+          if (c == MarkupOpenMark[0]) {
+            out += L'<';
+          } else if (c == MarkupCloseMark[0]) {
+            out += L'>';
+          } else if (c == MarkupSpaceMark[0]) {
+            out += L' ';
+          } else {
+            out += c;
+          }
+          break;
+      }
+    }
+  }
+  void Finish(std::wstring& out) {
+    if (pending_blank_) out += L' ';
+    pending_blank_ = false;
+  }
+
+ private:
+  bool pending_blank_ = false;
+};
+
+}  // namespace
+
 std::wstring EscapeListingText(std::wstring_view text) {
   std::wstring out;
   out.reserve(text.size() + text.size() / 4);
-  for (size_t i = 0; i < text.size(); ++i) {
-    const wchar_t c = text[i];
-    switch (c) {
-      case L'&':
-        out += L"&amp;";
-        break;
-      case L' ':
-        if (i + 1 < text.size() && text[i + 1] == L' ') {
-          out += L" &nbsp;";
-          ++i;
-        } else {
-          out += L' ';
-        }
-        break;
-      case L'>':
-        out += L"&gt;";
-        break;
-      case L'<':
-        out += L"&lt;";
-        break;
-      case L'\r':
-        break;
-      case L'\n':
-        out += L"<br>";
-        break;
-      case L'\t':
-        out += L"&#09;";
-        break;
-      default:
-        if (c == MarkupOpenMark[0]) {
-          out += L'<';
-        } else if (c == MarkupCloseMark[0]) {
-          out += L'>';
-        } else if (c == MarkupSpaceMark[0]) {
-          out += L' ';
-        } else {
-          out += c;
-        }
-        break;
-    }
-  }
+  ListingEscaper escaper;
+  escaper.Append(out, text);
+  escaper.Finish(out);
   return out;
 }
 
-std::wstring ListingBody(std::wstring_view text, bool colorize, bool library, int32_t language) {
-  if (!colorize) return EscapeListingText(text);
-  // The coloured text is several times the size of the source: each stage lets go of the one
-  // before it, so no more than two of them are held at once.
-  std::wstring coloured;
-  {
-    TextBlocks blocks;
-    // A page whose directive makes JScript its server language has JScript ASP blocks.
-    if (!library) blocks.SetServerScriptLanguage(DeclaredServerLanguage(text));
-    blocks.SectionByType(text, library, language, false);
-    ColorCoder::ColorCode(blocks);
-    coloured = blocks.JoinFromTokens();
+void StreamListingBody(std::wstring_view text, bool colorize, bool library, int32_t language,
+                       const std::function<void(std::wstring_view)>& piece) {
+  if (!colorize) {
+    piece(EscapeListingText(text));
+    return;
   }
-  coloured = UnmaskScriptEscapes(coloured);
-  return EscapeListingText(coloured);
+  TextBlocks blocks;
+  // A page whose directive makes JScript its server language has JScript ASP blocks.
+  if (!library) blocks.SetServerScriptLanguage(DeclaredServerLanguage(text));
+  blocks.SectionByType(text, library, language, false);
+  // Each block is escaped and handed on as soon as it is coloured, and its text let go: the
+  // coloured blocks are about nine times the source's size.
+  ListingEscaper escaper;
+  std::wstring escaped;
+  ColorCoder::ColorCode(blocks, [&](TextBlock& block) {
+    escaped.clear();
+    escaper.Append(escaped, UnmaskScriptEscapes(block.Text()));
+    block.ReleaseText();
+    piece(escaped);
+  });
+  escaped.clear();
+  escaper.Finish(escaped);
+  if (!escaped.empty()) piece(escaped);
+}
+
+std::wstring ListingBody(std::wstring_view text, bool colorize, bool library, int32_t language) {
+  std::wstring out;
+  StreamListingBody(text, colorize, library, language,
+                    [&out](std::wstring_view piece) { out += piece; });
+  return out;
 }
 
 void WriteSourceCode(const SourceListingPage& page, std::wstring_view text,
@@ -200,23 +249,42 @@ void WriteSourceCode(const SourceListingPage& page, std::wstring_view text,
     bool library = false;
     const int32_t language = ListingLanguage(file, library);
     file.Release();
-    std::wstring listing = ListingBody(source, ColorizeListings(), library, language);
-    source.clear();
-    source.shrink_to_fit();
-    listing.insert(0, L"<table border=\"0\"><tr><td nowrap class='clsSource'> ");
-    listing += L"</td></tr></table>";
 
     Fill(topic, L"##TemplateDesc", L"");
     Fill(topic, L"##TemplateHeader", page.page_header);
     Fill(topic, L"##TemplateCopy", page.copyright);
-    // The listing goes in last, so that no placeholder text inside the source is replaced.
-    Fill(topic, L"##TemplateLinks", listing);
-    listing.clear();
-    listing.shrink_to_fit();
+    // The listing goes in last, so that no placeholder text inside the source is replaced;
+    // it is made straight into the topic's bytes, block by block.
+    std::string bytes;
+    bool listed = false;
+    size_t listing_start = 0;
+    size_t listing_size = 0;
+    size_t copied = 0;
+    constexpr std::wstring_view kListingPlace = L"##TemplateLinks";
+    for (size_t at = InStr(topic, kListingPlace, 1, Case::kInsensitive); at != 0;
+         at = InStr(topic, kListingPlace, copied + 1, Case::kInsensitive)) {
+      TopicSink::AppendUtf8(bytes, std::wstring_view(topic).substr(copied, at - 1 - copied));
+      copied = at - 1 + kListingPlace.size();
+      if (listed) {
+        // A second place for the listing takes a copy of the first.
+        const std::string listing = bytes.substr(listing_start, listing_size);
+        bytes += listing;
+        continue;
+      }
+      listed = true;
+      listing_start = bytes.size();
+      bytes += "<table border=\"0\"><tr><td nowrap class='clsSource'> ";
+      StreamListingBody(source, ColorizeListings(), library, language,
+                        [&bytes](std::wstring_view piece) { TopicSink::AppendUtf8(bytes, piece); });
+      bytes += "</td></tr></table>";
+      listing_size = bytes.size() - listing_start;
+      std::wstring().swap(source);
+    }
+    TopicSink::AppendUtf8(bytes, std::wstring_view(topic).substr(copied));
 
-    WriteTopic(page, std::wstring(link_name) + L"_src", topic);
+    WriteTopic(page, std::wstring(link_name) + L"_src", bytes);
     if (!StartsWith(link_name, L"!")) {
-      WriteTopic(page, L"!" + std::wstring(link_name) + L"_src", topic);
+      WriteTopic(page, L"!" + std::wstring(link_name) + L"_src", bytes);
     }
   });
 }

@@ -49,6 +49,10 @@ int32_t ListingLanguage(const File& file, bool& library);
 // names JScript as its language are coloured as JScript), then escaped for HTML ("&", two blanks,
 // ">", "<", CR dropped, LF "<br>", TAB "&#09;") with the markup markers made real markup.
 std::wstring ListingBody(std::wstring_view text, bool colorize, bool library, int32_t language);
+// The same body handed to `piece` in pieces, in order (one a block when coloured): the
+// coloured text, several times the source's size, is never held whole.
+void StreamListingBody(std::wstring_view text, bool colorize, bool library, int32_t language,
+                       const std::function<void(std::wstring_view)>& piece);
 
 // The escaping of listing text: "&" -> "&amp;", two blanks -> " &nbsp;", ">" -> "&gt;",
 // "<" -> "&lt;", CR removed, LF -> "<br>", TAB -> "&#09;"; then MarkupOpenMark -> "<",

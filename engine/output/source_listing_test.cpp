@@ -10,9 +10,12 @@
 #include "engine/analysis/file.h"
 #include "engine/analysis/files.h"
 #include "engine/analysis/marks.h"
+#include "engine/analysis/masking.h"
 #include "engine/analysis/procs.h"
 #include "engine/analysis/source_file_text.h"
+#include "engine/analysis/text_blocks.h"
 #include "engine/common/engine_values.h"
+#include "engine/output/color_coder.h"
 #include "platform/error/error.h"
 #include "platform/regexp/regexp.h"
 #include "platform/text/text.h"
@@ -106,6 +109,28 @@ TEST(SourceListingTest, BookmarksAndLinksSurviveColouring) {
       ++links;
     }
     EXPECT_EQ(links, 2u) << colorize;
+  }
+}
+
+// The coloured listing is escaped block by block: it is the same as escaping the joined
+// coloured text, blanks at the blocks' edges included.
+TEST(SourceListingTest, AColouredListingMadeBlockByBlockEqualsOneMadeWhole) {
+  const std::wstring pages[] = {
+      L"<p>a </p> <% x = 1 %>  b",
+      L"<%  y  %>  <script> var z;  </script>  <b>  c</b> ",
+      L"<%@ Language=VBScript %>\r\n<% ' note  \r\nResponse.Write \"<b>  x</b>\" %>\r\n  <i>d</i>",
+      L"text \t <!-- c  --> <%= n %> ",
+  };
+  for (const std::wstring& page : pages) {
+    TextBlocks blocks;
+    blocks.SectionByType(page, false, 0, false);
+    ColorCoder::ColorCode(blocks);
+    const std::wstring whole = EscapeListingText(UnmaskScriptEscapes(blocks.JoinFromTokens()));
+    EXPECT_EQ(ListingBody(page, true, false, 0), whole) << page;
+    std::vector<std::wstring> pieces;
+    StreamListingBody(page, true, false, 0,
+                      [&pieces](std::wstring_view piece) { pieces.emplace_back(piece); });
+    EXPECT_GT(pieces.size(), 1u) << page;
   }
 }
 

@@ -73,4 +73,9 @@ void TopicSink::Record(const std::wstring& path) {
   if (record_temp_file_ && recorded_.insert(path).second) record_temp_file_(path);
 }
 
+void TopicSink::AppendUtf8(std::string& bytes, std::wstring_view text) {
+  std::wstring storage;
+  bytes += EncodeUtf8(WithoutMarks(text, storage));
+}
+
 }  // namespace quillet

@@ -41,9 +41,12 @@ class TopicSink {
   // writing anything, for a path outside the output folder (as CheckInside), and "Unable to
   // write the file [path]: reason." when the file cannot be written.
   void Write(const std::wstring& path, std::wstring_view text, Encoding encoding = Encoding::kUtf8);
-  // Writes `bytes` unchanged (a picture) as Write writes a text, with the same checks,
-  // recording and errors.
+  // Writes `bytes` unchanged (a picture, or a topic made with AppendUtf8) as Write writes a
+  // text, with the same checks, recording and errors.
   void WriteBytes(const std::wstring& path, std::string_view bytes);
+  // Appends `text` to `bytes` as Write writes it in UTF-8 (markers as the text they stand
+  // for): a large topic can be made piece by piece without holding its engine text whole.
+  static void AppendUtf8(std::string& bytes, std::wstring_view text);
 
   // Copies the file `source` to `path` (replacing a file there) and records it; false, with
   // nothing recorded, when the copy fails. Raises, before copying, for a path outside the
