@@ -304,6 +304,7 @@ QWidget* Wizard::BuildOutputTab() {
   grid->addWidget(Check("chkCleanup", QStringLiteral("Cleanup temporary files"), tab), 2, 1);
   grid->addWidget(Check("chkAnyUser", QStringLiteral("Allow any user to modify output"), tab), 3,
                   1);
+  grid->addWidget(Check("chkSiteGraphs", QStringLiteral("Draw site flow pictures"), tab), 4, 0);
   layout->addLayout(grid);
   auto* database = new QGroupBox(QStringLiteral("Database documentation"), tab);
   auto* db = new QGridLayout(database);

@@ -96,6 +96,7 @@ void SetOptions(IHTMLGenerator& g, const ProjectSettings& s, const QString& outp
   RaiseOnFailure(g.SetParseClientScript(b(s.ClientScript)));
   RaiseOnFailure(g.SetOutputMethods(b(s.OutputMethods)));
   RaiseOnFailure(g.SetOutputObjects(b(s.OutputObjects)));
+  RaiseOnFailure(g.SetSiteGraphs(b(s.SiteGraphs)));
   RaiseOnFailure(g.SetClassicOutput(b(!s.Modern)));
   RaiseOnFailure(g.SetColorize(b(s.Colorize)));
   RaiseOnFailure(g.SetRecurseIncludes(b(s.RecurseIncludes)));

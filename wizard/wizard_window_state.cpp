@@ -68,6 +68,7 @@ constexpr BoxSetting kBoxSettings[] = {
     {"chkCleanup", &ProjectSettings::Cleanup},
     {"chkAnyUser", &ProjectSettings::AnyUser},
     {"chkEnableDatabaseLinkage", &ProjectSettings::EnableDatabase},
+    {"chkSiteGraphs", &ProjectSettings::SiteGraphs},
 };
 
 QString Q(const std::wstring& text) {

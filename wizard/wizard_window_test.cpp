@@ -177,6 +177,7 @@ class WizardWindowTest : public QObject {
         {"chkLaunch", "Launch compiled help"},
         {"chkCleanup", "Cleanup temporary files"},
         {"chkAnyUser", "Allow any user to modify output"},
+        {"chkSiteGraphs", "Draw site flow pictures"},
         {"chkEnableDatabaseLinkage", "Enable Schemly/Ledgerist linkage"},
         {"lblDatabaseFile", "Project file location:"},
         {"btnBack", "<< Back"},

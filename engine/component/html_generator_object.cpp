@@ -322,4 +322,8 @@ HResult HTMLGeneratorObject::SetSilentMode(AutomationBool value) {
   return SetOption(&GeneratorOptions::SilentMode, value);
 }
 
+HResult HTMLGeneratorObject::SetSiteGraphs(AutomationBool value) {
+  return SetOption(&GeneratorOptions::SiteGraphs, value);
+}
+
 }  // namespace quillet

@@ -78,6 +78,7 @@ class HTMLGeneratorObject final : public ComObject<IHTMLGenerator, IEventSource>
   HResult RemoveIncludesFromFiles() override;
   HResult CleanupFiles() override;
   HResult SetSilentMode(AutomationBool value) override;
+  HResult SetSiteGraphs(AutomationBool value) override;
 
   HResult Advise(const Guid& events_iid, IUnknown* sink, uint32_t* cookie) override;
   HResult Unadvise(uint32_t cookie) override;

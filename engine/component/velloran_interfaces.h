@@ -255,6 +255,8 @@ class IHTMLGenerator : public IUnknown {
   virtual HResult RemoveIncludesFromFiles() = 0;
   virtual HResult CleanupFiles() = 0;
   virtual HResult SetSilentMode(AutomationBool value) = 0;
+  // Site flow pictures (on by default).
+  virtual HResult SetSiteGraphs(AutomationBool value) = 0;
 
  protected:
   ~IHTMLGenerator() = default;

@@ -43,6 +43,8 @@ struct GeneratorOptions {
   std::wstring SourcePath;
   std::wstring DestinationPath;
   bool SilentMode = false;
+  // Site flow pictures on the page topics and in the contents.
+  bool SiteGraphs = true;
 
   // Internal settings, changed only by the XML project configuration.
   bool BuildCHM = true;

@@ -56,6 +56,7 @@ constexpr BooleanSetting kBooleanSettings[] = {
     {L"@ClassicCHM", &GeneratorOptions::ClassicOutput, Via::kStored},
     {L"@BuildCHM", &GeneratorOptions::BuildCHM, Via::kStored},
     {L"@GenDefault", &GeneratorOptions::GenDefault, Via::kStored},
+    {L"@SiteGraphs", &GeneratorOptions::SiteGraphs, Via::kStored},
 };
 
 // The text settings that are plain values, in their order; the paths and the output file

@@ -211,7 +211,8 @@ TEST_F(XMLConfigTest, EveryBooleanSettingReachesItsOption) {
   std::string all;
   for (const Case& c : cases)
     all += c.attribute + "=\"yes\" ";
-  site_.Write("Quillet.xml", Config(all + "Colorize=\"yes\" BuildCHM=\"no\" GenDefault=\"\""));
+  site_.Write("Quillet.xml",
+              Config(all + "Colorize=\"yes\" BuildCHM=\"no\" GenDefault=\"\" SiteGraphs=\"no\""));
   HTMLGenerator g(&events_);
   g.SetSourcePath(site_.Path());
   g.ProcessXMLIni(L"Quillet.xml");
@@ -220,6 +221,7 @@ TEST_F(XMLConfigTest, EveryBooleanSettingReachesItsOption) {
   EXPECT_TRUE(ColorizeListings());
   EXPECT_FALSE(g.options().BuildCHM);
   EXPECT_FALSE(g.options().GenDefault);
+  EXPECT_FALSE(g.options().SiteGraphs);
 }
 
 TEST_F(XMLConfigTest, TextSettingsApplyWhenNotEmpty) {

@@ -224,6 +224,7 @@ void Parser::RunProject(BatchProject& project) {
   g.SetProjectFileName(batch.OutputFileName);
   o.ForceOverride = s.Override;
   o.IncludeSource = s.Source;
+  o.SiteGraphs = s.SiteGraphs;
   o.LaunchHelp = display_help_file_;
   g.SetColorize(s.Colorize);
   o.ParseAnchor = s.Anchor;

@@ -48,7 +48,7 @@ void ReadBatchKeys(std::span<const ProjectSettingKey> keys, const Attributes& ap
         if (key.Flag == &ProjectSettings::AnyUser) {
           settings.AnyUser = acl && ParseBoolean(value).value_or(true);
         } else {
-          settings.*key.Flag = ParseBoolean(value).value_or(false);
+          settings.*key.Flag = ParseBoolean(value).value_or(!present && key.DefaultOn);
         }
         break;
     }

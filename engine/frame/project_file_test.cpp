@@ -112,6 +112,13 @@ TEST_F(ProjectFileTest, ModernAbsentMeansClassic) {
   EXPECT_TRUE(Load({{L"Modern", L"1"}}).Settings.Settings.Modern);
 }
 
+TEST_F(ProjectFileTest, SiteGraphsAbsentMeansOn) {
+  EXPECT_TRUE(Load({}).Settings.Settings.SiteGraphs);
+  EXPECT_TRUE(Load({{L"SiteGraphs", L"1"}}).Settings.Settings.SiteGraphs);
+  EXPECT_FALSE(Load({{L"SiteGraphs", L"0"}}).Settings.Settings.SiteGraphs);
+  EXPECT_FALSE(Load({{L"SiteGraphs", L""}}).Settings.Settings.SiteGraphs);
+}
+
 TEST_F(ProjectFileTest, NamesFoldersAndFiles) {
   const std::wstring folder = dir_.Path();
   const BatchProject project =

@@ -61,6 +61,7 @@ constexpr ProjectSettingKey kWizardKeys[] = {
     Flag(L"Colorize", &S::Colorize, L"Colorize"),
     {L"AllFiles", SettingKind::kTrueFalse, &S::AllFiles, nullptr, L"(wizard file selection)"},
     Flag(L"Recurse", &S::Recurse, L"(wizard file selection)"),
+    {L"SiteGraphs", SettingKind::kFlag, &S::SiteGraphs, nullptr, L"SiteGraphs", true},
 };
 
 constexpr ProjectSettingKey kBatchOnlyKeys[] = {

@@ -54,6 +54,7 @@ struct ProjectSettings {
   bool Colorize = false;        // Colorize
   bool AllFiles = false;        // wizard file selection: all matching files
   bool Recurse = false;         // wizard file selection looks into subfolders
+  bool SiteGraphs = true;       // SiteGraphs; on when the file does not say
 
   // Keys only the batch reader knows.
   bool ExternalList = false;      // take the files from an external list
@@ -76,6 +77,7 @@ struct ProjectSettingKey {
   bool ProjectSettings::*Flag;          // for kFlag and kTrueFalse
   std::wstring ProjectSettings::*Text;  // for kFolder and kText
   const wchar_t* Option;                // the engine option it sets, or what it is for
+  bool DefaultOn = false;               // a flag missing from the file reads as on
 };
 
 // Every key the wizard writes, in its order.

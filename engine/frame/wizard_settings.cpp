@@ -62,6 +62,8 @@ void ReadWizardSettings(const SettingLookup& lookup, const WizardReadOptions& op
       }
     } else if (number) {
       flag = *number != 0;
+    } else if (!value && key.DefaultOn) {
+      flag = true;
     } else if ((key.Flag == &ProjectSettings::Modern || key.Flag == &ProjectSettings::Colorize) &&
                Trim(value.value_or(L"")).empty()) {
       flag = false;

@@ -73,6 +73,7 @@ TEST(WizardSettingsTest, WritesEveryKeyInTableOrder) {
       L"0\u00B5Colorize\u00B4"
       L"0\u00B5AllFiles\u00B4True\u00B5"
       L"Recurse\u00B4"
+      L"1\u00B5SiteGraphs\u00B4"
       L"1\u00B5";
   EXPECT_EQ(WizardSettingsCollection(settings).AttributeString(), expected);
 }
@@ -234,6 +235,18 @@ TEST(WizardSettingsTest, ReadingRules) {
     EXPECT_EQ(s.AnyUser, row.any_user) << row.name;
     EXPECT_EQ(s.Recurse, row.recurse) << row.name;
     EXPECT_EQ(s.AllFiles, row.all_files) << row.name;
+  }
+}
+
+TEST(WizardSettingsTest, SiteGraphsMissingIsOnElseAsWritten) {
+  ProjectSettings unchecked;
+  unchecked.SiteGraphs = false;
+  const struct {
+    Values values;
+    bool expected;
+  } rows[] = {{{}, true}, {{{L"SiteGraphs", L"0"}}, false}, {{{L"SiteGraphs", L"1"}}, true}};
+  for (const auto& row : rows) {
+    EXPECT_EQ(ReadFrom(row.values, unchecked, {}).SiteGraphs, row.expected);
   }
 }
 
