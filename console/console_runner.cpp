@@ -3,11 +3,13 @@
 #include <chrono>
 #include <cstdint>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string_view>
 
 #include "console/console_options.h"
+#include "console/first_run.h"
 #include "console/message_thread.h"
 #include "console/progress_line.h"
 #include "console/run_summary.h"
@@ -106,7 +108,18 @@ int RunConsole(const std::vector<std::string>& arguments, std::FILE* out, std::F
   long line = 0;
   try {
     ObjectRef<IParser> parser;
-    if (Failed(CreateObject(kParserProgId, IParser::kIid, parser.Out())) || !parser) {
+    auto create = [&] {
+      return Succeeded(CreateObject(kParserProgId, IParser::kIid, parser.Out())) && parser;
+    };
+    bool created = create();
+    if (!created) {
+      // The first run of an installed console registers the engine installed with it.
+      std::error_code ec;
+      const std::filesystem::path engine =
+          InstalledEngine(std::filesystem::read_symlink("/proc/self/exe", ec));
+      if (!engine.empty() && RegisterForUser(engine)) created = create();
+    }
+    if (!created) {
       Print(out,
             "\n\rQuillet processing engine was not registered.  \n\rThis indicates an error "
             "during installation.  \n\rPlease re-install Quillet and any plug-ins.\n\r");

@@ -128,4 +128,12 @@
     });
   }
   query.addEventListener("input", search);
+
+  // index.html?q=words opens the search with those words.
+  var asked = /[?&]q=([^&]*)/.exec(location.search);
+  if (asked) {
+    query.value = decodeURIComponent(asked[1].replace(/\+/g, " "));
+    show("search");
+    search();
+  }
 })();

@@ -4,6 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
+export QUILLET_SETUP_TESTS=1
 
 scripts/setup.sh build
 (cd build && ctest --output-on-failure -j "$jobs")

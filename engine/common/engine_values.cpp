@@ -1,5 +1,7 @@
 #include "engine/common/engine_values.h"
 
+#include <filesystem>
+
 #include "platform/module/module_file.h"
 #include "platform/text/text.h"
 
@@ -19,13 +21,31 @@ EngineValues& Values() {
   return values;
 }
 
+// A data file every installation holds.
+constexpr const char* kDataMarkFile = "template.nhtml";
+
 std::wstring WithTrailingSeparator(std::wstring folder) {
   if (folder.empty() || folder.back() != L'/') folder += L'/';
   return folder;
 }
 
-std::wstring ModuleFolder() {
-  return FromUtf8(ModuleFile().parent_path().string());
+// The engine's data folder: its own folder (a build tree keeps the data beside the library),
+// or, when that has none, the share/quillet/ folder of the prefix the module is installed in:
+// PREFIX/lib/quillet/libVelloran.so and a program in PREFIX/bin/ both read
+// PREFIX/share/quillet/.
+std::wstring DataFolder() {
+  const std::filesystem::path module = ModuleFile().parent_path();
+  std::error_code ec;
+  if (!std::filesystem::exists(module / kDataMarkFile, ec)) {
+    for (const std::filesystem::path& prefix :
+         {module.parent_path().parent_path(), module.parent_path()}) {
+      const std::filesystem::path installed = prefix / "share" / "quillet";
+      if (std::filesystem::exists(installed / kDataMarkFile, ec)) {
+        return FromUtf8(installed.string());
+      }
+    }
+  }
+  return FromUtf8(module.string());
 }
 
 }  // namespace
@@ -33,7 +53,7 @@ std::wstring ModuleFolder() {
 const std::wstring& InstallFolder() {
   EngineValues& v = Values();
   if (!v.install_folder_known) {
-    v.install_folder = WithTrailingSeparator(ModuleFolder());
+    v.install_folder = WithTrailingSeparator(DataFolder());
     v.install_folder_known = true;
   }
   return v.install_folder;

@@ -8,8 +8,9 @@
 
 namespace quillet {
 
-// The folder of the engine module (the library or program this code is linked into), with a
-// trailing separator.
+// The folder of the engine's data files, with a trailing separator: the folder of the engine
+// module (the library or program this code is linked into), or, when the data is not there,
+// the share/quillet/ folder of the prefix the module is installed in.
 const std::wstring& InstallFolder();
 // Tests and hosts that keep the data elsewhere may point the engine at another folder; an
 // empty folder goes back to the module's.

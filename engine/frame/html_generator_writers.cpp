@@ -87,6 +87,9 @@ void HTMLGenerator::WriteIncludes() {
 }
 void HTMLGenerator::WriteAppliesTo() {
   Writer().WriteAppliesTo();
+  // The last writer of a run: every topic exists now, so the browsable site that shows them
+  // is written here, whether or not the help is compiled after it.
+  Writer().WriteBrowsableSite();
 }
 void HTMLGenerator::WriteDefault() {
   Writer().WriteDefault();

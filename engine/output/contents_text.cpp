@@ -27,6 +27,16 @@ void ContentsText::Append(const ContentsText& other) {
   events_.insert(events_.end(), other.events_.begin(), other.events_.end());
 }
 
+std::wstring DumpContents(const std::vector<ContentsEntry>& entries) {
+  std::wstring text;
+  for (const ContentsEntry& entry : entries) {
+    if (!text.empty()) text += L' ';
+    text += entry.Name;
+    if (!entry.Children.empty()) text += L'(' + DumpContents(entry.Children) + L')';
+  }
+  return text;
+}
+
 std::vector<ContentsEntry> ContentsText::Tree() const {
   std::vector<ContentsEntry> root;
   // The open levels, innermost last. Only the innermost level grows, so the pointers to the

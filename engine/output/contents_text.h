@@ -19,6 +19,10 @@ struct ContentsEntry {
   std::vector<ContentsEntry> Children;
 };
 
+// A compact form of a tree for tests and logs: "name" for a leaf, "name(child child)" for an
+// entry with children, entries separated by spaces.
+std::wstring DumpContents(const std::vector<ContentsEntry>& entries);
+
 class ContentsText {
  public:
   const std::wstring& Text() const { return text_; }

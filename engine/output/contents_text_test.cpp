@@ -7,17 +7,6 @@
 namespace quillet {
 namespace {
 
-// "name" for a leaf, "name(child child)" for a folder.
-std::wstring Dump(const std::vector<ContentsEntry>& entries) {
-  std::wstring text;
-  for (const ContentsEntry& entry : entries) {
-    if (!text.empty()) text += L' ';
-    text += entry.Name;
-    if (!entry.Children.empty()) text += L'(' + Dump(entry.Children) + L')';
-  }
-  return text;
-}
-
 // Builds contents from a compact script: a word is an entry, "[" opens a level, "]" closes
 // one.
 ContentsText Script(const std::wstring& script) {
@@ -61,7 +50,7 @@ TEST(ContentsTextTest, TreeIsReadAsAViewerReadsTheSitemap) {
       {L"a [ b [ c", L"a(b(c))"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(Dump(Script(c.script).Tree()), c.tree) << c.script;
+    EXPECT_EQ(DumpContents(Script(c.script).Tree()), c.tree) << c.script;
   }
 }
 

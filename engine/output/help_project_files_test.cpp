@@ -172,17 +172,6 @@ TEST(HelpProjectFilesTest, StandardOrderPlacesTheStandardContents) {
   EXPECT_EQ(HHCText(options, pages, page_data, custom, custom_data), standard + guide);
 }
 
-// "name" for a leaf, "name(child child)" for a folder.
-std::wstring Dump(const std::vector<ContentsEntry>& entries) {
-  std::wstring text;
-  for (const ContentsEntry& entry : entries) {
-    if (!text.empty()) text += L' ';
-    text += entry.Name;
-    if (!entry.Children.empty()) text += L'(' + Dump(entry.Children) + L')';
-  }
-  return text;
-}
-
 TEST(HelpProjectFilesTest, ContentsTreeIsTheTreeOfTheText) {
   HelpProjectOptions options;
   options.ContentsTemplate = L"##TemplateAppliesTo";
@@ -203,7 +192,8 @@ TEST(HelpProjectFilesTest, ContentsTreeIsTheTreeOfTheText) {
   const ContentsText contents = HHCContents(options, pages, page_data, custom, custom_data);
   EXPECT_EQ(contents.Text(), HHCText(options, pages, page_data, custom, custom_data));
   const std::vector<ContentsEntry> tree = contents.Tree();
-  EXPECT_EQ(Dump(tree), L"Guide(Pages(All(admin(u.asp) a.asp)) Database documentation intro)");
+  EXPECT_EQ(DumpContents(tree),
+            L"Guide(Pages(All(admin(u.asp) a.asp)) Database documentation intro)");
   EXPECT_EQ(tree[0].Local, L"Guide_at.html");
   EXPECT_EQ(tree[0].Children[0].Children[0].Children[0].Children[0].Local, L"u.asp.html");
 }

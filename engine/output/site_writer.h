@@ -115,6 +115,11 @@ class SiteWriter {
   void WriteIndex();
   // The project file.
   void WriteProject();
+  // The browsable site (browsable_site.h): index.html with the tree of the contents file and
+  // the entries of the index file, its search entries, style and script. Written last, when
+  // every topic exists. Without the installed style and script the site is not written and
+  // the log says why. Raises after logging "HTMLGenerator::WriteSite::".
+  void WriteBrowsableSite();
 
  private:
   // Writes `text` as UTF-8 to `path` inside the output folder (a missing folder is made) and
