@@ -29,9 +29,13 @@ HelpProjectOptions SiteWriter::HelpProjectSettings() const {
   // before the overview topic, the support files and the custom summary topics, so those
   // are listed by the names they will get; a support file is listed only when there is one
   // to copy, because the compiler gives up on a listed file that is missing.
+  // The site flow pictures are listed with them.
   const KeyedCollection<std::wstring>& written = *view_.TempFiles;
   for (const auto& entry : written) {
-    if (EndsWith(*entry.item, L".html", Case::kInsensitive)) settings.Files.push_back(*entry.item);
+    if (EndsWith(*entry.item, L".html", Case::kInsensitive) ||
+        EndsWith(*entry.item, L".png", Case::kInsensitive)) {
+      settings.Files.push_back(*entry.item);
+    }
   }
   const std::wstring& out = options_.DestinationPath;
   auto add = [&](const std::wstring& name) {

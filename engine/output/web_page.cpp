@@ -11,6 +11,7 @@
 #include "engine/model/client_navigation.h"
 #include "engine/model/link_details.h"
 #include "engine/output/file_fragments.h"
+#include "engine/output/flow_picture.h"
 #include "engine/output/page_menu.h"
 #include "engine/output/toc_data_group.h"
 #include "engine/output/toc_datum.h"
@@ -261,6 +262,14 @@ void WebPage::WriteHTML(const PageWriterContext& context) {
       items->SetGuessHyperLinks(guess_hyper_links_);
     }
     const std::shared_ptr<const Attributes>& known = context.KnownPages;
+    YieldToHost();
+    std::wstring flow_html;
+    if (context.Flow != nullptr) {
+      flow_html =
+          FlowPictureHTML(PageFlowPicture(*context.Flow, name_), PictureFileName(name_ + L"_flow"),
+                          L"Pages leading to and from " + names.slash_name, sink);
+    }
+    Fill(text, L"##TemplateSiteFlow", flow_html);
     Fill(text, L"##TemplateAnchors", parser.Anchors().HTMLString(names.folder, known));
     Fill(text, L"##TemplateImageMaps", parser.ImageMaps().ImageMapsHTMLString(names.folder, known));
     const std::wstring forms = parser.Forms().HTMLString(names.folder, known);

@@ -65,6 +65,7 @@ const GoldenCase kCases[] = {
     {"includes", "tests/fixtures/includes", "includes", "includes/site", nullptr, true, true,
      "##VDD /shared^^@WORK@/includes/shared\r\n"},
     {"library", "tests/fixtures/library", "library", "library", nullptr},
+    {"flow", "tests/fixtures/flow", "flow", "flow", nullptr},
 };
 
 void PrintTo(const GoldenCase& c, std::ostream* out) {
