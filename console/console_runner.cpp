@@ -1,12 +1,15 @@
 #include "console/console_runner.h"
 
+#include <chrono>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string_view>
 
 #include "console/console_options.h"
 #include "console/message_thread.h"
+#include "console/progress_line.h"
 #include "engine/component/velloran_interfaces.h"
 #include "platform/component/activation.h"
 #include "platform/component/error_record.h"
@@ -44,9 +47,37 @@ void EchoFile(std::FILE* file, std::FILE* out) {
   }
 }
 
+// Relays the parser's progress events to the progress line.
+class ProgressSink final : public ComObject<IRunProgressEvents> {
+ public:
+  explicit ProgressSink(ProgressLine* line) : line_(line) {}
+  HResult StepStarted(int32_t step) override {
+    line_->StepStarted(static_cast<RunStep>(step));
+    return kOk;
+  }
+  HResult FileStarted(int32_t step, int32_t index, int32_t count,
+                      const std::wstring& file) override {
+    line_->FileStarted(static_cast<RunStep>(step), static_cast<size_t>(index),
+                       static_cast<size_t>(count), file);
+    return kOk;
+  }
+  HResult FileDone(int32_t step, int32_t done, int32_t count) override {
+    line_->FileDone(static_cast<RunStep>(step), static_cast<size_t>(done),
+                    static_cast<size_t>(count));
+    return kOk;
+  }
+
+ private:
+  ProgressLine* line_;
+};
+
+double WallClockSeconds() {
+  return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
 }  // namespace
 
-int RunConsole(const std::vector<std::string>& arguments, std::FILE* out) {
+int RunConsole(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* progress) {
   const ConsoleOptions options = ParseArguments(arguments);
   if (options.show_usage) {
     PrintUsage(out);
@@ -58,6 +89,16 @@ int RunConsole(const std::vector<std::string>& arguments, std::FILE* out) {
   MessageThread message_thread;
   message_thread.Start();
   // The component runtime needs no per-thread start-up: objects live on the caller's thread.
+
+  // The log echo of /P goes where scripts read the output: no progress line then.
+  std::unique_ptr<ProgressLine> progress_line;
+  if (progress != nullptr && !options.pipe_log) {
+    progress_line = std::make_unique<ProgressLine>(progress, ProgressLine::TerminalWidth(progress),
+                                                   WallClockSeconds);
+  }
+  auto clear_progress = [&] {
+    if (progress_line) progress_line->Clear();
+  };
 
   int exit_code = kExitSuccess;
   bool log_set = false;
@@ -93,8 +134,21 @@ int RunConsole(const std::vector<std::string>& arguments, std::FILE* out) {
       }
 
       line = kLineRunningProject;
+      ObjectRef<IEventSource> source;
+      uint32_t progress_cookie = 0;
+      ObjectRef<ProgressSink> progress_sink;
+      if (progress_line) {
+        source = parser.As<IEventSource>();
+        progress_sink = ObjectRef<ProgressSink>(new ProgressSink(progress_line.get()));
+        if (source) {
+          source->Advise(IRunProgressEvents::kIid,
+                         static_cast<IRunProgressEvents*>(progress_sink.get()), &progress_cookie);
+        }
+      }
       AutomationBool result = kAutomationFalse;
       const HResult hr = parser->ProcessProject(&result);
+      if (progress_cookie != 0) source->Unadvise(progress_cookie);
+      clear_progress();
       if (Failed(hr)) {
         exit_code = kExitProjectFailed;
         line = kLineReadingError;
@@ -113,9 +167,11 @@ int RunConsole(const std::vector<std::string>& arguments, std::FILE* out) {
     }
   } catch (const EngineError& error) {
     // A failure the component layer reported while the runner talked to the engine.
+    clear_progress();
     Print(out, "\n\rInternal Error: " + ToUtf8(error.Description()) + "\n\r");
     exit_code = kExitInternalError;
   } catch (...) {
+    clear_progress();
     Print(out, "\n\rAn internal exception occured while processing line " + std::to_string(line));
     exit_code = kExitInternalError;
   }

@@ -15,7 +15,10 @@ constexpr int kExitProjectFailed = 2;  // ProcessProject failed; the error was p
 constexpr int kExitNotRegistered = 3;  // the engine could not be created
 
 // Runs the console program with `arguments` (without the program name), printing to `out`.
-// The engine is created by its ProgID through the component registry.
-int RunConsole(const std::vector<std::string>& arguments, std::FILE* out);
+// The engine is created by its ProgID through the component registry. With `progress` (a
+// terminal) and without /P, the run's progress is shown there on one line, which is erased
+// before anything else is printed.
+int RunConsole(const std::vector<std::string>& arguments, std::FILE* out,
+               std::FILE* progress = nullptr);
 
 }  // namespace quillet::console

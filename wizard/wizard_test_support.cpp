@@ -85,12 +85,14 @@ void PrivateRegistry::RegisterCompiler(bool real) {
   if (real) {
     folder = FolderOnPath("chmcmd");
   } else {
-    // A stand-in compiler that writes a small but whole help file where the project says.
+    // A stand-in compiler that writes a small but whole help file where the project (its last
+    // argument) says.
     folder =
         tools_
             .Write("compiler/chmcmd",
                    "#!/bin/sh\n"
-                   "out=$(sed -n 's/^Compiled file=//p' \"$1\" | tr -d '\\r')\n" +
+                   "for project; do :; done\n"
+                   "out=$(sed -n 's/^Compiled file=//p' \"$project\" | tr -d '\\r')\n" +
                        quillet::testing::WriteMinimalCompiledHelpFileCommand("\"$out\"") + "\n")
             .parent_path();
     fs::permissions(folder / "chmcmd", fs::perms::owner_all);

@@ -208,6 +208,7 @@ void Wizard::StartRun() {
       hooks.aborted = [this] { return abort_; };
       hooks.before_step = [&](RunStep step) {
         ProcessingView& v = *processing_;
+        const StepDisplay display = DisplayOfStep(step);
         switch (step) {
           case RunStep::kProjectFiles:
             v.ShowFileFrame(true);
@@ -215,12 +216,7 @@ void Wizard::StartRun() {
             v.ShowPhaseFrame(true);
             break;
           case RunStep::kIncludes:
-            v.SetPhaseRange(10, 20);
-            v.SetOverall(10);
-            header("Determining includes ...");
-            v.SetPhaseBase(0);
-            v.SetPerFileShare(PerFileShare(static_cast<int64_t>(target.ProjectFileKeys().size())));
-            v.SetFilesPhase(false);
+            v.SetPhaseRange(kIncludesPhase.start, kIncludesPhase.end);
             break;
           case RunStep::kFiles: {
             // A later save stores the list without the pages documented as includes.
@@ -229,10 +225,7 @@ void Wizard::StartRun() {
               file_list_.Add(key, ProjectRun::FileNameOfKey(key));
             v.SetFilesPhase(true);
             v.SetPhase(0);
-            v.SetPhaseRange(20, 80);
-            v.SetOverall(20);
-            header("Processing Files ...");
-            v.SetPhaseBase(0);
+            v.SetPhaseRange(kFilesPhase.start, kFilesPhase.end);
             break;
           }
           case RunStep::kOutput:
@@ -244,38 +237,24 @@ void Wizard::StartRun() {
             v.ShowFileFrame(false);
             v.SetFilesPhase(false);
             break;
-          case RunStep::kWriteOutput:
-            header("Writing web pages ... ");
+          default:
             break;
-          case RunStep::kWriteIncludes:
-            header("Writing includes ...");
+        }
+        if (display.overall) v.SetOverall(*display.overall);
+        if (*display.header != '\0') header(display.header);
+        switch (step) {
+          case RunStep::kIncludes:
+            v.SetPhaseBase(0);
+            v.SetPerFileShare(PerFileShare(static_cast<int64_t>(target.ProjectFileKeys().size())));
+            v.SetFilesPhase(false);
             break;
-          case RunStep::kWriteHHC:
-            v.SetOverall(80);
-            header("Building Table of Contents ...");
-            break;
-          case RunStep::kWriteHHK:
-            v.SetOverall(82);
-            header("Building Index File ...");
-            break;
-          case RunStep::kWriteHHP:
-            v.SetOverall(84);
-            break;
-          case RunStep::kWriteDefault:
-            v.SetOverall(88);
+          case RunStep::kFiles:
+            v.SetPhaseBase(0);
             break;
           case RunStep::kCompileOutput:
-            v.SetOverall(90);
-            header("Compiling Help ...");
             WriteLog(L"Performing HTML Help Workshop operations.");
             break;
-          case RunStep::kCleanupFiles:
-            v.SetOverall(96);
-            header("Removing temporary files ... ");
-            break;
           case RunStep::kDisplayOutput:
-            v.SetOverall(100);
-            header("Processing has completed.");
             QApplication::restoreOverrideCursor();
             WriteLog(L"Processing completed.");
             break;

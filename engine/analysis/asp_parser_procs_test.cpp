@@ -126,6 +126,21 @@ TEST_F(ProcPassesTest, LocatesDeclarations) {
   }
 }
 
+TEST_F(ProcPassesTest, AMinifiedLibraryGivesShortDeclarations) {
+  // One line of a packed client library: every function assigned to a property of one object.
+  std::wstring line = L"var Lib={};";
+  const std::vector<std::wstring> names = {L"Lib.show", L"Lib.hide", L"Lib.toggle"};
+  for (const std::wstring& name : names)
+    line += name + L"=function(el,ms){" + std::wstring(3000, L'x') + L"=el.style;return ms};";
+  line += L"if(window.Lib){Lib.ready=function(){return 1}}";
+  parser_.LocateProcs(line, L"Client", procs_);
+  EXPECT_EQ(Dump(procs_),
+            L"Lib.show|Function|Client |0||el:ByRef:;ms:ByRef:;\n"
+            L"Lib.hide|Function|Client |0||el:ByRef:;ms:ByRef:;\n"
+            L"Lib.toggle|Function|Client |0||el:ByRef:;ms:ByRef:;\n"
+            L"Lib.ready|Function|Client |0||\n");
+}
+
 TEST_F(ProcPassesTest, LocatedSourceTextRunsToTheNextDeclaration) {
   const std::wstring text =
       L"<p>Text</p><% Sub Draw(a())\r\n  ' * @return nothing\r\nEnd Sub\r\n"

@@ -218,16 +218,10 @@ void File::ClearContents() {
 }
 
 void File::Release(Files* own_files) {
-  raw_text_.clear();
-  raw_text_.shrink_to_fit();
-  expanded_text_.clear();
-  expanded_text_.shrink_to_fit();
-  working_text_.clear();
-  working_text_.shrink_to_fit();
-  processed_text_.clear();
-  processed_text_.shrink_to_fit();
-  comments_.clear();
-  client_script_.clear();
+  for (std::wstring* text : {&raw_text_, &expanded_text_, &working_text_, &processed_text_,
+                             &comments_, &client_script_}) {
+    std::wstring().swap(*text);
+  }
   ReleaseProcsPass(located_procs_.get());
   ReleaseProcsPass(extracted_procs_.get());
   if (own_files != nullptr) {

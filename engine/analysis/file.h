@@ -170,8 +170,8 @@ class File {
   // Empties ProcessedText, ExpandedText and RawText and gives the file new, empty procedure
   // lists.
   void ClearContents();
-  // Empties every text and the source texts of the file's procedures, to free memory once
-  // the listings are written; the same for the files of `own_files` when given.
+  // Empties every text and the source texts of the file's procedures and gives their memory
+  // back, once the listings are written; the same for the files of `own_files` when given.
   void Release(Files* own_files = nullptr);
 
  private:

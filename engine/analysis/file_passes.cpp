@@ -35,7 +35,7 @@ void AddProcsPass(Procs* to, const Procs* from) {
 void ReleaseProcsPass(Procs* procs) {
   if (procs == nullptr) return;
   for (const auto& entry : *procs)
-    entry.item->SetSourceText(L"");
+    entry.item->ReleaseSourceText();
 }
 
 void ExpandProcsPass(File& file, bool remove, bool parse_anchors) {

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "engine/analysis/file.h"
+#include "engine/analysis/proc.h"
+#include "engine/analysis/procs.h"
 #include "engine/model/html_items.h"
 
 namespace quillet {
@@ -30,6 +32,35 @@ TEST(FilePassesTest, AFileWithoutAnAnchorScanParsesNoAnchors) {
   HTMLItems items(kAnchorsKind);
   ParseAnchorsPass(file, L"<a href=\"/default.asp\">Home</a>", items);
   EXPECT_EQ(items.Count(), 0u);
+}
+
+// Releasing a file gives back the memory of its texts and of its procedures' source texts,
+// the copies of its includes' procedures among them: a run keeps many files.
+TEST(FilePassesTest, ReleaseGivesTheMemoryOfEveryTextBack) {
+  const std::wstring big(100000, L'x');
+  File file;
+  file.SetRawText(big);
+  file.SetExpandedText(big);
+  file.SetWorkingText(big);
+  file.SetProcessedText(big);
+  file.SetComments(big);
+  file.SetClientScript(big);
+  auto located = std::make_shared<Procs>();
+  located->Add(L"ShowList")->SetSourceText(big);
+  file.SetLocatedProcs(located);
+  auto extracted = std::make_shared<Procs>();
+  extracted->Add(L"WriteRow")->SetSourceText(big);
+  file.SetExtractedProcs(extracted);
+
+  file.Release();
+  for (const std::wstring* text :
+       {&file.RawText(), &file.ExpandedText(), &file.WorkingText(), &file.ProcessedText(),
+        &file.Comments(), &file.ClientScript(), &located->Item(L"ShowList")->SourceText(),
+        &extracted->Item(L"WriteRow")->SourceText()}) {
+    EXPECT_TRUE(text->empty());
+    EXPECT_LT(text->capacity(), 16u);
+  }
+  EXPECT_EQ(located->Count(), 1u);
 }
 
 }  // namespace

@@ -40,6 +40,8 @@ class Proc {
   // extracted procedures: the body.
   const std::wstring& SourceText() const { return source_text_; }
   void SetSourceText(std::wstring_view text) { source_text_ = text; }
+  // Empties SourceText and gives its memory back.
+  void ReleaseSourceText() { std::wstring().swap(source_text_); }
   // The kind, e.g. "Subroutine", "Private Subroutine", "Public Function", "Function".
   const std::wstring& MethodType() const { return method_type_; }
   void SetMethodType(std::wstring_view method_type) { method_type_ = method_type; }

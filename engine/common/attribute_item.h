@@ -25,6 +25,12 @@ class AttributeItem {
   // The value associated with the key.
   const std::wstring& Value() const { return value_; }
   void SetValue(std::wstring_view value) { value_ = value; }
+  // The value followed by one space and `text`; appending keeps the value's buffer, so many
+  // appends cost what their texts do.
+  void AppendValue(std::wstring_view text) {
+    value_ += L' ';
+    value_ += text;
+  }
 
   // Set by the variable resolver when the value was found in an assignment.
   bool Resolved() const { return resolved_; }

@@ -5,6 +5,27 @@
 
 namespace quillet {
 
+ParserObject::ParserObject() {
+  RunHooks hooks;
+  hooks.before_step = [this](RunStep step) {
+    progress_sinks_.Fire(
+        [&](IRunProgressEvents& sink) { sink.StepStarted(static_cast<int32_t>(step)); });
+  };
+  hooks.before_file = [this](RunStep step, size_t index, size_t count, const std::wstring& file) {
+    progress_sinks_.Fire([&](IRunProgressEvents& sink) {
+      sink.FileStarted(static_cast<int32_t>(step), static_cast<int32_t>(index),
+                       static_cast<int32_t>(count), file);
+    });
+  };
+  hooks.after_file = [this](RunStep step, size_t done, size_t count) {
+    progress_sinks_.Fire([&](IRunProgressEvents& sink) {
+      sink.FileDone(static_cast<int32_t>(step), static_cast<int32_t>(done),
+                    static_cast<int32_t>(count));
+    });
+  };
+  parser_.SetProgressHooks(std::move(hooks));
+}
+
 HResult ParserObject::HTML(IUnknown* obj, const std::wstring& strCHM, const std::wstring& strXML,
                            IHTMLGenerator** generator) {
   if (generator == nullptr) return NoResultSlot(L"Velloran::Parser");
@@ -42,6 +63,14 @@ HResult ParserObject::SetLogFile(const std::wstring& value) {
 
 HResult ParserObject::SetLoggingLevel(int32_t value) {
   return Invoke([&] { parser_.SetLoggingLevel(value); });
+}
+
+HResult ParserObject::Advise(const Guid& events_iid, IUnknown* sink, uint32_t* cookie) {
+  return progress_sinks_.Advise(events_iid, sink, cookie);
+}
+
+HResult ParserObject::Unadvise(uint32_t cookie) {
+  return progress_sinks_.Unadvise(cookie);
 }
 
 }  // namespace quillet

@@ -175,6 +175,23 @@ class IHostYieldEvents : public IUnknown {
   ~IHostYieldEvents() = default;
 };
 
+// An optional outgoing interface of the Parser for hosts that show a batch run's progress:
+// the steps of the run (`step` is a RunStep of engine/frame/project_run.h) and the files of
+// its include and file phases, `file` named as the generator takes it ("shop\\cart.asp").
+class IRunProgressEvents : public IUnknown {
+ public:
+  static constexpr Guid kIid{
+      0x4F7B2C19, 0x8E3D, 0x4A61, {0x9C, 0x05, 0x6D, 0x1E, 0xB8, 0x42, 0x73, 0xA0}};
+
+  virtual HResult StepStarted(int32_t step) = 0;
+  virtual HResult FileStarted(int32_t step, int32_t index, int32_t count,
+                              const std::wstring& file) = 0;
+  virtual HResult FileDone(int32_t step, int32_t done, int32_t count) = 0;
+
+ protected:
+  ~IRunProgressEvents() = default;
+};
+
 // `_HTMLGenerator`: the processing pipeline. Options are write-only.
 class IHTMLGenerator : public IUnknown {
  public:

@@ -52,6 +52,8 @@ class InlineHTMLParser {
   // The page's text before masking, searched for variable assignments.
   const std::wstring& PageText() const { return page_text_; }
   void SetPageText(std::wstring_view text) { page_text_ = text; }
+  // Empties PageText and gives its memory back, once the page is analysed.
+  void ReleasePageText() { std::wstring().swap(page_text_); }
   // The cache of page variables already looked up (never null; an empty one at creation).
   const std::shared_ptr<Attributes>& ResolvedVariables() const { return resolved_variables_; }
   void SetResolvedVariables(std::shared_ptr<Attributes> variables);

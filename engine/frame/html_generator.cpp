@@ -398,6 +398,11 @@ void HTMLGenerator::ProcessFile(std::wstring_view project) {
       YieldToHost();
       Writer().WriteListing(file, page_key, file_name);
     }
+    // The page's topic is written from the model: its texts, the copies of its includes'
+    // procedures and the element parser's text go now, not at the end of the run.
+    file.Release();
+    file.SetExtractedProcs(nullptr);
+    html->ReleasePageText();
     Percent(100);
     YieldToHost();
     state_variables_.RenewVariables();

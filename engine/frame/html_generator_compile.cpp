@@ -6,6 +6,7 @@
 #include "engine/common/yield.h"
 #include "engine/frame/help_compiler.h"
 #include "engine/frame/html_generator.h"
+#include "engine/output/topic_sink.h"
 #include "platform/error/error.h"
 #include "platform/fs/fs.h"
 #include "platform/shell/shell.h"
@@ -68,22 +69,20 @@ void HTMLGenerator::CompileOutput() {
     const std::wstring filled =
         FillBuildScript(FromUtf8(*script), HelpCompilerFolder(), output, options_.ProjectName);
 
+    TopicSink sink(output, [this](std::wstring_view path) { AddTempFile(path); });
     const std::wstring build_path = BuildPath(output, kBuildScript);
     if (IsReadOnly(build_path)) ClearReadOnly(build_path);
     const std::wstring pif = InstallFolder() + L"Build.pif";
     if (FileExists(pif)) {
       const std::wstring target = BuildPath(output, L"Build.pif");
       if (IsReadOnly(target)) ClearReadOnly(target);
-      if (CopyFile(pif, target, true)) {
-        AddTempFile(target);
-      } else {
+      if (!sink.Copy(pif, target)) {
         WriteLog(
             L"During output compilation, a PIF file was found but during its copy, the following "
             L"error was returned: Permission denied");
       }
     }
-    WriteOutputFile(build_path, EncodeUtf8(filled), L"HTMLGenerator");
-    AddTempFile(build_path);
+    sink.Write(build_path, filled, TopicSink::Encoding::kUtf8AsIs);
 
     // The compiler writes its report here through the script's redirection, which would
     // follow a link of that name: whatever is there goes first.

@@ -279,10 +279,13 @@ void Parser::RunProject(BatchProject& project) {
   run.cleanup = s.Cleanup;
   RunHooks hooks;
   hooks.yield = [] { YieldToHost(); };
-  hooks.before_step = [](RunStep step) {
+  hooks.before_step = [this](RunStep step) {
     if (step == RunStep::kOutput) WriteLog(L"Beginning output compilation.");
     if (step == RunStep::kDisplayOutput) WriteLog(L"Processing completed.");
+    if (progress_hooks_.before_step) progress_hooks_.before_step(step);
   };
+  hooks.before_file = progress_hooks_.before_file;
+  hooks.after_file = progress_hooks_.after_file;
   EngineRunGenerator target(g);
   ProjectRun(std::move(run), std::move(hooks)).Run(target);
   g.ReportRunOutcome();

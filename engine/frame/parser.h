@@ -15,6 +15,7 @@
 #include "engine/common/attributes.h"
 #include "engine/frame/html_generator.h"
 #include "engine/frame/project_file.h"
+#include "engine/frame/project_run.h"
 
 namespace quillet {
 
@@ -40,6 +41,10 @@ class Parser {
   // Trimmed, quotes removed, then used as the secondary log.
   void SetLogFile(std::wstring_view path);
   void SetLoggingLevel(int32_t level);
+  // What the host watches a run with: before_step, before_file and after_file are called as
+  // ProcessProject takes the steps (after the parser's own work for each); the other hooks are
+  // the parser's.
+  void SetProgressHooks(RunHooks hooks) { progress_hooks_ = std::move(hooks); }
 
  private:
   void RunProject(BatchProject& project);
@@ -54,6 +59,7 @@ class Parser {
   std::wstring log_file_;
   bool any_user_default_ = false;
   std::shared_ptr<HTMLGenerator> generator_;
+  RunHooks progress_hooks_;
 };
 
 }  // namespace quillet

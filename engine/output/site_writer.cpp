@@ -12,6 +12,7 @@
 #include "engine/common/yield.h"
 #include "engine/output/cross_links.h"
 #include "engine/output/page_menu.h"
+#include "engine/output/page_topic_writer.h"
 #include "engine/output/site_flow.h"
 #include "engine/output/site_writer_steps.h"
 #include "engine/output/topic_sink.h"
@@ -176,7 +177,7 @@ void SiteWriter::WritePages(const std::function<void()>& prepare) {
       // A page made without an output folder would otherwise be written to the current one.
       if (page.OutputPath().empty()) page.SetOutputPath(options_.DestinationPath);
       try {
-        page.WriteHTML(context);
+        WritePageTopic(page, context);
       } catch (...) {
         view_.PageErrors->Add(slash_name, CurrentError().Description());
       }

@@ -16,6 +16,7 @@
 #include "engine/output/toc_data_group.h"
 #include "engine/output/toc_section_index.h"
 #include "engine/output/toc_sections.h"
+#include "engine/output/topic_sink.h"
 #include "platform/error/error.h"
 #include "platform/fs/fs.h"
 #include "platform/text/markup.h"
@@ -181,6 +182,7 @@ void SiteWriter::CopySupportFiles() {
        L"correctly.  Please contact technical support."},
   };
   const std::wstring& out = options_.DestinationPath;
+  TopicSink sink(out, view_.AddTempFile);
   for (const SupportFile& file : support) {
     const std::wstring target = BuildPath(out, file.name);
     if (!IsPathInside(target, out)) {
@@ -200,11 +202,10 @@ void SiteWriter::CopySupportFiles() {
     // The source folder may be the output folder: the file is then its own copy, and it
     // must survive the clean-up.
     if (SameText(CollapseDots(source), CollapseDots(target))) continue;
-    if (!CopyFile(source, target, true)) {
+    if (!sink.Copy(source, target)) {
       throw EngineError(kEngineErrorNumber, L"HTMLGenerator",
                         L"Unable to copy [" + source + L"] to [" + target + L"].");
     }
-    if (view_.AddTempFile) view_.AddTempFile(target);
   }
 }
 

@@ -48,17 +48,28 @@ std::wstring_view WithoutMarks(std::wstring_view text, std::wstring& storage) {
 }  // namespace
 
 void TopicSink::Write(const std::wstring& path, std::wstring_view text, Encoding encoding) {
-  CheckInside(path);
   std::wstring storage;
-  const std::wstring_view shown = WithoutMarks(text, storage);
+  const std::wstring_view shown =
+      encoding == Encoding::kUtf8AsIs ? text : WithoutMarks(text, storage);
   const std::string bytes =
-      encoding == Encoding::kUtf8 ? EncodeUtf8(shown) : EncodeCp1252WithReferences(shown);
+      encoding == Encoding::kWindows1252 ? EncodeCp1252WithReferences(shown) : EncodeUtf8(shown);
   WriteBytes(path, bytes);
 }
 
 void TopicSink::WriteBytes(const std::wstring& path, std::string_view bytes) {
   CheckInside(path);
   WriteOutputFile(path, bytes, source_);
+  Record(path);
+}
+
+bool TopicSink::Copy(const std::wstring& source, const std::wstring& path) {
+  CheckInside(path);
+  if (!CopyFile(source, path, true)) return false;
+  Record(path);
+  return true;
+}
+
+void TopicSink::Record(const std::wstring& path) {
   if (record_temp_file_ && recorded_.insert(path).second) record_temp_file_(path);
 }
 

@@ -1,5 +1,6 @@
 // The one way a written file reaches the output folder: page topics, listings, summaries,
-// the default page and the help project files all pass through a TopicSink. It refuses a
+// the default page, the help project files, the build script and the copied support files
+// all pass through a TopicSink. It refuses a
 // path outside the output folder, whatever names the site's files and references hold;
 // encodes the text (topics UTF-8, help project files Windows-1252 with decimal character
 // references for what that code page lacks); writes it; and records the file in the run's
@@ -18,6 +19,7 @@ class TopicSink {
   enum class Encoding {
     kUtf8,         // topics and listings
     kWindows1252,  // the contents, index and project files
+    kUtf8AsIs,     // the build script: its paths are the file system's, characters and all
   };
 
   // Everything lands in `output_folder`; `record_temp_file` receives the full path of every
@@ -34,8 +36,8 @@ class TopicSink {
 
   // Writes `text` as the file `path` in `encoding` (WriteOutputFile: a new file renamed over
   // the old one) and records it (once, however often this sink writes it). No private-use
-  // character reaches the file: a marker left in the text is written as the escaped text it
-  // stands for (SiteTextHTML), any other is dropped. Raises, before
+  // character reaches a topic or help project file: a marker left in the text is written as
+  // the escaped text it stands for (SiteTextHTML), any other is dropped. Raises, before
   // writing anything, for a path outside the output folder (as CheckInside), and "Unable to
   // write the file [path]: reason." when the file cannot be written.
   void Write(const std::wstring& path, std::wstring_view text, Encoding encoding = Encoding::kUtf8);
@@ -43,7 +45,15 @@ class TopicSink {
   // recording and errors.
   void WriteBytes(const std::wstring& path, std::string_view bytes);
 
+  // Copies the file `source` to `path` (replacing a file there) and records it; false, with
+  // nothing recorded, when the copy fails. Raises, before copying, for a path outside the
+  // output folder (as CheckInside).
+  bool Copy(const std::wstring& source, const std::wstring& path);
+
  private:
+  // Records `path` in the temporary-file list once.
+  void Record(const std::wstring& path);
+
   std::wstring output_folder_;
   std::function<void(std::wstring_view)> record_temp_file_;
   std::wstring source_;

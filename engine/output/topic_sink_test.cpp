@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/error/error.h"
+#include "platform/text/encoding.h"
 #include "platform/text/text.h"
 #include "tests/support/test_support.h"
 
@@ -58,6 +59,31 @@ TEST(TopicSinkTest, PictureBytesAreWrittenUnchangedAndRecordedOnce) {
   EXPECT_EQ(ReadBytes(ToUtf8(path)), png);
   EXPECT_EQ(recorded, std::vector<std::wstring>{path});
   EXPECT_THROW(sink.WriteBytes(out.Path("../escape.png"), png), EngineError);
+}
+
+TEST(TopicSinkTest, TheBuildScriptKeepsItsPathsAsTheyAre) {
+  TempDir out;
+  TopicSink sink(out.Path());
+  const std::wstring path = out.Path("Build.sh");
+  const std::wstring folder = std::wstring(L"/srv/help") + wchar_t(0xE08D);
+  sink.Write(path, L"cd '" + folder + L"'", TopicSink::Encoding::kUtf8AsIs);
+  EXPECT_EQ(ReadBytes(ToUtf8(path)), "cd '/srv/help\xee\x82\x8d'");
+}
+
+TEST(TopicSinkTest, CopiesASupportFileInsideOnlyAndRecordsIt) {
+  TempDir root;
+  const std::filesystem::path style = root.Write("site/style.css", "body { color: navy }");
+  root.Write("out/keep.txt", "");
+  const std::wstring out = root.Path("out");
+  std::vector<std::wstring> recorded;
+  TopicSink sink(out, [&](std::wstring_view path) { recorded.emplace_back(path); });
+  const std::wstring source = FromUtf8(style.string());
+
+  EXPECT_TRUE(sink.Copy(source, out + L"/style.css"));
+  EXPECT_EQ(ReadBytes(root.path() / "out/style.css"), "body { color: navy }");
+  EXPECT_FALSE(sink.Copy(root.Path("site/missing.css"), out + L"/missing.css"));
+  EXPECT_THROW(sink.Copy(source, out + L"/../style.css"), EngineError);
+  EXPECT_EQ(recorded, std::vector<std::wstring>{out + L"/style.css"});
 }
 
 TEST(TopicSinkTest, RefusesAPathOutsideTheOutputFolder) {

@@ -1,11 +1,6 @@
-// One documented page of the site: what the per-file analysis found in it, and the writer
-// that turns it into its help topic and files it into the table of contents.
-//
-// Topic file names. A topic named N (a page's Name, "!" + Name for the second copy, Name +
-// "_src" for its listing, a section key + "_at" for a summary) is the file
-// LinkTarget(N + ".html") in the output folder: N + ".html" itself, or, when N holds a "#"
-// (which help viewers cannot open), HexName(N) + ".html". Every link to such a topic is that
-// same name, escaped for markup.
+// One documented page of the site: what the per-file analysis found in it. Its topic is
+// written by WritePageTopic (page_topic_writer.h).
+
 #pragma once
 
 #include <cstdint>
@@ -14,7 +9,6 @@
 #include <string_view>
 
 #include "engine/model/page_variables.h"
-#include "engine/output/page_writer_context.h"
 
 namespace quillet {
 
@@ -103,41 +97,6 @@ class WebPage {
 
   // Copies every field of `other`; object-valued fields are shared, not copied.
   void CopyFrom(const WebPage& other);
-
-  // Writes the page's topic ({Name}.html, and the same text as !{Name}.html) from the page
-  // template, files the page and its variables, objects and access kind into the table of
-  // contents, enters it in the index and records both files for clean-up. A page without a
-  // Name writes and files nothing. The page's own fields stay as they are, so writing again
-  // gives the same topic. Raises, after logging "WebPage::WriteHTML::" + the description,
-  // what failed (a file that cannot be written, a failing fragment); files already written
-  // stay.
-  void WriteHTML(const PageWriterContext& context);
-
-  // The table section of one variable collection: a header titled `title`, a column titled
-  // `column_title` and one row per item (name, description); empty text for an empty
-  // collection. Raises after logging "WebPage::WriteAttributes::".
-  static std::wstring WriteAttributes(std::wstring_view title, const Attributes& collection,
-                                      std::wstring_view column_title);
-
-  // The See also items of a comma-separated list of page names: HTML Help menu items in the
-  // classic layout, links separated by bars otherwise; empty text for an empty list. Raises
-  // after logging "WebPage::GetSeeAlsoListing::$".
-  static std::wstring GetSeeAlsoListing(std::wstring_view see_also, bool classic);
-
-  // The Applies to items of a page: one per section of `sections` whose entry list in `data`
-  // holds `page_file_name`, labelled by the section's display text (or the nearest
-  // ancestor's) and linking to the section's summary topic; `counter` numbers the classic
-  // items and is advanced per item. Raises after logging "WebPage::GetAppliesToListing::$".
-  static std::wstring GetAppliesToListing(int32_t& counter, const TOCSections& sections,
-                                          const TOCDataGroup& data,
-                                          std::wstring_view page_file_name, bool classic);
-
-  // The file stem of a referenced SQL object's topic in the linked database help: through
-  // `sql_index` (empty when the object is not there) when the help is linked through the
-  // sibling product's project; else the object's name, in hexadecimal when matching is
-  // case-sensitive (and in any case when the name holds a "#").
-  static std::wstring ResolveSQLObjectFile(std::wstring_view object_name, bool case_sensitive,
-                                           bool via_ledgerist, const Attributes* sql_index);
 
  private:
   std::wstring key_;

@@ -299,14 +299,16 @@ class GoldenTest : public ::testing::TestWithParam<GoldenCase> {
   }
 
   // Registers the engine, as the set-up script does, and a stand-in help compiler that writes
-  // the smallest whole help file under the name the project file gives.
+  // the smallest whole help file under the name the project file (its last argument) gives.
   void RegisterEngineAndCompiler() {
     std::string output;
     ASSERT_EQ(Run({QUILLET_REGSVR_PATH, QUILLET_VELLORAN_PATH}, output), 0) << output;
     const fs::path compiler =
         work_.Write("compiler/chmcmd",
                     std::string("#!/bin/sh\n"
-                                "name=$(sed -n 's/^Compiled file=//p' \"$1\" | tr -d '\\r')\n") +
+                                "for project; do :; done\n"
+                                "name=$(sed -n 's/^Compiled file=//p' \"$project\" | tr -d "
+                                "'\\r')\n") +
                         WriteMinimalCompiledHelpFileCommand("\"$name\"") +
                         "\n"
                         "echo 'stand-in help compiler'\n");

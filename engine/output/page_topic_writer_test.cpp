@@ -1,3 +1,5 @@
+#include "engine/output/page_topic_writer.h"
+
 #include "engine/output/web_page.h"
 
 #include <gtest/gtest.h>
@@ -171,7 +173,7 @@ TEST(WebPageFieldsTest, ObjectFieldsAreMadeOnFirstReadAndKeyGivesName) {
 }
 
 TEST_F(WebPageTest, APageWithoutANameWritesAndFilesNothing) {
-  Page(L"  ").WriteHTML(context_);
+  WritePageTopic(Page(L"  "), context_);
   EXPECT_TRUE(ListFiles(out_.Path()).empty());
   EXPECT_EQ(data_.Count(), 0u);
   EXPECT_TRUE(temp_files_.empty());
@@ -179,7 +181,7 @@ TEST_F(WebPageTest, APageWithoutANameWritesAndFilesNothing) {
 }
 
 TEST_F(WebPageTest, APageWithNothingFound) {
-  Page(L"default.asp").WriteHTML(context_);
+  WritePageTopic(Page(L"default.asp"), context_);
   const std::wstring topic = Written(L"default.asp.html");
   EXPECT_EQ(Written(L"!default.asp.html"), topic);
   EXPECT_EQ(Body(topic),
@@ -223,7 +225,7 @@ TEST_F(WebPageTest, SiteFlowPictureOnlyWithTheFlow) {
     context_.Flow = row.flow;
     page_.SetKey(L"admin!users.asp");
     page_.SetOutputPath(out.Path());
-    page_.WriteHTML(context_);
+    WritePageTopic(page_, context_);
     const std::wstring topic = ReadTopic(out.Path("admin!users.asp.html"));
     const std::wstring picture = out.Path("admin!users.asp_flow.png");
     EXPECT_EQ(topic.find(L"<img src=\"admin!users.asp_flow.png\"") != std::wstring::npos,
@@ -237,9 +239,9 @@ TEST_F(WebPageTest, SiteFlowPictureOnlyWithTheFlow) {
 }
 
 TEST_F(WebPageTest, WritingAgainGivesTheSameTopic) {
-  Page(L"default.asp").WriteHTML(context_);
+  WritePageTopic(Page(L"default.asp"), context_);
   const std::wstring first = Written(L"default.asp.html");
-  page_.WriteHTML(context_);
+  WritePageTopic(page_, context_);
   EXPECT_EQ(Written(L"default.asp.html"), first);
   EXPECT_EQ(EntryKeys(data_, L"Pages__All"), std::vector<std::wstring>{L"default.asp"});
 }
@@ -268,7 +270,7 @@ TEST_F(WebPageTest, AccessMethodTextsAndFiling) {
     if (row.form) page.FormVariables()->Add(L"txtName", L"");
     if (row.query) page.QueryStringVariables()->Add(L"id", L"");
     if (row.generic) page.RequestVariables()->Add(L"sort", L"");
-    page.WriteHTML(context_);
+    WritePageTopic(page, context_);
     const std::wstring topic = Written(L"a.asp.html");
     EXPECT_NE(topic.find(L"Access method: " + std::wstring(row.access) + L"</p>"),
               std::wstring::npos)
@@ -340,7 +342,7 @@ TEST_F(WebPageTest, APageWithEverything) {
   check->SetEventDescription(L"The onclick event of the btn object.");
   file.SetLocatedProcs(procs);
 
-  page.WriteHTML(context_);
+  WritePageTopic(page, context_);
   const std::wstring topic = Written(L"admin!users.asp.html");
   EXPECT_EQ(Written(L"!admin!users.asp.html"), topic);
   EXPECT_EQ(HtmlProblems(ToUtf8(topic)), std::vector<std::string>{}) << ToUtf8(topic);
@@ -408,13 +410,13 @@ TEST_F(WebPageTest, APageWithEverything) {
 TEST_F(WebPageTest, ClientNavigationNeedsTheOptionAndTheAnalysis) {
   WebPage& page = Page(L"a.asp");
   page.SetClientScript(std::make_shared<FakeNavigation>(true));
-  page.WriteHTML(context_);  // ParseClientScript is off
+  WritePageTopic(page, context_);  // ParseClientScript is off
   EXPECT_EQ(Written(L"a.asp.html").find(L"web dialog"), std::wstring::npos);
   EXPECT_TRUE(EntryKeys(data_, L"Pages__Web dialogs").empty());
 
   page.SetParseClientScript(true);
   page.SetClientScript(nullptr);
-  page.WriteHTML(context_);
+  WritePageTopic(page, context_);
   EXPECT_EQ(Written(L"a.asp.html").find(L"web dialog"), std::wstring::npos);
 }
 
@@ -425,7 +427,7 @@ TEST_F(WebPageTest, SQLObjectsWithoutTopicsGiveNoSectionButFileThePage) {
   context_.SQLIndex = &index;
   WebPage& page = Page(L"a.asp");
   page.SQLObjects()->Add(L"dbo.Missing", L"");
-  page.WriteHTML(context_);
+  WritePageTopic(page, context_);
   EXPECT_EQ(Written(L"a.asp.html").find(L"SQL objects referenced"), std::wstring::npos);
   EXPECT_EQ(EntryKeys(data_, L"Pages__Database access"), std::vector<std::wstring>{L"a.asp"});
 }
@@ -439,7 +441,7 @@ TEST_F(WebPageTest, OptionsOffLeaveMethodsAndObjectsOut) {
   WebPage& page = Page(L"a.asp");
   page.PageFile()->SetLocatedProcs(std::make_shared<Procs>());
   page.PageFile()->LocatedProcs()->Add(L"Go");
-  page.WriteHTML(context_);
+  WritePageTopic(page, context_);
   EXPECT_EQ(Written(L"a.asp.html").find(L"Methods in file:"), std::wstring::npos);
   EXPECT_FALSE(rendered);
 }
@@ -448,7 +450,7 @@ TEST_F(WebPageTest, ClassicLayout) {
   context_.ClassicOutput = true;
   WebPage& page = Page(L"shop!cart.asp");
   page.SetSeeAlso(L"default.asp");
-  page.WriteHTML(context_);
+  WritePageTopic(page, context_);
   const std::wstring topic = Written(L"shop!cart.asp.html");
   EXPECT_EQ(HtmlProblems(ToUtf8(topic)), std::vector<std::string>{}) << ToUtf8(topic);
   EXPECT_NE(topic.find(L"<div id=\"divClassic\"></div>"), std::wstring::npos);
@@ -472,7 +474,7 @@ TEST_F(WebPageTest, CustomHeaderStyleSheetAndScriptEscapes) {
   WebPage& page = Page(L"a.asp");
   // A description that came through masking keeps the script escapes it protected.
   page.SetDescription(L"say " + std::wstring(EscTickMark) + L"x");
-  page.WriteHTML(context_);
+  WritePageTopic(page, context_);
   const std::wstring topic = Written(L"a.asp.html");
   EXPECT_NE(topic.find(L"href=\"site.css\""), std::wstring::npos);
   EXPECT_NE(topic.find(L"<body><div class='mine'>Header</div>"), std::wstring::npos);
@@ -502,7 +504,7 @@ TEST_F(WebPageTest, AwkwardNamesStayWellFormedAndOpenable) {
       page.SetIncludeSource(true);
       page.SetSeeAlso(row.key);
       page.FormVariables()->Add(row.key, L"");
-      page.WriteHTML(context_);
+      WritePageTopic(page, context_);
       const std::wstring topic = Written(row.file);
       EXPECT_EQ(Written(row.second_file), topic) << ToUtf8(row.key);
       EXPECT_NE(topic.find(L"<title>" + std::wstring(row.title) + L"</title>"), std::wstring::npos)
@@ -521,7 +523,7 @@ TEST_F(WebPageTest, AFileThatCannotBeWrittenIsLoggedAndRaised) {
   WebPage& page = Page(L"a.asp");
   page.SetOutputPath(Out(L"missing"));
   try {
-    page.WriteHTML(context_);
+    WritePageTopic(page, context_);
     FAIL() << "no error";
   } catch (const EngineError& error) {
     const std::wstring expected = L"WebPage::WriteHTML::Unable to write the file [" +
@@ -536,7 +538,7 @@ TEST_F(WebPageTest, AFileThatCannotBeWrittenIsLoggedAndRaised) {
 
 TEST_F(WebPageTest, NamesThatWouldLeaveTheOutputFolderAreRefused) {
   WebPage& page = Page(L"..\\..\\evil.asp");
-  EXPECT_THROW(page.WriteHTML(context_), EngineError);
+  EXPECT_THROW(WritePageTopic(page, context_), EngineError);
   EXPECT_TRUE(ListFiles(out_.Path()).empty());
 }
 

@@ -1,3 +1,5 @@
+#include "engine/output/page_topic_sections.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,7 +14,7 @@ namespace quillet {
 namespace {
 
 TEST(WriteAttributesTest, EmptyCollectionGivesNothing) {
-  EXPECT_EQ(WebPage::WriteAttributes(L"Session variables", Attributes(), L"Variable"), L"");
+  EXPECT_EQ(WriteAttributes(L"Session variables", Attributes(), L"Variable"), L"");
 }
 
 TEST(WriteAttributesTest, TableOfNamesAndDescriptions) {
@@ -20,7 +22,7 @@ TEST(WriteAttributesTest, TableOfNamesAndDescriptions) {
   variables.Add(L"\tuserName", L"The <b>user</b>");
   variables.Add(L"a&b<c", L"");
   EXPECT_EQ(
-      WebPage::WriteAttributes(L"Session variables", variables, L"Variable"),
+      WriteAttributes(L"Session variables", variables, L"Variable"),
       L"<p class='clsSectionHeader'>Session variables</p><blockquote><TABLE border='0' "
       L"cellspacing='0' cellpadding='5' cols='2' width='587'><TR VALIGN=top><TD width='27%' "
       L"class='clsTableHeader'>Variable</TD><TD width='73%' "
@@ -59,7 +61,7 @@ TEST(GetSeeAlsoListingTest, BothLayouts) {
        L"<PARAM NAME=\"Item1\" VALUE=\"caf\u00e9.asp;caf\u00e9.asp.html\">"},
   };
   for (const Row& row : rows) {
-    EXPECT_EQ(WebPage::GetSeeAlsoListing(row.see_also, row.classic), row.expected)
+    EXPECT_EQ(GetSeeAlsoListing(row.see_also, row.classic), row.expected)
         << row.see_also << row.classic;
   }
 }
@@ -92,7 +94,7 @@ class AppliesToTest : public ::testing::Test {
 
 TEST_F(AppliesToTest, ModernLinksLabelledFromTheNearestAncestor) {
   int32_t counter = 1;
-  EXPECT_EQ(WebPage::GetAppliesToListing(counter, sections_, data_, L"list.asp", false),
+  EXPECT_EQ(GetAppliesToListing(counter, sections_, data_, L"list.asp", false),
             L"<a class=\"clsSectionLink\" href=\"Pages__All__admin_at.html\">All pages</a>"
             L"&nbsp;<font class=\"clsSectionLink\">| </font><a class=\"clsSectionLink\" "
             L"href=\"Pages__Form input_at.html\">Form input</a>"
@@ -103,7 +105,7 @@ TEST_F(AppliesToTest, ModernLinksLabelledFromTheNearestAncestor) {
 
 TEST_F(AppliesToTest, ClassicItemsNumberedFromTheCounter) {
   int32_t counter = 5;
-  EXPECT_EQ(WebPage::GetAppliesToListing(counter, sections_, data_, L"list.asp", true),
+  EXPECT_EQ(GetAppliesToListing(counter, sections_, data_, L"list.asp", true),
             L"<PARAM NAME=\"Item5\" VALUE=\"All pages;Pages__All__admin_at.html\">"
             L"<PARAM NAME=\"Item6\" VALUE=\" Form input ;Pages__Form input_at.html\">"
             L"<PARAM NAME=\"Item7\" VALUE=\"R&amp;D;436F6F6B6965735F5F6123625F6174.html\">");
@@ -112,7 +114,7 @@ TEST_F(AppliesToTest, ClassicItemsNumberedFromTheCounter) {
 
 TEST_F(AppliesToTest, APageListedNowhereGetsNothing) {
   int32_t counter = 1;
-  EXPECT_EQ(WebPage::GetAppliesToListing(counter, sections_, data_, L"none.asp", false), L"");
+  EXPECT_EQ(GetAppliesToListing(counter, sections_, data_, L"none.asp", false), L"");
   EXPECT_EQ(counter, 1);
 }
 
@@ -136,12 +138,11 @@ TEST(ResolveSQLObjectFileTest, Rules) {
       {L"dbo.Missing", false, true, L""},
   };
   for (const Row& row : rows) {
-    EXPECT_EQ(
-        WebPage::ResolveSQLObjectFile(row.name, row.case_sensitive, row.via_ledgerist, &index),
-        row.expected)
+    EXPECT_EQ(ResolveSQLObjectFile(row.name, row.case_sensitive, row.via_ledgerist, &index),
+              row.expected)
         << row.name;
   }
-  EXPECT_EQ(WebPage::ResolveSQLObjectFile(L"x", false, true, nullptr), L"");
+  EXPECT_EQ(ResolveSQLObjectFile(L"x", false, true, nullptr), L"");
 }
 
 }  // namespace

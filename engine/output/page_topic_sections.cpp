@@ -1,11 +1,11 @@
 // The variable tables, the See also and Applies to items of a page topic, and the names of
 // referenced SQL objects in the linked database help.
+#include "engine/output/page_topic_sections.h"
 #include "engine/common/attributes.h"
 #include "engine/common/error_context.h"
 #include "engine/common/hex_name.h"
 #include "engine/output/toc_data_group.h"
 #include "engine/output/toc_sections.h"
-#include "engine/output/web_page.h"
 #include "platform/text/markup.h"
 #include "platform/text/text.h"
 
@@ -36,8 +36,8 @@ std::wstring AppliesToLabel(const TOCSections& sections, const TOCSection& secti
 
 }  // namespace
 
-std::wstring WebPage::WriteAttributes(std::wstring_view title, const Attributes& collection,
-                                      std::wstring_view column_title) {
+std::wstring WriteAttributes(std::wstring_view title, const Attributes& collection,
+                             std::wstring_view column_title) {
   return WithErrorContext(L"WebPage::WriteAttributes::", [&]() -> std::wstring {
     if (collection.Count() == 0) return {};
     std::wstring html = L"<p class='clsSectionHeader'>";
@@ -59,7 +59,7 @@ std::wstring WebPage::WriteAttributes(std::wstring_view title, const Attributes&
   });
 }
 
-std::wstring WebPage::GetSeeAlsoListing(std::wstring_view see_also, bool classic) {
+std::wstring GetSeeAlsoListing(std::wstring_view see_also, bool classic) {
   return WithErrorContext(L"WebPage::GetSeeAlsoListing::", L"$", [&]() -> std::wstring {
     std::wstring html;
     int n = 0;
@@ -86,9 +86,9 @@ std::wstring WebPage::GetSeeAlsoListing(std::wstring_view see_also, bool classic
   });
 }
 
-std::wstring WebPage::GetAppliesToListing(int32_t& counter, const TOCSections& sections,
-                                          const TOCDataGroup& data,
-                                          std::wstring_view page_file_name, bool classic) {
+std::wstring GetAppliesToListing(int32_t& counter, const TOCSections& sections,
+                                 const TOCDataGroup& data, std::wstring_view page_file_name,
+                                 bool classic) {
   return WithErrorContext(L"WebPage::GetAppliesToListing::", L"$", [&]() -> std::wstring {
     std::wstring html;
     for (const auto& entry : sections) {
@@ -119,8 +119,8 @@ std::wstring WebPage::GetAppliesToListing(int32_t& counter, const TOCSections& s
   });
 }
 
-std::wstring WebPage::ResolveSQLObjectFile(std::wstring_view object_name, bool case_sensitive,
-                                           bool via_ledgerist, const Attributes* sql_index) {
+std::wstring ResolveSQLObjectFile(std::wstring_view object_name, bool case_sensitive,
+                                  bool via_ledgerist, const Attributes* sql_index) {
   const std::wstring looked_up = via_ledgerist ? std::wstring(object_name) : HexName(object_name);
   if (via_ledgerist) {
     if (sql_index == nullptr || !sql_index->Exists(looked_up)) return {};

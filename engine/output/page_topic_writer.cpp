@@ -1,0 +1,337 @@
+#include "engine/output/page_topic_writer.h"
+
+#include "engine/analysis/file.h"
+#include "engine/analysis/masking.h"
+#include "engine/common/attributes.h"
+#include "engine/common/error_context.h"
+#include "engine/common/hex_name.h"
+#include "engine/common/yield.h"
+#include "engine/elements/inline_html_parser.h"
+#include "engine/model/client_navigation.h"
+#include "engine/model/link_details.h"
+#include "engine/output/file_fragments.h"
+#include "engine/output/flow_picture.h"
+#include "engine/output/page_menu.h"
+#include "engine/output/page_topic_sections.h"
+#include "engine/output/toc_data_group.h"
+#include "engine/output/toc_datum.h"
+#include "engine/output/toc_filing.h"
+#include "engine/output/toc_sections.h"
+#include "engine/output/topic_sink.h"
+#include "engine/output/web_page.h"
+#include "platform/error/error.h"
+#include "platform/fs/fs.h"
+#include "platform/text/encoding.h"
+#include "platform/text/markup.h"
+#include "platform/text/text.h"
+
+namespace quillet {
+namespace {
+
+// Puts `with` in place of every occurrence of `placeholder`, in any letter case.
+void Fill(std::wstring& text, std::wstring_view placeholder, std::wstring_view with) {
+  ReplaceAll(text, placeholder, with, Case::kInsensitive);
+}
+
+// The names a page's topic and filing are made from.
+struct PageNames {
+  std::wstring slash_name;      // Name with "/" for "!": the page's site path
+  std::wstring folder;          // Name through its last "!", or "" at the root
+  std::wstring folder_key;      // "__admin__users", or ""
+  std::wstring page_file_name;  // the name within its folder
+};
+
+PageNames NamesOf(const std::wstring& name) {
+  PageNames names;
+  names.slash_name = Replace(name, L"!", L"/");
+  const size_t p = InStrRev(name, L"!");
+  if (p < 2) {
+    names.page_file_name = names.slash_name;
+    return names;
+  }
+  names.folder = Left(name, p);
+  names.folder_key = L"__";
+  names.folder_key += Replace(names.folder, L"!", kSectionLevelSeparator);
+  names.folder_key.resize(names.folder_key.size() - kSectionLevelSeparator.size());
+  names.page_file_name = Mid(name, p + 1);
+  return names;
+}
+
+// The variable collections in the order the topic shows them.
+struct VariableSection {
+  std::wstring_view title;
+  std::shared_ptr<Attributes> collection;
+  std::wstring_view column_title;
+  std::wstring_view placeholder;
+  std::wstring_view toc_section;  // empty: not filed
+};
+
+std::wstring SQLObjectsHTML(const Attributes& objects, const PageWriterContext& context) {
+  std::wstring html =
+      L"<p class='clsSectionHeader'>SQL objects referenced</p><blockquote>"
+      L"<TABLE border=\"0\" cellpadding=\"5\" cellspacing='0'  cols=\"2\" width=\"587\"><TR "
+      L"VALIGN=\"top\"><TD width=\"27%\" class='clsTableHeader'>Object name</TD><TD "
+      L"width=\"73%\" class='clsTableHeader'>Description</TD></TR>";
+  bool any_row = false;
+  for (const auto& entry : objects) {
+    const std::wstring& name = entry.item->Key();
+    const std::wstring stem = Trim(ResolveSQLObjectFile(name, context.SQLCaseSenstive,
+                                                        context.SQLViaLedgerist, context.SQLIndex));
+    if (stem.empty()) continue;
+    any_row = true;
+    html +=
+        L"<TR VALIGN=\"top\"><TD width=\"27%\" class='clsTableBorderKey'><a "
+        L"href=\"ms-its:";
+    html += EscapeMarkup(context.SQLProjectName);
+    html += L".chm::/";
+    html += EscapeMarkup(stem);
+    html += L".html\">";
+    html += EscapeMarkup(name);
+    html += L"</a></TD><TD width=\"73%\" class='clsTableBorder'>";
+    html += entry.item->Value();
+    html += L"&nbsp;</TD></TR>";
+  }
+  if (!any_row) return {};
+  html += L"</table></blockquote>";
+  return html;
+}
+
+std::wstring CallingPagesHTML(const LinkDetails& calling_pages) {
+  if (calling_pages.Count() == 0) return {};
+  std::wstring html =
+      L"<p class='clsSectionHeader'>Calling web pages</p><blockquote> <TABLE border=\"0\" "
+      L"cellspacing='0' cellpadding=\"5\" cols=\"2\" width=\"587\"> <TR VALIGN=\"top\"><TD "
+      L"width=\"27%\" class='clsTableHeader'>URL</TD> <TD width=\"73%\" "
+      L"class='clsTableHeader'>Description </TD> </TR>";
+  for (const auto& entry : calling_pages) {
+    html += L"<TR VALIGN=\"top\"> <TD width=\"27%\" class='clsTableBorder'>";
+    html += entry.item->LinkHTML();
+    html += L"</TD> <TD width=\"73%\" class='clsTableBorder'>";
+    html += entry.item->Description();
+    html += L"&nbsp;</TD> </TR>";
+  }
+  html += L"</table></blockquote>";
+  return html;
+}
+
+// One page topic being made: the page, what the writer gives, the names the topic and its
+// filing are made from, and the text as its placeholders are filled.
+class PageTopic {
+ public:
+  PageTopic(const WebPage& page, const PageWriterContext& context)
+      : page_(page),
+        context_(context),
+        names_(NamesOf(page.Name())),
+        output_file_(BuildPath(page.OutputPath(), TopicFileName(page.Name()))),
+        index_key_(page.IndexKeyString()),
+        data_(context.PageData != nullptr ? *context.PageData : no_data_),
+        sections_(context.PageSections != nullptr ? *context.PageSections : no_sections_),
+        text_(context.PageTemplate) {}
+
+  const std::wstring& OutputFile() const { return output_file_; }
+
+  // The placeholders in their fixed order; the page is filed into its sections on the way.
+  // `site_flow` is the site flow section, already drawn.
+  std::wstring Render(std::wstring_view site_flow) {
+    site_flow_ = site_flow;
+    FileInto(L"Pages__All");
+    FillVariables();
+    FillElements();
+    FillSQLObjects();
+    FillClientNavigation();
+    FillFileFragments();
+    Fill(text_, L"##TemplateDesc", Replace(page_.Description(), L"\r\n", L"<br>"));
+    Fill(text_, L"##spTemplate", EscapeMarkup(names_.slash_name));
+    Fill(text_, L"##TemplateCopy", context_.CopyrightText);
+    FillAccessAndMenu();
+    Fill(text_, L"##StyleSheet", EscapeMarkup(context_.StyleSheetName));
+    Fill(text_, L"##TemplateHeader",
+         BuildPageHeader(context_.ProjectPageHeader, L"Page", context_.ClassicOutput,
+                         context_.ProjectName));
+    return UnmaskScriptEscapes(text_);
+  }
+
+ private:
+  // Files the page into one section of the standard table of contents.
+  void FileInto(std::wstring_view section) {
+    AddItemToTOC(data_, sections_, section, names_.folder_key, names_.page_file_name, output_file_,
+                 kPageObjectType, index_key_, page_.IconIndex());
+  }
+  // Files the page under every item of `collection` in `section`.
+  void FileCollection(const Attributes& collection, std::wstring_view section) {
+    AddAttributesToTOC(page_.OutputPath(), data_, sections_, collection, section, names_.folder_key,
+                       names_.page_file_name, output_file_, kPageObjectType, index_key_,
+                       page_.IconIndex());
+  }
+
+  void FillVariables() {
+    const VariableSection variable_sections[] = {
+        {L"Session variables", page_.SessionVariables(), L"Variable", L"##TemplateSessionVariables",
+         L"Session variables"},
+        {L"Cookie keys", page_.CookieKeys(), L"Key", L"##TemplateRequestCookies", L"Cookies"},
+        {L"Input form variables", page_.FormVariables(), L"Element", L"##TemplateRequestForm", L""},
+        {L"Query string variables", page_.QueryStringVariables(), L"Variable",
+         L"##TemplateRequestQuery", L""},
+        {L"General access variables", page_.RequestVariables(), L"Variable",
+         L"##TemplateRequestVariables", L""},
+        {L"Application variables", page_.ApplicationVariables(), L"Variable",
+         L"##TemplateApplicationVariables", L"Application variables"},
+    };
+    for (const VariableSection& section : variable_sections) {
+      YieldToHost();
+      Fill(text_, section.placeholder,
+           WriteAttributes(section.title, *section.collection, section.column_title));
+      if (!section.toc_section.empty()) FileCollection(*section.collection, section.toc_section);
+    }
+  }
+
+  // Anchors, image maps, forms, redirections and frames.
+  void FillElements() {
+    YieldToHost();
+    InlineHTMLParser& parser = *page_.HTMLParser();
+    for (HTMLItems* items :
+         {&parser.Anchors(), &parser.Forms(), &parser.ImageMaps(), &parser.Redirects()}) {
+      items->SetGuessHyperLinks(page_.GuessHyperLinks());
+    }
+    const std::wstring& folder = names_.folder;
+    const std::shared_ptr<const Attributes>& known = context_.KnownPages;
+    Fill(text_, L"##TemplateSiteFlow", site_flow_);
+    Fill(text_, L"##TemplateAnchors", parser.Anchors().HTMLString(folder, known));
+    Fill(text_, L"##TemplateImageMaps", parser.ImageMaps().ImageMapsHTMLString(folder, known));
+    const std::wstring forms = parser.Forms().HTMLString(folder, known);
+    Fill(text_, L"##TemplateHTMLForms", forms);
+    if (!forms.empty()) FileInto(L"Pages__Collects data");
+    Fill(text_, L"##TemplateRedirects", parser.Redirects().HTMLString(folder, known));
+    Fill(text_, L"##TemplateFrames", parser.Frames().HTMLString(folder, known));
+  }
+
+  void FillSQLObjects() {
+    YieldToHost();
+    std::wstring sql;
+    if (page_.SQLObjects()->Count() > 0) {
+      FileInto(L"Pages__Database access");
+      sql = SQLObjectsHTML(*page_.SQLObjects(), context_);
+    }
+    Fill(text_, L"##TemplateStoredProcedures", sql);
+  }
+
+  void FillClientNavigation() {
+    YieldToHost();
+    std::wstring navigation;
+    ClientNavigation* client = page_.ClientScript().get();
+    if (page_.ParseClientScript() && client != nullptr) {
+      if (client->IsWebDialog()) {
+        navigation =
+            L"<br><br><font class='clsSectionHeader'><i>Page is a web dialog.</i></font><br>";
+        FileInto(L"Pages__Web dialogs");
+      }
+      client->SetBasePath(names_.folder);
+      client->SetKnownPages(context_.KnownPages);
+      navigation += client->DialogsHTML();
+      navigation += client->NavigationHTML();
+      navigation += client->WindowsHTML();
+    }
+    Fill(text_, L"##TemplateClientNavigation", navigation);
+  }
+
+  // Includes, procedures and objects of the source file.
+  void FillFileFragments() {
+    YieldToHost();
+    const File& file = *page_.PageFile();
+    Fill(text_, L"##TemplateIncludeFiles", IncludeFileHTML(file, context_.ProjectFiles));
+    YieldToHost();
+    Fill(text_, L"##TemplateMethods",
+         context_.OutputMethods ? ProcHTML(file, page_.Name() + L"_src.html") : std::wstring());
+    YieldToHost();
+    std::wstring objects_html;
+    if (context_.OutputObjects) {
+      Attributes objects;
+      objects_html = PageObjectHTML(file, objects, context_.RenderObjectUsage);
+      FileCollection(objects, L"ActiveX (COM) Usage");
+    }
+    Fill(text_, L"##TemplateObjects", objects_html);
+  }
+
+  // How data reaches the page (filed by its kind, after the index entry), the calling pages,
+  // and the menu with the See also and Applies to items.
+  void FillAccessAndMenu() {
+    const bool form = page_.FormVariables()->Count() > 0;
+    const bool query = page_.QueryStringVariables()->Count() > 0;
+    const bool generic = page_.RequestVariables()->Count() > 0;
+    std::wstring_view access = L"No information passed to this page.";
+    if (form && query) {
+      access = L"Form and Query String";
+    } else if (form) {
+      access = L"Form";
+    } else if (query) {
+      access = L"Query String";
+    }
+    if (generic) access = L"Form and Query String";
+    if (context_.AddIndexEntry) context_.AddIndexEntry(names_.slash_name, page_.Name());
+    if ((form && query) || generic) {
+      FileInto(L"Pages__Generic data input");
+    } else if (query) {
+      FileInto(L"Pages__Query string input");
+    } else if (form) {
+      FileInto(L"Pages__Form input");
+    }
+
+    const std::wstring calling_pages = CallingPagesHTML(*page_.CallingPages());
+    int32_t counter = 1;
+    const std::wstring applies_to = GetAppliesToListing(
+        counter, sections_, data_, names_.page_file_name, context_.ClassicOutput);
+    const std::wstring see_also = GetSeeAlsoListing(page_.SeeAlso(), context_.ClassicOutput);
+
+    std::wstring access_html = L"<p class='clsSectionHeader'>Access method: ";
+    access_html += access;
+    Fill(text_, L"##TemplateAccess", access_html);
+    Fill(text_, L"##TemplateCallingPages", calling_pages);
+    GenerateMenu(text_, page_.Name(), see_also, L"", applies_to, page_.Name(),
+                 context_.ClassicOutput, page_.IncludeSource());
+  }
+
+  const WebPage& page_;
+  const PageWriterContext& context_;
+  const PageNames names_;
+  const std::wstring output_file_;
+  const std::wstring index_key_;
+  TOCDataGroup no_data_;
+  TOCSections no_sections_;
+  TOCDataGroup& data_;
+  TOCSections& sections_;
+  std::wstring text_;
+  std::wstring_view site_flow_;
+};
+
+}  // namespace
+
+void WritePageTopic(const WebPage& page, const PageWriterContext& context) {
+  WithErrorContext(L"WebPage::WriteHTML::", [&] {
+    if (page.Name().empty()) return;
+    PageTopic topic(page, context);
+    const std::wstring& output_file = topic.OutputFile();
+    const std::wstring second_file =
+        BuildPath(page.OutputPath(), TopicFileName(L"!" + page.Name()));
+    std::function<void(std::wstring_view)> record;
+    if (context.AddTempFile) {
+      record = [&context](std::wstring_view path) { context.AddTempFile(std::wstring(path)); };
+    }
+    TopicSink sink(page.OutputPath(), std::move(record), L"WebPage");
+    sink.CheckInside(output_file);
+    sink.CheckInside(second_file);
+
+    sink.Write(output_file, {});
+    std::wstring site_flow;
+    if (context.Flow != nullptr) {
+      YieldToHost();
+      site_flow = FlowPictureHTML(
+          PageFlowPicture(*context.Flow, page.Name()), PictureFileName(page.Name() + L"_flow"),
+          L"Pages leading to and from " + Replace(page.Name(), L"!", L"/"), sink);
+    }
+    const std::wstring text = topic.Render(site_flow);
+    sink.Write(output_file, text);
+    sink.Write(second_file, text);
+  });
+}
+
+}  // namespace quillet
