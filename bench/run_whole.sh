@@ -15,7 +15,7 @@
 #              COMPILERS (default "chmcmd stand-in"), BUILD_DIR (default build-bench; a build
 #              folder that is already configured is only brought up to date), RUNS (runs of
 #              each case, default 1; the median is reported), KEEP=1 to keep the temporary
-#              folder.
+#              folder, SITE_GRAPHS=0 to document the sites without their site flow pictures.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -90,6 +90,9 @@ printf '%-6s %-12s %10s %10s %12s\n' N compiler wall_s cpu_s peak_rss_MB
 for n in "${sizes[@]}"; do
   site="$work/n$n/site"
   python3 "$root/$make_site" "$n" "$site"
+  if [ "${SITE_GRAPHS:-1}" = 0 ]; then
+    sed -i 's/^AppSettings=/AppSettings=SiteGraphs\xb40\xb5/' "$site/bench.Quillet"
+  fi
   for mode in "${compilers[@]}"; do
     if [ "$mode" = chmcmd ]; then folder=$real_compiler; else folder="$work/stand-in"; fi
     "$bin/regsvr" --set 'Software\Microsoft\HTML Help Workshop' InstallDir "$folder" >/dev/null

@@ -37,6 +37,7 @@ SiteWriterOptions HTMLGenerator::WriterOptions() const {
   o.OutputMethods = options_.OutputMethods;
   o.OutputObjects = options_.OutputObjects;
   o.GenDefault = options_.GenDefault;
+  o.SiteGraphs = options_.SiteGraphs;
   o.SilentMode = options_.SilentMode;
   o.SQLEnabled = options_.SQLEnabled;
   o.SQLViaLedgerist = options_.SQLViaLedgerist;

@@ -50,10 +50,6 @@ std::wstring ShortLabel(std::wstring_view text) {
   return std::wstring(text.substr(0, kLongestLabel - 1)) + L"\u2026";
 }
 
-std::wstring PageLabel(std::wstring_view name) {
-  return ShortLabel(Replace(name, L"!", L"/"));
-}
-
 GraphLook PageLook(bool centre) {
   if (centre) {
     return {{"style", "rounded,filled,bold"}, {"fillcolor", "#fff2cc"}, {"penwidth", "2"}};
@@ -78,7 +74,8 @@ GraphLook EdgeLook(const FlowEdge& edge) {
 // One node beside the page, with the edges between it and the page.
 struct Neighbour {
   std::string id;
-  std::wstring name;  // a page's Name, an include's stem, or an outside target
+  std::wstring name;       // a page's Name, an include's stem, or an outside target
+  std::wstring reference;  // how the page names an include
   FlowKind first_kind = FlowKind::kLink;
   bool inside = true;
   std::vector<GraphEdge> edges;
@@ -127,7 +124,7 @@ FlowPicture PageFlowPicture(const SiteFlow& flow, std::wstring_view page, size_t
       continue;
     }
     auto [at, made] = placed.emplace(id, std::make_pair(true, right.size()));
-    if (made) right.push_back({id, edge->to, edge->kind, edge->inside, {}});
+    if (made) right.push_back({id, edge->to, edge->reference, edge->kind, edge->inside, {}});
     right[at->second.second].edges.push_back({centre, id, EdgeLook(*edge)});
   }
   for (const FlowEdge* edge : flow.To(page)) {
@@ -135,16 +132,23 @@ FlowPicture PageFlowPicture(const SiteFlow& flow, std::wstring_view page, size_t
     if (id == centre) continue;  // drawn as leaving the page
     note_kind(edge->kind);
     auto [at, made] = placed.emplace(id, std::make_pair(false, left.size()));
-    if (made) left.push_back({id, edge->from, edge->kind, true, {}});
+    if (made) left.push_back({id, edge->from, {}, edge->kind, true, {}});
     GraphEdge drawn{id, centre, EdgeLook(*edge)};
-    // A page the picture shows on the right that also leads back: the arrow runs back
-    // without moving the page to the left.
-    if (at->second.first) drawn.look.push_back({"constraint", "false"});
+    if (at->second.first) {
+      // A page the picture shows on the right that also leads back: the edge is laid out
+      // from the page to it and drawn pointing back, so that both stay where they are.
+      drawn = {centre, id, EdgeLook(*edge)};
+      for (auto& [name, value] : drawn.look) {
+        if (name == "arrowhead") name = "arrowtail";
+      }
+      drawn.look.push_back({"dir", "back"});
+    }
     (at->second.first ? right : left)[at->second.second].edges.push_back(drawn);
   }
 
   // The page's own node first, so that the layout is the same for the same neighbours.
-  graph.nodes.push_back({centre, Utf8(PageLabel(page)), PageLook(true), false});
+  graph.nodes.push_back(
+      {centre, Utf8(ShortLabel(Replace(page, L"!", L"/"))), PageLook(true), false});
   graph.edges = self_edges;
 
   const auto show = [&](std::vector<Neighbour>& side, const char* more_id, bool on_right) {
@@ -173,29 +177,23 @@ FlowPicture PageFlowPicture(const SiteFlow& flow, std::wstring_view page, size_t
     for (size_t i = 0; i < side.size(); ++i) {
       Neighbour& n = side[i];
       const bool include = n.inside && n.first_kind == FlowKind::kInclude;
+      // A page by its path, an include and anything outside as the page names it.
+      const std::wstring shown = !n.inside ? n.name
+                                 : include ? n.reference
+                                           : Replace(n.name, L"!", L"/");
+      const std::wstring href = n.inside ? TopicFileName(n.name) : std::wstring();
       if (i >= per_side) {
-        picture.left_out.push_back({include    ? ShortLabel(n.name)
-                                    : n.inside ? Replace(n.name, L"!", L"/")
-                                               : n.name,
-                                    n.inside ? TopicFileName(n.name) : std::wstring()});
+        picture.left_out.push_back({shown, href});
         continue;
       }
-      GraphNode node{n.id, "", {}, n.inside};
+      GraphNode node{n.id, Utf8(ShortLabel(shown)), {}, n.inside};
       if (!n.inside) {
-        node.label = Utf8(ShortLabel(n.name));
         node.look = kOutsideLook;
         node.group = group;
-      } else if (include) {
-        node.label = Utf8(ShortLabel(n.name));
-        node.look = kIncludeLook;
       } else {
-        node.label = Utf8(PageLabel(n.name));
-        node.look = PageLook(false);
+        node.look = include ? kIncludeLook : PageLook(false);
       }
-      if (n.inside) {
-        picture.links.push_back(
-            {n.id, TopicFileName(n.name), include ? n.name : Replace(n.name, L"!", L"/")});
-      }
+      if (n.inside) picture.links.push_back({n.id, href, shown});
       if (node.group < 0) rank.push_back(n.id);
       graph.nodes.push_back(std::move(node));
       for (GraphEdge& edge : n.edges)

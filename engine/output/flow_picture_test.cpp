@@ -23,7 +23,7 @@ SiteFlow OrderFlow() {
   flow.Add({L"order.asp", L"order.asp", FlowKind::kForm, L"POST", true});
   flow.Add({L"order.asp", L"pay!card.asp", FlowKind::kForm, L"POST", true});
   flow.Add({L"pay!card.asp", L"order.asp", FlowKind::kForm, L"GET", true});
-  flow.Add({L"order.asp", L"__inc__shop.inc", FlowKind::kInclude, L"", true});
+  flow.Add({L"order.asp", L"__inc__shop.inc", FlowKind::kInclude, L"", true, L"inc/shop.inc"});
   flow.Add({L"order.asp", L"http://carrier.example/track", FlowKind::kLink, L"", false});
   flow.Add({L"order.asp", L"mailto:help@shop.example", FlowKind::kLink, L"", false});
   return flow;
@@ -48,7 +48,7 @@ std::vector<std::string> Edges(const FlowPicture& picture) {
   for (const GraphEdge& edge : picture.graph.edges) {
     std::string row = edge.from + " > " + edge.to;
     for (const auto& [name, value] : edge.look) {
-      if (name == "style" || name == "label" || name == "constraint") row += " " + value;
+      if (name == "style" || name == "label" || name == "dir") row += " " + value;
     }
     rows.push_back(row);
   }
@@ -62,7 +62,7 @@ TEST(FlowPictureTest, PageInTheMiddleLeadingPagesLeftTargetsRight) {
       "p:cart.asp [cart.asp] -> cart.asp.html",
       "p:admin!old_order.asp [admin/old_order.asp] -> admin!old_order.asp.html",
       "p:pay!card.asp [pay/card.asp] -> pay!card.asp.html",
-      "i:__inc__shop.inc [__inc__shop.inc] -> __inc__shop.inc.html",
+      "i:__inc__shop.inc [inc/shop.inc] -> __inc__shop.inc.html",
       "x:http://carrier.example/track [http://carrier.example/track] (grouped)",
       "x:mailto:help@shop.example [mailto:help@shop.example] (grouped)",
   };
@@ -73,7 +73,7 @@ TEST(FlowPictureTest, PageInTheMiddleLeadingPagesLeftTargetsRight) {
       "p:cart.asp > p:order.asp bold POST",
       "p:admin!old_order.asp > p:order.asp dashed",
       "p:order.asp > p:pay!card.asp bold POST",
-      "p:pay!card.asp > p:order.asp bold GET false",
+      "p:order.asp > p:pay!card.asp bold GET back",
       "p:order.asp > i:__inc__shop.inc dotted",
       "p:order.asp > x:http://carrier.example/track solid",
       "p:order.asp > x:mailto:help@shop.example solid",

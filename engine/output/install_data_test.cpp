@@ -179,6 +179,7 @@ TEST(InstallDataTest, TemplatesHoldTheirPlaceholders) {
                                           L"##TemplateRequestQuery",
                                           L"##TemplateRequestVariables",
                                           L"##TemplateApplicationVariables",
+                                          L"##TemplateSiteFlow",
                                           L"##TemplateAnchors",
                                           L"##TemplateImageMaps",
                                           L"##TemplateHTMLForms",

@@ -11,6 +11,7 @@
 #include "engine/model/link_details.h"
 #include "engine/model/site_text.h"
 #include "engine/output/file_fragments.h"
+#include "engine/output/flow_picture.h"
 #include "engine/output/page_menu.h"
 #include "engine/output/page_topic_sections.h"
 #include "engine/output/toc_data_group.h"
@@ -122,7 +123,9 @@ class PageTopic {
   const std::wstring& OutputFile() const { return output_file_; }
 
   // The placeholders in their fixed order; the page is filed into its sections on the way.
-  std::wstring Render() {
+  // `site_flow` is the site flow section, already drawn.
+  std::wstring Render(std::wstring_view site_flow) {
+    site_flow_ = site_flow;
     FileInto(L"Pages__All");
     FillVariables();
     FillElements();
@@ -175,6 +178,7 @@ class PageTopic {
     }
     const std::wstring& folder = names_.folder;
     const std::shared_ptr<const Attributes>& known = context_.KnownPages;
+    Fill(text_, L"##TemplateSiteFlow", site_flow_);
     Fill(text_, L"##TemplateAnchors", parser.Anchors().HTMLString(folder, known));
     Fill(text_, L"##TemplateImageMaps", parser.ImageMaps().ImageMapsHTMLString(folder, known));
     const std::wstring forms = parser.Forms().HTMLString(folder, known);
@@ -279,6 +283,7 @@ class PageTopic {
   TOCDataGroup& data_;
   TOCSections& sections_;
   std::wstring text_;
+  std::wstring_view site_flow_;
 };
 
 }  // namespace
@@ -299,7 +304,14 @@ void WritePageTopic(const WebPage& page, const PageWriterContext& context) {
     sink.CheckInside(second_file);
 
     sink.Write(output_file, {});
-    const std::wstring text = topic.Render();
+    std::wstring site_flow;
+    if (context.Flow != nullptr) {
+      YieldToHost();
+      site_flow = FlowPictureHTML(
+          PageFlowPicture(*context.Flow, page.Name()), PictureFileName(page.Name() + L"_flow"),
+          L"Pages leading to and from " + Replace(page.Name(), L"!", L"/"), sink);
+    }
+    const std::wstring text = topic.Render(site_flow);
     sink.Write(output_file, text);
     sink.Write(second_file, text);
   });

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <utility>
@@ -16,6 +18,7 @@
 #include "engine/elements/inline_html_parser.h"
 #include "engine/model/client_navigation.h"
 #include "engine/model/link_details.h"
+#include "engine/output/site_flow.h"
 #include "engine/output/toc_data_group.h"
 #include "engine/output/toc_sections.h"
 #include "platform/error/error.h"
@@ -41,7 +44,8 @@ constexpr wchar_t kTemplate[] =
     L"<p>##TemplateDesc</p>##TemplateAccess</p>\n"
     L"##TemplateSessionVariables##TemplateRequestCookies##TemplateRequestForm\n"
     L"##TemplateRequestQuery##TemplateRequestVariables##TemplateApplicationVariables\n"
-    L"##TemplateAnchors##TemplateImageMaps##TemplateHTMLForms##TemplateRedirects\n"
+    L"##TemplateSiteFlow##TemplateAnchors##TemplateImageMaps##TemplateHTMLForms"
+    L"##TemplateRedirects\n"
     L"##TemplateFrames##TemplateStoredProcedures##TemplateClientNavigation\n"
     L"##TemplateIncludeFiles##TemplateMethods##TemplateObjects##TemplateCallingPages\n"
     L"##BottomMenu<p>##TemplateCopy</p></body></html>\n";
@@ -205,6 +209,33 @@ TEST_F(WebPageTest, APageWithNothingFound) {
             (std::vector<std::pair<std::wstring, std::wstring>>{{L"default.asp", L"default.asp"}}));
   EXPECT_EQ(temp_files_,
             (std::vector<std::wstring>{Out(L"default.asp.html"), Out(L"!default.asp.html")}));
+}
+
+TEST_F(WebPageTest, SiteFlowPictureOnlyWithTheFlow) {
+  SiteFlow flow;
+  flow.Add({L"default.asp", L"admin!users.asp", FlowKind::kLink, L"", true});
+  flow.Add({L"admin!users.asp", L"default.asp", FlowKind::kForm, L"POST", true});
+  const struct {
+    const SiteFlow* flow;
+    bool shown;
+  } rows[] = {{nullptr, false}, {&flow, true}};
+  for (const auto& row : rows) {
+    TempDir out;
+    temp_files_.clear();
+    context_.Flow = row.flow;
+    page_.SetKey(L"admin!users.asp");
+    page_.SetOutputPath(out.Path());
+    WritePageTopic(page_, context_);
+    const std::wstring topic = ReadTopic(out.Path("admin!users.asp.html"));
+    const std::wstring picture = out.Path("admin!users.asp_flow.png");
+    EXPECT_EQ(topic.find(L"<img src=\"admin!users.asp_flow.png\"") != std::wstring::npos,
+              row.shown);
+    EXPECT_EQ(topic.find(L"href=\"default.asp.html\" alt=\"default.asp\"") != std::wstring::npos,
+              row.shown);
+    EXPECT_EQ(std::filesystem::exists(out.path() / "admin!users.asp_flow.png"), row.shown);
+    EXPECT_EQ(std::count(temp_files_.begin(), temp_files_.end(), picture), row.shown ? 1 : 0);
+    EXPECT_EQ(HtmlProblems(ToUtf8(topic)), std::vector<std::string>{});
+  }
 }
 
 TEST_F(WebPageTest, WritingAgainGivesTheSameTopic) {

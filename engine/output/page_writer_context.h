@@ -13,6 +13,7 @@ namespace quillet {
 class Attributes;
 class File;
 class Files;
+class SiteFlow;
 class TOCDataGroup;
 class TOCSections;
 
@@ -63,6 +64,9 @@ struct PageWriterContext {
   std::wstring ProjectName;
   // A custom page header from the XML configuration; empty for the standard one.
   std::wstring ProjectPageHeader;
+
+  // How the site's pages lead to each other; null when the topics show no flow picture.
+  const SiteFlow* Flow = nullptr;
 };
 
 }  // namespace quillet

@@ -65,7 +65,7 @@ class PageEdges {
 
   void Include(const std::wstring& stem, const std::wstring& reference) {
     if (!stem.empty()) {
-      Add({from_, stem, FlowKind::kInclude, {}, true});
+      Add({from_, stem, FlowKind::kInclude, {}, true, reference});
     } else {
       Outside(reference, FlowKind::kInclude);
     }

@@ -39,6 +39,8 @@ struct FlowEdge {
   std::wstring method;  // a form's method in upper case; "GET" when the form names none
   // `to` is a page of the project (for kInclude: an include with a topic of its own).
   bool inside = false;
+  // How the page names an include ("/inc/header.inc"); empty for the other kinds.
+  std::wstring reference;
 
   bool operator==(const FlowEdge&) const = default;
 };

@@ -2,6 +2,7 @@
 #include "engine/output/site_writer.h"
 
 #include <cmath>
+#include <optional>
 
 #include "engine/analysis/files.h"
 #include "engine/common/attributes.h"
@@ -12,6 +13,7 @@
 #include "engine/output/cross_links.h"
 #include "engine/output/page_menu.h"
 #include "engine/output/page_topic_writer.h"
+#include "engine/output/site_flow.h"
 #include "engine/output/site_writer_steps.h"
 #include "engine/output/topic_sink.h"
 #include "engine/output/web_pages.h"
@@ -157,7 +159,12 @@ void SiteWriter::WritePages(const std::function<void()>& prepare) {
     LinkCallingPages(*view_.Pages, view_.KnownPages);
     BeginItemPass();
 
-    const PageWriterContext context = PageSettings();
+    PageWriterContext context = PageSettings();
+    std::optional<SiteFlow> flow;
+    if (options_.SiteGraphs) {
+      flow = SiteFlow::Read(*view_.Pages, view_.KnownPages, view_.Includes);
+      context.Flow = &*flow;
+    }
     WebPages& pages = *view_.Pages;
     const size_t count = pages.Count();
     size_t i = 0;

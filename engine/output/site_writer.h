@@ -50,6 +50,7 @@ struct SiteWriterOptions {
   bool OutputMethods = false;
   bool OutputObjects = false;
   bool GenDefault = true;
+  bool SiteGraphs = true;  // site flow pictures
   bool SilentMode = false;
   bool SQLEnabled = false;
   bool SQLViaLedgerist = false;

@@ -30,6 +30,7 @@ HelpProjectOptions SiteWriter::HelpProjectSettings() const {
   // before the overview topic, the support files and the custom summary topics, so those
   // are listed by the names they will get; a support file is listed only when there is one
   // to copy, because the compiler gives up on a listed file that is missing.
+  // The site flow pictures are listed with them.
   const KeyedCollection<std::wstring>& written = *view_.TempFiles;
   for (const auto& entry : written) {
     const std::wstring& path = *entry.item;

@@ -73,6 +73,7 @@ const GoldenCase kCases[] = {
     {"hostile-values", "tests/fixtures/hostile-values", "hostile-values", "hostile-values",
      nullptr},
     {"objects", "tests/fixtures/objects", "objects", "objects", nullptr},
+    {"flow", "tests/fixtures/flow", "flow", "flow", nullptr},
 };
 
 void PrintTo(const GoldenCase& c, std::ostream* out) {
