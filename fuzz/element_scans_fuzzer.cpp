@@ -11,6 +11,7 @@
 #include "engine/common/log.h"
 #include "engine/elements/inline_html_parser.h"
 #include "engine/elements/state_variable_parser.h"
+#include "engine/output/found_items_html.h"
 #include "fuzz/fuzz_page.h"
 #include "platform/error/error.h"
 #include "platform/text/markers.h"
@@ -35,11 +36,11 @@ void Scan(const std::wstring& page, bool by_id) {
   parser.ParseForms(masked);
   (void)parser.Title(masked);
   parser.SetGuessHyperLinks(true);
-  (void)parser.AnchorsHTML(L"", nullptr);
-  (void)parser.FormsHTML(L"", nullptr);
-  (void)parser.RedirectsHTML(L"", nullptr);
-  (void)parser.FramesHTML(L"", nullptr);
-  (void)parser.ImageMapsHTML(L"", nullptr);
+  (void)ItemsSectionHTML(parser.Anchors(), L"", nullptr);
+  (void)ItemsSectionHTML(parser.Forms(), L"", nullptr);
+  (void)ItemsSectionHTML(parser.Redirects(), L"", nullptr);
+  (void)ItemsSectionHTML(parser.Frames(), L"", nullptr);
+  (void)ImageMapsSectionHTML(parser.ImageMaps(), L"", nullptr);
 }
 
 }  // namespace

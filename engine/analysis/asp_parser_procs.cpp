@@ -14,7 +14,6 @@
 #include "engine/common/log.h"
 #include "engine/common/yield.h"
 #include "platform/regexp/regexp.h"
-#include "platform/text/markup.h"
 #include "platform/text/text.h"
 
 namespace quillet {
@@ -365,7 +364,7 @@ void ASPParser::LocateProcs(std::wstring_view page, std::wstring_view runat, Pro
       proc->SetLocation(server ? L"Server " : L"Client ");
       if (const size_t u = InStr(name, kEventMarker, 1, Case::kInsensitive); u != 0) {
         proc->SetEventDescription(L"The " + Mid(name, u + 1) + L" event of the " +
-                                  EscapeHTML(Left(name, u - 1)) + L" object.");
+                                  Left(name, u - 1) + L" object.");
       }
       if (!parameters.empty()) proc->AddParameters(parameters);
     }

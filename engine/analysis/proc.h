@@ -51,7 +51,8 @@ class Proc {
   // "Server " or "Client " for located procedures, "Server" for extracted ones.
   const std::wstring& Location() const { return location_; }
   void SetLocation(std::wstring_view location) { location_ = location; }
-  // For event procedures: "The " + event + " event of the " + object + " object."
+  // For event procedures: "The " + event + " event of the " + object + " object.", plain
+  // text (the writer escapes it).
   const std::wstring& EventDescription() const { return event_description_; }
   void SetEventDescription(std::wstring_view text) { event_description_ = text; }
   bool UsesHTML() const { return uses_html_; }

@@ -111,31 +111,6 @@ void InlineHTMLParser::SetGuessHyperLinks(bool guess) {
   redirects_.SetGuessHyperLinks(guess);
 }
 
-std::wstring InlineHTMLParser::AnchorsHTML(std::wstring_view base_path,
-                                           const std::shared_ptr<const Attributes>& known_pages) {
-  return anchors_.HTMLString(base_path, known_pages);
-}
-
-std::wstring InlineHTMLParser::FormsHTML(std::wstring_view base_path,
-                                         const std::shared_ptr<const Attributes>& known_pages) {
-  return forms_.HTMLString(base_path, known_pages);
-}
-
-std::wstring InlineHTMLParser::RedirectsHTML(std::wstring_view base_path,
-                                             const std::shared_ptr<const Attributes>& known_pages) {
-  return redirects_.HTMLString(base_path, known_pages);
-}
-
-std::wstring InlineHTMLParser::FramesHTML(std::wstring_view base_path,
-                                          const std::shared_ptr<const Attributes>& known_pages) {
-  return frames_.HTMLString(base_path, known_pages);
-}
-
-std::wstring InlineHTMLParser::ImageMapsHTML(std::wstring_view base_path,
-                                             const std::shared_ptr<const Attributes>& known_pages) {
-  return image_maps_.ImageMapsHTMLString(base_path, known_pages);
-}
-
 // --- Helpers of the scans ---
 
 std::optional<RegExpMatch> InlineHTMLParser::FirstMatch(std::wstring_view text,

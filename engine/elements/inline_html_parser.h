@@ -153,17 +153,6 @@ class InlineHTMLParser {
   void AddAnchors(const HTMLItems& anchors) { anchors_.AddHTMLItems(anchors); }
   // Sets GuessHyperLinks on anchors, forms, image maps and redirections (not on frames).
   void SetGuessHyperLinks(bool guess);
-  // The sections of the page topic; see HTMLItems::HTMLString and ImageMapsHTMLString.
-  std::wstring AnchorsHTML(std::wstring_view base_path,
-                           const std::shared_ptr<const Attributes>& known_pages);
-  std::wstring FormsHTML(std::wstring_view base_path,
-                         const std::shared_ptr<const Attributes>& known_pages);
-  std::wstring RedirectsHTML(std::wstring_view base_path,
-                             const std::shared_ptr<const Attributes>& known_pages);
-  std::wstring FramesHTML(std::wstring_view base_path,
-                          const std::shared_ptr<const Attributes>& known_pages);
-  std::wstring ImageMapsHTML(std::wstring_view base_path,
-                             const std::shared_ptr<const Attributes>& known_pages);
 
   // --- Helpers of the scans, open for their tests ---
 

@@ -1,5 +1,5 @@
 // A keyed collection of found items of one kind (anchors, forms, image maps, redirections,
-// frames, or the areas of one map), and the HTML section the page writer shows for it.
+// frames, or the areas of one map). The page writer renders it (found_items_html.h).
 #pragma once
 
 #include <cstddef>
@@ -54,24 +54,7 @@ class HTMLItems {
   // 1 on, and its Key changes to that; the base key is the key without a numeric " #n" end.
   void AddHTMLItems(const HTMLItems& other);
 
-  // The section for this collection: the header of its kind, every item with its details
-  // and element table, and the closing "</blockquote>"; empty text for an empty collection.
-  // Each item's action is resolved against `base_path` and `known_pages` (see HTMLItem).
-  // Raises, after logging, what an unexpected failure raised.
-  std::wstring HTMLString(std::wstring_view base_path,
-                          const std::shared_ptr<const Attributes>& known_pages);
-
-  // The image-map section: every map with its description and its areas; empty text when
-  // there are no maps.
-  std::wstring ImageMapsHTMLString(std::wstring_view base_path,
-                                   const std::shared_ptr<const Attributes>& known_pages);
-
  private:
-  void AppendHTML(std::wstring& out, std::wstring_view base_path,
-                  const std::shared_ptr<const Attributes>& known_pages);
-  void AppendItemHTML(std::wstring& out, HTMLItem& item) const;
-  void AppendElementTable(std::wstring& out, const HTMLElements& elements) const;
-
   Collection items_;
   int32_t kind_;
   bool guess_hyper_links_ = false;

@@ -56,7 +56,7 @@ void AppendProc(std::wstring& html, const Proc& proc, bool linked, std::wstring_
     } else {
       html += L" Event <br>";
       html += L"<font class='clsSectionHeader'>Associated event: </font>";
-      html += proc.EventDescription();
+      html += EscapeMarkup(proc.EventDescription());
       html += L"<br>";
     }
   }

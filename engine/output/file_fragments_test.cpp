@@ -45,7 +45,7 @@ TEST(ProcHTMLTest, SortedPlainProcedures) {
   auto alpha = procs->Add(L"a<b");
   alpha->SetDescription(L"Checks <i>things</i>.");
   alpha->SetLocation(L"Client ");
-  alpha->SetEventDescription(L"The onclick event of the btn object.");
+  alpha->SetEventDescription(L"The onclick event of the b<n object.");
   auto p1 = alpha->Parameters().Add(L"x&y");
   p1->SetName(L"x&y");
   p1->SetPassed(L"ByRef");
@@ -64,7 +64,7 @@ TEST(ProcHTMLTest, SortedPlainProcedures) {
                 L"&lt;i&gt;things&lt;/i&gt;.</font><br><br><font "
                 L"class='clsSectionHeader'>Execution context: "
                 L"</font>Client  Event <br><font class='clsSectionHeader'>Associated event: "
-                L"</font>The onclick event of the btn object.<br>"
+                L"</font>The onclick event of the b&lt;n object.<br>"
                 L"<TABLE border=\"0\" cellpadding=\"5\" cols=\"3\" cellspacing='0' "
                 L"width=\"587\"><TR VALIGN=\"top\"><TD width=\"27%\" "
                 L"class='clsTableHeader'>Parameter name</TD><TD width=23% "

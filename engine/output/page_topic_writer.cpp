@@ -12,6 +12,7 @@
 #include "engine/model/site_text.h"
 #include "engine/output/file_fragments.h"
 #include "engine/output/flow_picture.h"
+#include "engine/output/found_items_html.h"
 #include "engine/output/page_menu.h"
 #include "engine/output/page_topic_sections.h"
 #include "engine/output/toc_data_group.h"
@@ -179,13 +180,13 @@ class PageTopic {
     const std::wstring& folder = names_.folder;
     const std::shared_ptr<const Attributes>& known = context_.KnownPages;
     Fill(text_, L"##TemplateSiteFlow", site_flow_);
-    Fill(text_, L"##TemplateAnchors", parser.Anchors().HTMLString(folder, known));
-    Fill(text_, L"##TemplateImageMaps", parser.ImageMaps().ImageMapsHTMLString(folder, known));
-    const std::wstring forms = parser.Forms().HTMLString(folder, known);
+    Fill(text_, L"##TemplateAnchors", ItemsSectionHTML(parser.Anchors(), folder, known));
+    Fill(text_, L"##TemplateImageMaps", ImageMapsSectionHTML(parser.ImageMaps(), folder, known));
+    const std::wstring forms = ItemsSectionHTML(parser.Forms(), folder, known);
     Fill(text_, L"##TemplateHTMLForms", forms);
     if (!forms.empty()) FileInto(L"Pages__Collects data");
-    Fill(text_, L"##TemplateRedirects", parser.Redirects().HTMLString(folder, known));
-    Fill(text_, L"##TemplateFrames", parser.Frames().HTMLString(folder, known));
+    Fill(text_, L"##TemplateRedirects", ItemsSectionHTML(parser.Redirects(), folder, known));
+    Fill(text_, L"##TemplateFrames", ItemsSectionHTML(parser.Frames(), folder, known));
   }
 
   void FillSQLObjects() {
