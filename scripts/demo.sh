@@ -12,7 +12,7 @@ build/bin/QuilletConsole /F:examples/demo/site/demo.Quillet /O:$out/Demo.chm /L:
 echo
 if [ "$status" -eq 0 ]; then
   echo "Compiled help: $out/Demo.chm"
-  echo "Topics:        $out/ (open $out/default.html or any page's .html in a browser)"
+  echo "Browsable:     $out/index.html (contents, index and search in a browser)"
 else
   echo "The run failed with exit code $status; see the messages above and $out/run.log."
 fi
