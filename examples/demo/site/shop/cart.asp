@@ -33,6 +33,23 @@ Call WriteHeader("Your cart, " & CurrentUserName())
   <p>Product <%= key %>: <input type="text" name="qty_<%= key %>" value="<%= dictCart(key) %>" size="3"></p>
 <% Next %>
   <textarea name="txtNote" rows="3" cols="40">Gift wrapping?</textarea>
+  <input type="button" name="btnWrap" value="Gift wrapping..." onclick="chooseWrapping()">
+  <input type="button" name="btnContinue" value="Continue shopping">
+  <input type="hidden" name="hdnLastProduct" value="<%= Request.Cookies("LastProduct") %>">
   <input type="submit" name="btnCheckout" value="Check out">
 </form>
+<script language="JavaScript">
+// Asks for the wrapping in a dialog and keeps the choice in the packer's note.
+function chooseWrapping() {
+  var count = <%= dictCart.Count %>;
+  var wrap = window.showModalDialog("gift_wrap.htm?items=" + count, document.frmCart.txtNote.value, "dialogWidth:360px;dialogHeight:240px");
+  if (wrap != null) document.frmCart.txtNote.value = wrap;
+}
+</script>
+<script language="VBScript">
+' Goes back to the product last added.
+Sub btnContinue_onclick()
+    window.location.href = "product.asp?id=" & document.frmCart.hdnLastProduct.value
+End Sub
+</script>
 <!--#include file="../inc/footer.inc"-->

@@ -22,6 +22,13 @@ End With
     <option value="5">5</option>
   </select>
   <input type="submit" name="btnAdd" value="Add to cart">
+  <input type="button" name="btnPicture" value="Larger picture">
 </form>
+<script language="VBScript">
+' Shows the product's picture in a window of its own, reused for every product.
+Sub btnPicture_onclick()
+    window.open "picture.asp?id=" & document.frmAdd.hdnProductID.value, "picture", "width=520,height=560"
+End Sub
+</script>
 <p><a href="products.asp?category=<%= Request.QueryString("category") %>">Back to the list</a></p>
 <!--#include file="../inc/footer.inc"-->

@@ -10,6 +10,18 @@ Call WriteHeader("Products")
 Set conn = OpenConnection()
 Set rs = GetRecords(conn, "SELECT ProductID, Name, Price FROM Products WHERE Category = '" & strCategory & "'")
 %>
+<script language="JavaScript">
+// Reloads the list with the category chosen in the drop-down.
+function changeCategory(sel) {
+  window.location.href = "products.asp?category=" + sel.value;
+}
+</script>
+<p>Category:
+  <select name="selCategory" onchange="changeCategory(this)">
+    <option value="all">All</option>
+    <option value="tea">Teas</option>
+    <option value="coffee">Coffees</option>
+  </select></p>
 <table class="products">
 <% Do While Not rs.EOF %>
   <tr>
