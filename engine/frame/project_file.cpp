@@ -57,20 +57,6 @@ void ReadBatchKeys(std::span<const ProjectSettingKey> keys, const Attributes& ap
 
 // The project file is a list of lines: a page whose name holds a line break cannot be
 // stored in it. Such pages are left out, each with a logged message; the others are kept.
-Attributes StorableProjectFiles(const Attributes& project_files);
-
-}  // namespace
-
-Attributes NewAppSettings() {
-  return NewCollection(kAppSettingsFieldDelimiter, kAppSettingsRecordDelimiter);
-}
-
-Attributes NewProjectFiles() {
-  return NewCollection(kProjectFilesFieldDelimiter, kProjectFilesRecordDelimiter);
-}
-
-namespace {
-
 Attributes StorableProjectFiles(const Attributes& project_files) {
   Attributes storable = NewProjectFiles();
   for (const auto& entry : project_files) {
@@ -91,6 +77,14 @@ Attributes StorableProjectFiles(const Attributes& project_files) {
 }
 
 }  // namespace
+
+Attributes NewAppSettings() {
+  return NewCollection(kAppSettingsFieldDelimiter, kAppSettingsRecordDelimiter);
+}
+
+Attributes NewProjectFiles() {
+  return NewCollection(kProjectFilesFieldDelimiter, kProjectFilesRecordDelimiter);
+}
 
 ProjectFileCollections ParseProjectFileText(std::wstring_view text) {
   // Lines end in CR LF; a file saved with bare line feeds reads the same. A line that starts
