@@ -12,6 +12,20 @@ namespace {
 
 constexpr std::wstring_view kHtmlExtension = L".html";
 
+// Characters a topic file name cannot hold as they are: those a file name, a contents or
+// index Local or an href would need escaped or would read as something else.
+bool IsUnsafeNameChar(wchar_t c) {
+  if (c < 0x20 || c == 0x7F) return true;
+  return std::wstring_view(L"\"#%&*/:<>?\\|").find(c) != std::wstring_view::npos;
+}
+
+bool HasUnsafeNameChar(std::wstring_view text, std::wstring_view allowed = {}) {
+  for (wchar_t c : text) {
+    if (IsUnsafeNameChar(c) && allowed.find(c) == std::wstring_view::npos) return true;
+  }
+  return false;
+}
+
 bool IsAbsolutePath(std::wstring_view path) {
   if (path.empty()) return false;
   if (path[0] == L'/' || path[0] == L'\\') return true;
@@ -21,7 +35,7 @@ bool IsAbsolutePath(std::wstring_view path) {
 }  // namespace
 
 std::wstring HexName(std::wstring_view text) {
-  if (text.find(L'#') == std::wstring_view::npos) return std::wstring(text);
+  if (!HasUnsafeNameChar(text)) return std::wstring(text);
   return HexForm(text);
 }
 
@@ -50,22 +64,24 @@ std::wstring LinkTarget(std::wstring_view value) {
     name.remove_prefix(last + 1);
   }
   std::wstring link;
-  if (name.find(L'#') == std::wstring_view::npos) {
+  // "/" and "\\" separate the folders of a configured file; every other character a name
+  // cannot hold turns the name into its hexadecimal form.
+  if (!HasUnsafeNameChar(name, L"/\\")) {
     link.assign(name);
   } else if (EndsWith(name, kHtmlExtension, Case::kInsensitive)) {
-    link = HexName(name.substr(0, name.size() - kHtmlExtension.size()));
+    link = HexForm(name.substr(0, name.size() - kHtmlExtension.size()));
     link += name.substr(name.size() - kHtmlExtension.size());
   } else {
-    link = HexName(name);
+    link = HexForm(name);
   }
   ReplaceAll(link, L"\\", L"/");
   return link;
 }
 
 std::wstring TopicFileName(std::wstring_view stem) {
-  std::wstring name(stem);
+  std::wstring name = HexName(stem);
   name += kHtmlExtension;
-  return LinkTarget(name);
+  return name;
 }
 
 }  // namespace quillet

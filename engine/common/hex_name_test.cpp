@@ -34,6 +34,7 @@ TEST(LinkTargetTest, RelativeHexedAndSlashed) {
       {L"C:\\out\\admin!users.asp.html", L"admin!users.asp.html"},
       {L"/out/a#b.asp.html", L"6123622E617370.html"},
       {L"/out/Cookies__a#_at.html", L"436F6F6B6965735F5F61235F6174.html"},
+      {L"/out/a&b.asp.html", L"6126622E617370.html"},
       {L"docs\\intro.htm", L"docs/intro.htm"},
       {L"a#.htm", L"61232E68746D"},
       {L"intro.html", L"intro.html"},
@@ -52,6 +53,18 @@ TEST(TopicFileNameTest, OneRuleForEveryTopicKind) {
       {L"default.asp_src", L"default.asp_src.html"},
       {L"Forms_at", L"Forms_at.html"},
       {L"help#1.htm", L"68656C7023312E68746D.html"},
+      {L"Session variables_at", L"Session variables_at.html"},
+      {L"Session variables__/Deleted Items_at",
+       L"53657373696F6E207661726961626C65735F5F2F44656C65746564204974656D735F6174.html"},
+      {L"/Deleted_at", L"2F44656C657465645F6174.html"},
+      {L"Application variables__x & \"Loaded\"_at",
+       L"4170706C69636174696F6E207661726961626C65735F5F78202620224C6F61646564225F6174.html"},
+      {L"50%.asp", L"3530252E617370.html"},
+      {L"a?b", L"613F62.html"},
+      {L"a\\b", L"615C62.html"},
+      {L"line\nfeed", L"6C696E650A66656564.html"},
+      {L"tab\tname", L"746162096E616D65.html"},
+      {L"caf\u00e9.asp", L"caf\u00e9.asp.html"},
   };
   for (const auto& row : rows)
     EXPECT_EQ(TopicFileName(row.stem), row.expected) << ToUtf8(row.stem);

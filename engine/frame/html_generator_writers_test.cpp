@@ -161,10 +161,11 @@ TEST_F(SummaryTest, SectionKeysCannotLeaveTheOutputFolder) {
   generator_->CustomSections().Add(L"Vars__a/b", L"x", false, eNoLead);
   LogCapture log;
   generator_->WriteAppliesTo();
+  // A "/" in a key is written in hexadecimal: both topics are files of the output folder.
   EXPECT_FALSE(FileExists(CollapseDots(out_.Path("../../escape_at.html"))));
-  EXPECT_TRUE(log.Contains(L"The summary topic [" + out_.Path("../../escape_at.html") +
-                           L"] would lie outside the output folder and is not written."));
-  EXPECT_TRUE(FileExists(out_.Path("Vars__a/b_at.html")));
+  EXPECT_TRUE(FileExists(out_.Path("2E2E2F2E2E2F6573636170655F6174.html")));
+  EXPECT_TRUE(FileExists(out_.Path("566172735F5F612F625F6174.html")));
+  EXPECT_FALSE(FileExists(out_.Path("Vars__a/b_at.html")));
   for (const auto& entry : generator_->TempFiles()) {
     EXPECT_TRUE(IsPathInside(*entry.item, out_.Path())) << ToUtf8(*entry.item);
   }

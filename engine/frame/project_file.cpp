@@ -55,6 +55,27 @@ void ReadBatchKeys(std::span<const ProjectSettingKey> keys, const Attributes& ap
   }
 }
 
+// The project file is a list of lines: a page whose name holds a line break cannot be
+// stored in it. Such pages are left out, each with a logged message; the others are kept.
+Attributes StorableProjectFiles(const Attributes& project_files) {
+  Attributes storable = NewProjectFiles();
+  for (const auto& entry : project_files) {
+    const AttributeItem& item = *entry.item;
+    if (item.Key().find_first_of(L"\r\n") != std::wstring::npos ||
+        item.Value().find_first_of(L"\r\n") != std::wstring::npos) {
+      std::wstring shown = item.Value().empty() ? item.Key() : item.Value();
+      ReplaceAll(shown, L"\r", L"\\r");
+      ReplaceAll(shown, L"\n", L"\\n");
+      WriteLog(L"The page [" + shown +
+               L"] is not documented: its name holds a line break, which the project file "
+               L"cannot store.");
+      continue;
+    }
+    storable.Add(item.Key(), item.Value());
+  }
+  return storable;
+}
+
 }  // namespace
 
 Attributes NewAppSettings() {
@@ -66,19 +87,31 @@ Attributes NewProjectFiles() {
 }
 
 ProjectFileCollections ParseProjectFileText(std::wstring_view text) {
-  // Lines end in CR LF; a file saved with bare line feeds reads the same.
+  // Lines end in CR LF; a file saved with bare line feeds reads the same. A line that starts
+  // with neither key continues the one before it (a page name holding a line break), so
+  // that the pages after it are still read.
   std::wstring lines(text);
   ReplaceAll(lines, L"\r\n", L"\n");
-  Attributes outer = NewCollection(L"=", L"\n");
-  outer.SetAttributeString(lines);
+  std::wstring app_settings, project_files;
+  std::wstring* current = nullptr;
+  for (const std::wstring& line : Split(lines, L"\n")) {
+    if (StartsWith(line, L"AppSettings=", Case::kInsensitive)) {
+      current = &app_settings;
+      current->assign(line.substr(std::wstring_view(L"AppSettings=").size()));
+    } else if (StartsWith(line, L"ProjectFiles=", Case::kInsensitive)) {
+      current = &project_files;
+      current->assign(line.substr(std::wstring_view(L"ProjectFiles=").size()));
+    } else if (current != nullptr && !line.empty()) {
+      *current += L'\n';
+      *current += line;
+    }
+  }
 
   ProjectFileCollections collections{NewAppSettings(), NewProjectFiles()};
-  if (outer.Exists(L"AppSettings")) {
-    collections.AppSettings.SetAttributeString(outer.Item(L"AppSettings")->Value());
-  }
-  if (outer.Exists(L"ProjectFiles")) {
-    collections.ProjectFiles.SetAttributeString(outer.Item(L"ProjectFiles")->Value());
-  }
+  collections.AppSettings.SetAttributeString(app_settings);
+  Attributes files = NewProjectFiles();
+  files.SetAttributeString(project_files);
+  collections.ProjectFiles = StorableProjectFiles(files);
   return collections;
 }
 
@@ -92,7 +125,7 @@ std::optional<ProjectFileCollections> ReadProjectFileCollections(std::wstring_vi
 std::wstring ProjectFileText(const Attributes& app_settings, const Attributes& project_files) {
   Attributes outer = NewCollection(L"=", L"\r\n");
   outer.Add(L"AppSettings", app_settings.AttributeString());
-  outer.Add(L"ProjectFiles", project_files.AttributeString());
+  outer.Add(L"ProjectFiles", StorableProjectFiles(project_files).AttributeString());
   return outer.AttributeString();
 }
 

@@ -208,5 +208,32 @@ TEST_F(ProjectFileTest, LineFeedsAloneReadTheSame) {
   EXPECT_EQ(collections.ProjectFiles.Item(L"/a.asp")->Value(), L"a.asp");
 }
 
+// A page whose name holds a line break cannot be stored in the project file, which is a list
+// of lines: it is left out with a message, and the pages listed after it are still read.
+TEST_F(ProjectFileTest, APageNameWithALineBreakIsRefusedAndTheRestKept) {
+  const Pairs files = {{L"/!x.asp", L"!x.asp"},
+                       {L"/a\nb.asp", L"a\nb.asp"},
+                       {L"/c\r\nd.asp", L"c\r\nd.asp"},
+                       {L"/sub/z.asp", L"sub\\z.asp"}};
+  testing::LogCapture log;
+  const ProjectFileCollections read =
+      ParseProjectFileText(DecodeCp1252(ProjectBytes({{L"Project", L"A.chm"}}, files)));
+  EXPECT_EQ(read.AppSettings.Item(L"Project")->Value(), L"A.chm");
+  std::vector<std::wstring> keys;
+  for (const auto& entry : read.ProjectFiles)
+    keys.push_back(entry.item->Key());
+  EXPECT_EQ(keys, (std::vector<std::wstring>{L"/!x.asp", L"/sub/z.asp"}));
+  EXPECT_TRUE(
+      log.Contains(L"The page [a\\nb.asp] is not documented: its name holds a line "
+                   L"break, which the project file cannot store."));
+
+  Attributes written = NewProjectFiles();
+  for (const auto& [key, value] : files)
+    written.Add(key, value);
+  const std::wstring text = ProjectFileText(NewAppSettings(), written);
+  EXPECT_EQ(text.find(L"a\nb"), std::wstring::npos);
+  EXPECT_NE(text.find(L"/sub/z.asp"), std::wstring::npos);
+}
+
 }  // namespace
 }  // namespace quillet

@@ -32,9 +32,9 @@ std::wstring FullKey(std::wstring_view prefix, std::wstring_view key) {
 
 // The summary topic of a section.
 std::wstring SummaryTarget(std::wstring_view key) {
-  std::wstring name(key);
-  name += L"_at.html";
-  return LinkTarget(name);
+  std::wstring stem(key);
+  stem += L"_at";
+  return TopicFileName(stem);
 }
 
 // "<param ...>" lines of one sitemap object naming a section and its summary topic.

@@ -13,11 +13,11 @@
 namespace quillet {
 namespace {
 
-// `name` + `suffix` as the topic it names, ready for an attribute value.
+// The topic of stem `name` + `suffix`, ready for an attribute value.
 std::wstring TopicHref(std::wstring_view name, std::wstring_view suffix) {
-  std::wstring file(name);
-  file += suffix;
-  return EscapeMarkup(LinkTarget(file));
+  std::wstring stem(name);
+  stem += suffix;
+  return EscapeMarkup(TopicFileName(stem));
 }
 
 // The label of section `key` in the Applies to items: its display text, else the display
@@ -72,12 +72,12 @@ std::wstring GetSeeAlsoListing(std::wstring_view see_also, bool classic) {
         html += L"\" VALUE=\"";
         html += EscapeMarkup(part);
         html += L";";
-        html += TopicHref(part, L".html");
+        html += TopicHref(part, L"");
         html += L"\">";
       } else {
         if (n > 1) html += L"&nbsp;<font class=\"clsSectionLink\">|</font> ";
         html += L"<a class=\"clsSectionLink\"  href=\"";
-        html += TopicHref(part, L".html");
+        html += TopicHref(part, L"");
         html += L"\">";
         html += EscapeMarkup(Trim(part));
         html += L"</a>";
@@ -104,12 +104,12 @@ std::wstring GetAppliesToListing(int32_t& counter, const TOCSections& sections,
         html += L"\" VALUE=\"";
         html += EscapeMarkup(label);
         html += L";";
-        html += TopicHref(section.Key, L"_at.html");
+        html += TopicHref(section.Key, L"_at");
         html += L"\">";
       } else {
         if (!html.empty()) html += L"&nbsp;<font class=\"clsSectionLink\">| </font>";
         html += L"<a class=\"clsSectionLink\" href=\"";
-        html += TopicHref(section.Key, L"_at.html");
+        html += TopicHref(section.Key, L"_at");
         html += L"\">";
         html += EscapeMarkup(Trim(label));
         html += L"</a>";

@@ -52,11 +52,12 @@ TEST(GetSeeAlsoListingTest, BothLayouts) {
       {L"a.asp, b.asp", true,
        L"<PARAM NAME=\"Item1\" VALUE=\"a.asp;a.asp.html\"><PARAM NAME=\"Item2\" VALUE=\" b.asp; "
        L"b.asp.html\">"},
-      // A name with "#" links to its hexadecimal topic; markup characters are escaped.
+      // A name with "#", "&" or a quote links to its hexadecimal topic; the shown name is
+      // escaped.
       {L"a#.asp,R&D \"x\"", false,
        L"<a class=\"clsSectionLink\"  href=\"61232E617370.html\">a#.asp</a>&nbsp;<font "
-       L"class=\"clsSectionLink\">|</font> <a class=\"clsSectionLink\"  href=\"R&amp;D "
-       L"&quot;x&quot;.html\">R&amp;D &quot;x&quot;</a>"},
+       L"class=\"clsSectionLink\">|</font> <a class=\"clsSectionLink\"  "
+       L"href=\"52264420227822.html\">R&amp;D &quot;x&quot;</a>"},
       {L"caf\u00e9.asp", true,
        L"<PARAM NAME=\"Item1\" VALUE=\"caf\u00e9.asp;caf\u00e9.asp.html\">"},
   };

@@ -4,8 +4,9 @@
 //
 // Topic file names. A topic named N (a page's Name, "!" + Name for the second copy, Name +
 // "_src" for its listing, a section key + "_at" for a summary) is the file
-// LinkTarget(N + ".html") in the output folder: N + ".html" itself, or, when N holds a "#"
-// (which help viewers cannot open), HexName(N) + ".html". Every link to such a topic is that
+// TopicFileName(N) in the output folder: N + ".html" itself, or, when N holds a character a
+// file name, a contents Local or an href would need escaped ("#", "/", "&", "%", a line
+// feed...), HexName(N) + ".html". Every link to such a topic is that
 // same name, escaped for markup.
 #pragma once
 

@@ -489,9 +489,10 @@ TEST_F(WebPageTest, AwkwardNamesStayWellFormedAndOpenable) {
     const wchar_t* title;        // how the name shows in the title
   } rows[] = {
       {L"a#b.asp", L"6123622E617370.html", L"216123622E617370.html", L"a#b.asp"},
-      {L"R&D!x<y>.asp", L"R&D!x<y>.asp.html", L"!R&D!x<y>.asp.html", L"R&amp;D/x&lt;y&gt;.asp"},
-      {L"say \"hi\" 'now'.asp", L"say \"hi\" 'now'.asp.html", L"!say \"hi\" 'now'.asp.html",
-       L"say &quot;hi&quot; 'now'.asp"},
+      {L"R&D!x<y>.asp", L"52264421783C793E2E617370.html", L"2152264421783C793E2E617370.html",
+       L"R&amp;D/x&lt;y&gt;.asp"},
+      {L"say \"hi\" 'now'.asp", L"736179202268692220276E6F77272E617370.html",
+       L"21736179202268692220276E6F77272E617370.html", L"say &quot;hi&quot; 'now'.asp"},
       {L"caf\u00e9!\u0444\u0430\u0439\u043b.asp", L"caf\u00e9!\u0444\u0430\u0439\u043b.asp.html",
        L"!caf\u00e9!\u0444\u0430\u0439\u043b.asp.html", L"caf\u00e9/\u0444\u0430\u0439\u043b.asp"},
   };
@@ -536,10 +537,14 @@ TEST_F(WebPageTest, AFileThatCannotBeWrittenIsLoggedAndRaised) {
   }
 }
 
-TEST_F(WebPageTest, NamesThatWouldLeaveTheOutputFolderAreRefused) {
+TEST_F(WebPageTest, NamesThatWouldLeaveTheOutputFolderStayInIt) {
+  // A folder separator in a name is written in hexadecimal, so the topic cannot leave the
+  // output folder.
   WebPage& page = Page(L"..\\..\\evil.asp");
-  EXPECT_THROW(WritePageTopic(page, context_), EngineError);
-  EXPECT_TRUE(ListFiles(out_.Path()).empty());
+  WritePageTopic(page, context_);
+  EXPECT_FALSE(FileExists(CollapseDots(Out(L"../../evil.asp.html"))));
+  EXPECT_FALSE(FileExists(Out(L"evil.asp.html")));
+  EXPECT_TRUE(FileExists(Out(L"2E2E5C2E2E5C6576696C2E617370.html")));
 }
 
 }  // namespace

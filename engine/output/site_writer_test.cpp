@@ -9,6 +9,7 @@
 #include "engine/output/toc_data_group.h"
 #include "engine/output/toc_sections.h"
 #include "engine/output/web_pages.h"
+#include "platform/fs/fs.h"
 #include "tests/support/test_support.h"
 
 namespace quillet {
@@ -83,10 +84,12 @@ TEST_F(SiteWriterTest, SummaryOfASectionLinksItsFoldersAndEntries) {
   EXPECT_TRUE(written_.Exists(out_.Path("Sales_at.html")));
 }
 
-TEST_F(SiteWriterTest, SectionKeyLeadingOutsideWritesNoSummary) {
+TEST_F(SiteWriterTest, SectionKeyLeadingOutsideStaysInTheOutputFolder) {
   custom_sections_.Add(L"../../escape", L"Out", false, eNoLead);
   Writer().WriteAppliesTo();
-  EXPECT_EQ(written_.Count(), 2u);
+  EXPECT_TRUE(written_.Exists(out_.Path("2E2E2F2E2E2F6573636170655F6174.html")));
+  for (const auto& entry : written_)
+    EXPECT_TRUE(IsPathInside(*entry.item, out_.Path()));
 }
 
 TEST_F(SiteWriterTest, OverviewShowsTheDescriptionWithLineBreaks) {
