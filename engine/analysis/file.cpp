@@ -131,7 +131,8 @@ void File::Preprocess(Files& project_files, bool announce_html_comments) {
   if (output_methods_) LocateProcsPass(parser_, raw_text_, run_at_, located_procs_.get());
   if (output_objects_) {
     if (!page_objects_) page_objects_ = std::make_shared<PageObjects>();
-    FindObjectsPass(file_path_, run_at_, RemoveASPTokenGroupOut(raw_code), *page_objects_);
+    FindObjectsPass(file_path_, run_at_, RemoveASPTokenGroupOut(raw_code),
+                    RemoveASPTokenGroupOut(raw_text_), *page_objects_);
   }
 
   Status(L"Extracting client side script ...", 7);

@@ -54,9 +54,10 @@ void ExpandProcsPass(File& file, bool remove, bool parse_anchors) {
 }
 
 void FindObjectsPass(std::wstring_view path, std::wstring_view run_at, std::wstring_view code,
-                     PageObjects& objects) {
+                     std::wstring_view text, PageObjects& objects) {
   objects.SetFileName(path);
   ParsePageObjects(objects, code, run_at);
+  ParseTypeLibraryReferences(objects, text);
 }
 
 void ParseAnchorsPass(File& file, std::wstring_view masked_text, HTMLItems& items) {

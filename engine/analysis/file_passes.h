@@ -29,10 +29,11 @@ void AddProcsPass(Procs* to, const Procs* from);
 void ReleaseProcsPass(Procs* procs);
 // Writes procedure bodies back at their calls in the file's processed text.
 void ExpandProcsPass(File& file, bool remove, bool parse_anchors);
-// Records the COM objects that `code` (ASP delimiters masked) of the file at `path` uses;
+// Records the COM objects that `code` (ASP delimiters masked) of the file at `path` uses, and
+// the type-library references of `text` (the same file with its comments, masked alike);
 // `run_at` is the file's execution context (a script library's "Server" or "Client").
 void FindObjectsPass(std::wstring_view path, std::wstring_view run_at, std::wstring_view code,
-                     PageObjects& objects);
+                     std::wstring_view text, PageObjects& objects);
 // Parses the anchors of the file's processed text (ASP delimiters masked) into `items` with
 // the file's anchor scan; nothing without one.
 void ParseAnchorsPass(File& file, std::wstring_view masked_text, HTMLItems& items);

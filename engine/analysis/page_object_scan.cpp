@@ -62,6 +62,8 @@ class ObjectScan {
     TypeLibraries();
   }
 
+  void TypeLibraryReferences() { TypeLibraries(); }
+
  private:
   // Every match of `pattern`, then Global off for the searches inside the scan.
   RegExpMatches Matches(std::wstring_view pattern) {
@@ -302,6 +304,11 @@ void ParsePageObjects(PageObjects& objects, std::wstring_view text,
                       std::wstring_view execution_context) {
   WithErrorContext(L"PageObjects::ParseString::",
                    [&] { ObjectScan(objects, text, execution_context).Run(); });
+}
+
+void ParseTypeLibraryReferences(PageObjects& objects, std::wstring_view text) {
+  WithErrorContext(L"PageObjects::ParseString::",
+                   [&] { ObjectScan(objects, text, L"").TypeLibraryReferences(); });
 }
 
 void AddPageObjectHelp(PageObjects& objects, std::wstring_view comments) {

@@ -24,6 +24,11 @@ class PageObjects;
 void ParsePageObjects(PageObjects& objects, std::wstring_view text,
                       std::wstring_view execution_context);
 
+// Records only the METADATA type-library references of `text` into `objects`. They are HTML
+// comments, so they are looked for in the file's text with its comments still in it, where
+// the other scans take the code alone.
+void ParseTypeLibraryReferences(PageObjects& objects, std::wstring_view text);
+
 // Appends, to the description of every object of `objects`, the text of every "'* @object"
 // line of `comments` (the tag names no object).
 void AddPageObjectHelp(PageObjects& objects, std::wstring_view comments);

@@ -2,6 +2,7 @@
 #include "engine/output/toc_filing.h"
 
 #include "engine/common/error_context.h"
+#include "engine/common/hex_name.h"
 #include "platform/text/text.h"
 
 namespace quillet {
@@ -43,8 +44,7 @@ void AddAttributesToTOC(std::wstring_view strOutputPath, TOCDataGroup& data, TOC
                            false);
       std::wstring summary(strOutputPath);
       summary += L'/';
-      summary += item_section;
-      summary += L"_at.html";
+      summary += TopicFileName(item_section + L"_at");
       data.AddDatumToGroup(strSection, v, summary, enmObjectType, strIndexKey, lngIconIndex, false);
       sections.EnsureContinuity(key, v);
       if (TOCSection* section = sections.Find(key)) {

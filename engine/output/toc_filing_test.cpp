@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/common/hex_name.h"
+
 namespace quillet {
 namespace {
 
@@ -75,6 +77,20 @@ TEST_F(TOCFilingTest, FilingVariablesUnderTheirOwnSections) {
             L"Session variable UserName");
   EXPECT_EQ(sections_.Item(L"Session variables__UserName__admin")->DisplayText,
             L"Session variables - UserName");
+}
+
+// An item named like a path ("/Deleted Items", a type library's "c:\\...\\x.dll") links the
+// summary topic under the name it is written with, not the part after its last separator.
+TEST_F(TOCFilingTest, AnItemNamedLikeAPathLinksTheSummaryItIsWrittenUnder) {
+  Attributes variables;
+  variables.Add(L"/Deleted Items", L"");
+  variables.Add(L"c:\\lib\\msado15.dll", L"");
+  AddAttributesToTOC(L"/out", data_, sections_, variables, L"Session variables", L"", L"a.asp",
+                     L"/out/a.asp.html", 13, L"13_0", 0);
+  for (const wchar_t* name : {L"/Deleted Items", L"c:\\lib\\msado15.dll"}) {
+    const std::wstring stem = std::wstring(L"Session variables__") + name + L"_at";
+    EXPECT_EQ(data_.Item(L"Session variables")->Item(name)->Value, L"/out/" + TopicFileName(stem));
+  }
 }
 
 }  // namespace
