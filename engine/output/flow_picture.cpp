@@ -45,23 +45,13 @@ std::string Utf8(std::wstring_view text) {
   return ToUtf8(text);
 }
 
-std::wstring ShortLabel(std::wstring_view text) {
-  if (text.size() <= kLongestLabel) return std::wstring(text);
-  return std::wstring(text.substr(0, kLongestLabel - 1)) + L"\u2026";
-}
-
-GraphLook PageLook(bool centre) {
-  if (centre) {
-    return {{"style", "rounded,filled,bold"}, {"fillcolor", "#fff2cc"}, {"penwidth", "2"}};
-  }
-  return {{"style", "rounded,filled"}, {"fillcolor", "#eaf1fb"}};
-}
-
 const GraphLook kIncludeLook = {{"shape", "note"}, {"style", "filled"}, {"fillcolor", "#f2f2f2"}};
 const GraphLook kOutsideLook = {{"color", "#999999"}, {"fontcolor", "#555555"}};
 const GraphLook kMoreLook = {{"style", "dashed,rounded"}, {"fontcolor", "#1f6fb2"}};
 
-GraphLook EdgeLook(const FlowEdge& edge) {
+}  // namespace
+
+GraphLook FlowEdgeLook(const FlowEdge& edge) {
   const KindLook& look = LookOf(edge.kind);
   GraphLook result = {{"color", look.color}, {"style", look.style}, {"arrowhead", look.arrowhead}};
   if (!edge.method.empty()) {
@@ -70,6 +60,32 @@ GraphLook EdgeLook(const FlowEdge& edge) {
   }
   return result;
 }
+
+void SetFlowPictureLooks(GraphDescription& graph, std::string_view rankdir) {
+  graph.graph_look = {{"rankdir", std::string(rankdir)},
+                      {"bgcolor", "white"},
+                      {"nodesep", "0.15"},
+                      {"ranksep", "0.6"},
+                      {"fontname", "DejaVu Sans"},
+                      {"fontsize", "10"}};
+  graph.node_look = {
+      {"shape", "box"}, {"fontname", "DejaVu Sans"}, {"fontsize", "10"}, {"height", "0.3"}};
+  graph.edge_look = {{"fontname", "DejaVu Sans"}, {"fontsize", "8"}, {"arrowsize", "0.7"}};
+}
+
+std::wstring FlowLabel(std::wstring_view text) {
+  if (text.size() <= kLongestLabel) return std::wstring(text);
+  return std::wstring(text.substr(0, kLongestLabel - 1)) + L"\u2026";
+}
+
+GraphLook FlowPageLook(bool centre) {
+  if (centre) {
+    return {{"style", "rounded,filled,bold"}, {"fillcolor", "#fff2cc"}, {"penwidth", "2"}};
+  }
+  return {{"style", "rounded,filled"}, {"fillcolor", "#eaf1fb"}};
+}
+
+namespace {
 
 // One node beside the page, with the edges between it and the page.
 struct Neighbour {
@@ -98,11 +114,7 @@ std::wstring PictureFileName(std::wstring_view stem) {
 FlowPicture PageFlowPicture(const SiteFlow& flow, std::wstring_view page, size_t per_side) {
   FlowPicture picture;
   GraphDescription& graph = picture.graph;
-  graph.graph_look = {{"rankdir", "LR"},  {"bgcolor", "white"},        {"nodesep", "0.15"},
-                      {"ranksep", "0.6"}, {"fontname", "DejaVu Sans"}, {"fontsize", "10"}};
-  graph.node_look = {
-      {"shape", "box"}, {"fontname", "DejaVu Sans"}, {"fontsize", "10"}, {"height", "0.3"}};
-  graph.edge_look = {{"fontname", "DejaVu Sans"}, {"fontsize", "8"}, {"arrowsize", "0.7"}};
+  SetFlowPictureLooks(graph, "LR");
 
   const std::string centre = "p:" + Utf8(LCase(page));
   std::vector<Neighbour> left;
@@ -120,12 +132,12 @@ FlowPicture PageFlowPicture(const SiteFlow& flow, std::wstring_view page, size_t
     const std::string id = NodeId(*edge, false);
     note_kind(edge->kind);
     if (id == centre) {
-      self_edges.push_back({centre, centre, EdgeLook(*edge)});
+      self_edges.push_back({centre, centre, FlowEdgeLook(*edge)});
       continue;
     }
     auto [at, made] = placed.emplace(id, std::make_pair(true, right.size()));
     if (made) right.push_back({id, edge->to, edge->reference, edge->kind, edge->inside, {}});
-    right[at->second.second].edges.push_back({centre, id, EdgeLook(*edge)});
+    right[at->second.second].edges.push_back({centre, id, FlowEdgeLook(*edge)});
   }
   for (const FlowEdge* edge : flow.To(page)) {
     const std::string id = NodeId(*edge, true);
@@ -133,11 +145,11 @@ FlowPicture PageFlowPicture(const SiteFlow& flow, std::wstring_view page, size_t
     note_kind(edge->kind);
     auto [at, made] = placed.emplace(id, std::make_pair(false, left.size()));
     if (made) left.push_back({id, edge->from, {}, edge->kind, true, {}});
-    GraphEdge drawn{id, centre, EdgeLook(*edge)};
+    GraphEdge drawn{id, centre, FlowEdgeLook(*edge)};
     if (at->second.first) {
       // A page the picture shows on the right that also leads back: the edge is laid out
       // from the page to it and drawn pointing back, so that both stay where they are.
-      drawn = {centre, id, EdgeLook(*edge)};
+      drawn = {centre, id, FlowEdgeLook(*edge)};
       for (auto& [name, value] : drawn.look) {
         if (name == "arrowhead") name = "arrowtail";
       }
@@ -148,7 +160,7 @@ FlowPicture PageFlowPicture(const SiteFlow& flow, std::wstring_view page, size_t
 
   // The page's own node first, so that the layout is the same for the same neighbours.
   graph.nodes.push_back(
-      {centre, Utf8(ShortLabel(Replace(page, L"!", L"/"))), PageLook(true), false});
+      {centre, Utf8(FlowLabel(Replace(page, L"!", L"/"))), FlowPageLook(true), false});
   graph.edges = self_edges;
 
   const auto show = [&](std::vector<Neighbour>& side, const char* more_id, bool on_right) {
@@ -186,12 +198,12 @@ FlowPicture PageFlowPicture(const SiteFlow& flow, std::wstring_view page, size_t
         picture.left_out.push_back({shown, href});
         continue;
       }
-      GraphNode node{n.id, Utf8(ShortLabel(shown)), {}, n.inside};
+      GraphNode node{n.id, Utf8(FlowLabel(shown)), {}, n.inside};
       if (!n.inside) {
         node.look = kOutsideLook;
         node.group = group;
       } else {
-        node.look = include ? kIncludeLook : PageLook(false);
+        node.look = include ? kIncludeLook : FlowPageLook(false);
       }
       if (n.inside) picture.links.push_back({n.id, href, shown});
       if (node.group < 0) rank.push_back(n.id);

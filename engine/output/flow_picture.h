@@ -14,6 +14,7 @@ namespace quillet {
 
 class SiteFlow;
 class TopicSink;
+struct FlowEdge;
 
 // At most this many nodes on either side of a page's picture; the rest are one node
 // "and N more" that links to the list below the picture.
@@ -38,6 +39,14 @@ struct FlowPicture {
   std::vector<std::wstring> kinds;
   std::vector<std::pair<std::wstring, std::wstring>> left_out;
 };
+
+// The looks every site flow picture shares: the graph laid out in `rankdir` ("LR", "TB"),
+// an edge drawn as its kind is, a page's node (`centre`: the page the picture is about),
+// and a label cut to a readable length.
+void SetFlowPictureLooks(GraphDescription& graph, std::string_view rankdir);
+GraphLook FlowEdgeLook(const FlowEdge& edge);
+GraphLook FlowPageLook(bool centre);
+std::wstring FlowLabel(std::wstring_view text);
 
 // The neighbourhood of the page named `page` (its Name).
 FlowPicture PageFlowPicture(const SiteFlow& flow, std::wstring_view page,

@@ -1,0 +1,40 @@
+// The overview pictures of the site flow: one per folder of the site (its pages, the edges
+// between them, and those to other folders, each other folder drawn as one node) and one of
+// the whole site while it is small enough to be read.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/output/flow_picture.h"
+
+namespace quillet {
+
+class SiteFlow;
+
+// The whole site is drawn on one picture only while it has at most this many pages.
+inline constexpr size_t kSiteOverviewMostPages = 300;
+
+// The folder of the page named `name`, in the page Name's form ("admin!reports" for
+// "admin!reports!daily.asp", "" for a page at the site's root).
+std::wstring PageFolder(std::wstring_view name);
+
+// The topic stems of the overviews ("_siteflow!admin!reports", "_siteflow_root" for the root
+// folder, "_siteflow_all" for the whole site): their topic files come from TopicFileName
+// and their pictures from PictureFileName(stem + "_flow").
+std::wstring FolderOverviewStem(std::wstring_view folder);
+std::wstring SiteOverviewStem();
+
+// The overview of `folder`: every page of `pages` (page Names) in it, linked to its topic;
+// the edges among them and between them and the project's other pages, where each other
+// folder is one node linked to that folder's overview. The same kind of edge between the
+// same two nodes is drawn once; includes and targets outside the project are left out.
+FlowPicture FolderFlowPicture(const SiteFlow& flow, const std::vector<std::wstring>& pages,
+                              std::wstring_view folder);
+
+// Every page of `pages`, grouped by folder, with every edge between them.
+FlowPicture SiteFlowPicture(const SiteFlow& flow, const std::vector<std::wstring>& pages);
+
+}  // namespace quillet
