@@ -172,9 +172,11 @@ FlowPicture PageFlowPicture(const SiteFlow& flow, std::wstring_view page, size_t
       return rank(a) < rank(b);
     });
     std::vector<std::string> rank;
+    // One node more than the limit takes the room an "and 1 more" node would: it is shown.
+    const size_t limit = side.size() == per_side + 1 ? side.size() : per_side;
     // What lies outside the site is one group once there is more than one of it.
     size_t outside = 0;
-    for (size_t i = 0; i < side.size() && i < per_side; ++i)
+    for (size_t i = 0; i < side.size() && i < limit; ++i)
       outside += side[i].inside ? 0 : 1;
     int group = -1;
     if (outside > 1) {
@@ -194,7 +196,7 @@ FlowPicture PageFlowPicture(const SiteFlow& flow, std::wstring_view page, size_t
                                  : include ? n.reference
                                            : Replace(n.name, L"!", L"/");
       const std::wstring href = n.inside ? TopicFileName(n.name) : std::wstring();
-      if (i >= per_side) {
+      if (i >= limit) {
         picture.left_out.push_back({shown, href});
         continue;
       }
@@ -211,8 +213,8 @@ FlowPicture PageFlowPicture(const SiteFlow& flow, std::wstring_view page, size_t
       for (GraphEdge& edge : n.edges)
         graph.edges.push_back(std::move(edge));
     }
-    if (side.size() > per_side) {
-      const size_t more = side.size() - per_side;
+    if (side.size() > limit) {
+      const size_t more = side.size() - limit;
       graph.nodes.push_back({more_id, "and " + std::to_string(more) + " more", kMoreLook, true});
       picture.links.push_back({more_id, L"#flowmore", L"and " + std::to_wstring(more) + L" more"});
       graph.edges.push_back(on_right ? GraphEdge{centre, more_id, {{"style", "dashed"}}}

@@ -17,7 +17,8 @@ class TopicSink;
 struct FlowEdge;
 
 // At most this many nodes on either side of a page's picture; the rest are one node
-// "and N more" that links to the list below the picture.
+// "and N more" that links to the list below the picture (one node over the limit is shown
+// itself: it takes no more room than that node).
 inline constexpr size_t kFlowNodesPerSide = 10;
 
 // The file name of the picture `stem` ("admin!users.asp_flow" gives

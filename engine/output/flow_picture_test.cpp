@@ -84,6 +84,16 @@ TEST(FlowPictureTest, PageInTheMiddleLeadingPagesLeftTargetsRight) {
   EXPECT_TRUE(picture.left_out.empty());
 }
 
+TEST(FlowPictureTest, OneNodeOverTheLimitIsShownItself) {
+  SiteFlow flow;
+  for (int i = 1; i <= 11; ++i) {
+    flow.Add({L"menu.asp", L"item" + std::to_wstring(i) + L".asp", FlowKind::kLink, L"", true});
+  }
+  const FlowPicture picture = PageFlowPicture(flow, L"menu.asp", 10);
+  EXPECT_EQ(picture.graph.nodes.size(), 12u);
+  EXPECT_TRUE(picture.left_out.empty());
+}
+
 TEST(FlowPictureTest, BeyondTheLimitOneNodeAndNMore) {
   SiteFlow flow;
   for (int i = 1; i <= 14; ++i) {
