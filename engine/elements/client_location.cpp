@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/analysis/jscript_strings.h"
 #include "engine/analysis/marks.h"
 #include "engine/analysis/position_tests.h"
 #include "engine/common/log.h"
@@ -24,22 +25,12 @@ void CutBefore(std::wstring& text, std::wstring_view find) {
 // "http://" inside a quoted location is no comment, and what follows a location's ";" on its
 // line ("}, 5000);" of a timer) is no part of it.
 void CutAtStatementEnd(std::wstring& text) {
-  wchar_t quote = 0;
-  for (size_t i = 0; i + 1 < text.size(); ++i) {
-    const wchar_t c = text[i];
-    if (quote != 0) {
-      if (c == L'\\') {
-        ++i;
-      } else if (c == quote) {
-        quote = 0;
-      }
-    } else if (c == L'"' || c == L'\'') {
-      quote = c;
-    } else if (c == L';' || (c == L'/' && (text[i + 1] == L'/' || text[i + 1] == L'*') && i > 0)) {
-      text.resize(i);
-      return;
-    }
-  }
+  const size_t end = FindOutsideJScriptStrings(text, [](std::wstring_view t, size_t i) {
+    // A last ";" or "/" is left as it is: nothing follows it to cut away.
+    if (i + 1 >= t.size()) return false;
+    return t[i] == L';' || (t[i] == L'/' && (t[i + 1] == L'/' || t[i + 1] == L'*') && i > 0);
+  });
+  if (end != std::wstring_view::npos) text.resize(end);
 }
 
 // Drops `prefix` from the start of `text` when it is there, then trims.

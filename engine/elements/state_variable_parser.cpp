@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/analysis/jscript_strings.h"
 #include "engine/analysis/position_tests.h"
 #include "engine/common/attributes.h"
 #include "engine/common/error_context.h"
@@ -73,22 +74,9 @@ std::wstring_view FirstLine(std::wstring_view code) {
 
 // True when "//" outside a JScript string starts a comment in `line` (a line up to a match).
 bool HasJScriptLineComment(std::wstring_view line) {
-  wchar_t quote = 0;
-  for (size_t i = 0; i < line.size(); ++i) {
-    const wchar_t c = line[i];
-    if (quote != 0) {
-      if (c == L'\\') {
-        ++i;
-      } else if (c == quote) {
-        quote = 0;
-      }
-    } else if (c == L'"' || c == L'\'') {
-      quote = c;
-    } else if (c == L'/' && i + 1 < line.size() && line[i + 1] == L'/') {
-      return true;
-    }
-  }
-  return false;
+  return FindOutsideJScriptStrings(line, [](std::wstring_view text, size_t i) {
+           return text[i] == L'/' && i + 1 < text.size() && text[i + 1] == L'/';
+         }) != std::wstring_view::npos;
 }
 
 // True when a comment of the code covers the match at the 0-based `first`: an apostrophe
