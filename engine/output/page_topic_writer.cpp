@@ -135,7 +135,7 @@ class PageTopic {
     FillFileFragments();
     Fill(text_, L"##TemplateDesc", Replace(page_.Description(), L"\r\n", L"<br>"));
     Fill(text_, L"##spTemplate", EscapeMarkup(names_.slash_name));
-    Fill(text_, L"##TemplateCopy", context_.CopyrightText);
+    Fill(text_, L"##TemplateCopy", ProjectTextHTML(context_.CopyrightText));
     FillAccessAndMenu();
     Fill(text_, L"##StyleSheet", EscapeMarkup(context_.StyleSheetName));
     Fill(text_, L"##TemplateHeader",

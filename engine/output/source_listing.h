@@ -19,9 +19,9 @@ class Procs;
 struct SourceListingPage {
   std::wstring template_text;     // the summary template ("template_at.nhtml")
   std::wstring destination_path;  // the output folder
-  std::wstring style_sheet;       // the style-sheet name ("##StyleSheet")
+  std::wstring style_sheet;       // the style-sheet name ("##StyleSheet"), escaped
   std::wstring page_header;       // BuildPageHeader(custom header, "Source Code", ...)
-  std::wstring copyright;         // "##TemplateCopy"
+  std::wstring copyright;         // "##TemplateCopy", as HTML
   bool classic = false;           // classic layout (related-topics control as the menu)
   bool include_includes = false;  // include references become links to their listings
   std::wstring engine_file_name;  // the generator's FileName, named in the failure text
