@@ -257,7 +257,7 @@ void HTMLGenerator::ProcessIni(std::wstring_view ini_file) {
   }
   try {
     if (!xml_config_loaded_) LoadStandardDefinitions();
-    const auto text = LoadSiteDefinitionsFile(options_.SourcePath, ini_file);
+    const auto text = LoadSiteDefinitionsFile(options_.SourcePath, ini_file, *files_);
     if (text) {
       DefinitionsSink sink(*this);
       ReadSiteDefinitions(*text, sink);
