@@ -15,6 +15,7 @@
 #include "engine/model/html_item.h"
 #include "engine/model/html_items.h"
 #include "engine/model/link_details.h"
+#include "engine/output/link_html.h"
 #include "engine/output/page_menu.h"
 #include "engine/output/web_pages.h"
 #include "platform/error/error.h"
@@ -294,7 +295,7 @@ TEST_F(SummaryTest, PagesListThePagesThatLinkToThem) {
   WebPages& pages = generator_->GetWebPages();
   const LinkDetails& to_a = *pages.Item(L"a.asp")->CallingPages();
   ASSERT_EQ(to_a.Count(), 2u);
-  EXPECT_EQ(to_a.Item(L"admin/b.asp")->LinkHTML(),
+  EXPECT_EQ(LinkDetailHTML(*to_a.Item(L"admin/b.asp")),
             L"<a class='clsLink' href=\"admin!b.asp.html\">admin/b.asp</a>");
   EXPECT_EQ(to_a.Item(L"admin/b.asp")->Description(), L"About admin!b.asp");
   EXPECT_TRUE(to_a.Exists(L"c.asp"));

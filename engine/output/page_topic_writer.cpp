@@ -10,9 +10,11 @@
 #include "engine/model/client_navigation.h"
 #include "engine/model/link_details.h"
 #include "engine/model/site_text.h"
+#include "engine/output/client_windows_html.h"
 #include "engine/output/file_fragments.h"
 #include "engine/output/flow_picture.h"
 #include "engine/output/found_items_html.h"
+#include "engine/output/link_html.h"
 #include "engine/output/page_menu.h"
 #include "engine/output/page_topic_sections.h"
 #include "engine/output/toc_data_group.h"
@@ -98,7 +100,7 @@ std::wstring CallingPagesHTML(const LinkDetails& calling_pages) {
       L"class='clsTableHeader'>Description </TD> </TR>";
   for (const auto& entry : calling_pages) {
     html += L"<TR VALIGN=\"top\"> <TD width=\"27%\" class='clsTableBorder'>";
-    html += entry.item->LinkHTML();
+    html += LinkDetailHTML(*entry.item);
     html += L"</TD> <TD width=\"73%\" class='clsTableBorder'>";
     html += entry.item->Description();
     html += L"&nbsp;</TD> </TR>";
@@ -211,9 +213,7 @@ class PageTopic {
       }
       client->SetBasePath(names_.folder);
       client->SetKnownPages(context_.KnownPages);
-      navigation += client->DialogsHTML();
-      navigation += client->NavigationHTML();
-      navigation += client->WindowsHTML();
+      navigation += ClientNavigationHTML(*client);
     }
     Fill(text_, L"##TemplateClientNavigation", navigation);
   }

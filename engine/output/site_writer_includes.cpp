@@ -13,6 +13,7 @@
 #include "engine/model/link_details.h"
 #include "engine/output/cross_links.h"
 #include "engine/output/file_fragments.h"
+#include "engine/output/link_html.h"
 #include "engine/output/page_menu.h"
 #include "engine/output/page_topic_sections.h"
 #include "engine/output/site_writer.h"
@@ -96,7 +97,7 @@ std::wstring_view IncludeHeaderKind(int32_t file_type) {
 void AppendLinkRows(std::wstring& html, const LinkDetails& links, std::wstring_view before_nbsp) {
   for (const auto& entry : links) {
     html += L"<TR VALIGN=\"top\"> <TD width=\"27%\" class='clsTableBorder'>";
-    html += entry.item->LinkHTML();
+    html += LinkDetailHTML(*entry.item);
     html += L"</TD> <TD width=\"73%\" class='clsTableBorder'>";
     html += entry.item->Description();
     html += before_nbsp;
