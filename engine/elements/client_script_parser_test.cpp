@@ -147,7 +147,7 @@ TEST(ClientScriptParserTest, RendersTheThreeSectionsWithLinks) {
       L"<TD width=\"73%\" class='clsTableHeader'>Description</TD></TR>"
       L"<TR VALIGN=\"top\"><TD width=\"27%\" class='clsTableBorderKey'>id</TD>"
       L"<TD width=\"73%\" class='clsTableBorder'>Value is from the client side script element: "
-      L"<nobr>\"id\". </nobr>&nbsp;</TD></TR></table></blockquote></blockquote>");
+      L"<nobr>&quot;id&quot;. </nobr>&nbsp;</TD></TR></table></blockquote></blockquote>");
   EXPECT_EQ(parser->NavigationHTML(),
             L"<p class='clsSectionHeader'>Client navigation</p><blockquote>"
             L"<p class='clsSectionHeader'>Window #1</p><blockquote><p>"

@@ -29,6 +29,7 @@
 #include "engine/output/web_pages.h"
 #include "platform/error/error.h"
 #include "platform/fs/fs.h"
+#include "platform/memory/large_blocks.h"
 #include "platform/text/encoding.h"
 #include "platform/text/text.h"
 
@@ -155,6 +156,7 @@ class HTMLGenerator::DefinitionsSink : public SiteDefinitionsSink {
 };
 
 HTMLGenerator::HTMLGenerator(HTMLGeneratorEvents* events) : events_(events) {
+  KeepLargeBlocksInHeap();
   InstallFolder();
   files_->SetEvents(&file_relay_);
   files_->SetFileEvents(&file_relay_);
@@ -172,6 +174,7 @@ HTMLGenerator::~HTMLGenerator() {
   } catch (...) {
     // Recording the last file list is a courtesy; nothing may fail because of it.
   }
+  ReturnFreeHeapMemory();
 }
 
 void HTMLGenerator::SetColorize(bool on) {

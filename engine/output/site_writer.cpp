@@ -19,6 +19,7 @@
 #include "engine/output/web_pages.h"
 #include "platform/error/error.h"
 #include "platform/fs/fs.h"
+#include "platform/text/markup.h"
 #include "platform/text/text.h"
 
 namespace quillet {
@@ -194,10 +195,10 @@ SourceListingPage SiteWriter::ListingSettings() {
   SourceListingPage page;
   page.template_text = view_.Template(L"template_at.nhtml");
   page.destination_path = options_.DestinationPath;
-  page.style_sheet = options_.StyleSheetName;
+  page.style_sheet = EscapeMarkup(options_.StyleSheetName);
   page.page_header = BuildPageHeader(options_.ProjectPageHeader, L"Source Code",
                                      options_.ClassicOutput, options_.ProjectName);
-  page.copyright = options_.CopyrightText;
+  page.copyright = ProjectTextHTML(options_.CopyrightText);
   page.classic = options_.ClassicOutput;
   page.include_includes = options_.IncludeIncludes;
   page.engine_file_name = options_.FileName;

@@ -21,6 +21,7 @@
 #include "engine/output/web_page.h"
 #include "platform/error/error.h"
 #include "platform/fs/fs.h"
+#include "platform/text/markup.h"
 #include "platform/text/text.h"
 
 namespace quillet {
@@ -244,18 +245,17 @@ void SiteWriter::WriteIncludeTopic(const std::wstring& include_key, File& file) 
     // empty.
     ReplaceCi(text, L"##TemplateDesc", L"");
     ReplaceCi(text, L"##spTemplate", include_key);
-    ReplaceCi(text, L"##TemplateCopy", options_.CopyrightText);
+    ReplaceCi(text, L"##TemplateCopy", ProjectTextHTML(options_.CopyrightText));
     ReplaceCi(text, L"##TemplateAccess", L"");
     GenerateMenu(text, include_key, L"", L"", L"", link, options_.ClassicOutput,
                  options_.IncludeSource);
-    ReplaceCi(text, L"##StyleSheet", options_.StyleSheetName);
+    ReplaceCi(text, L"##StyleSheet", EscapeMarkup(options_.StyleSheetName));
     ReplaceCi(text, L"##TemplateHeader",
               BuildPageHeader(options_.ProjectPageHeader, IncludeHeaderKind(type),
                               options_.ClassicOutput, options_.ProjectName));
     text = UnmaskScriptEscapes(text);
 
     WriteTopic(topic, text);
-    WriteTopic(BuildPath(options_.DestinationPath, TopicFileName(L"!" + link)), text);
   });
 }
 

@@ -107,19 +107,19 @@ void SiteWriter::WriteSectionSummary(const TOCSection& section, const TOCDataGro
     std::wstring text = view_.Template(L"template_at.nhtml");
     // The title placeholder of the overview topic gets the same title here; left alone, the
     // replacement below would turn it into the title followed by "Title".
-    const std::wstring title = options_.ProjectName + L" - " + short_name;
+    const std::wstring title = EscapeMarkup(options_.ProjectName + L" - " + short_name);
     ReplaceCi(text, L"##spTemplateTitle", title);
     ReplaceCi(text, L"##spTemplate", title);
     ReplaceCi(text, L"##divOutputType",
               options_.ClassicOutput ? L"<div id=\"divClassic\"></div>" : L"");
     ReplaceCi(text, L"##TemplateLinks", SectionLinks(section, data, key, listing));
     ReplaceCi(text, L"##TopMenu", L"");
-    ReplaceCi(text, L"##TemplateDesc", section.Value);
-    ReplaceCi(text, L"##TemplateCopy", options_.CopyrightText);
+    ReplaceCi(text, L"##TemplateDesc", ProjectTextHTML(section.Value));
+    ReplaceCi(text, L"##TemplateCopy", ProjectTextHTML(options_.CopyrightText));
     ReplaceCi(text, L"##TemplateHeader",
               BuildPageHeader(options_.ProjectPageHeader, short_name, options_.ClassicOutput,
                               options_.ProjectName));
-    ReplaceCi(text, L"##StyleSheet", options_.StyleSheetName);
+    ReplaceCi(text, L"##StyleSheet", EscapeMarkup(options_.StyleSheetName));
     WriteTopic(topic, text);
   });
 }
@@ -147,13 +147,13 @@ void SiteWriter::WriteDefault() {
   WithErrorContext(L"HTMLGenerator::WriteDefault::", [&] {
     if (options_.GenDefault) {
       std::wstring text = view_.Template(L"template_at.nhtml");
-      ReplaceCi(text, L"##spTemplateTitle", options_.ProjectName);
-      ReplaceCi(text, L"##spTemplate", options_.ProjectName);
+      ReplaceCi(text, L"##spTemplateTitle", EscapeMarkup(options_.ProjectName));
+      ReplaceCi(text, L"##spTemplate", EscapeMarkup(options_.ProjectName));
       ReplaceCi(text, L"##divOutputType",
                 options_.ClassicOutput ? L"<div id=\"divClassic\"></div>" : L"");
-      ReplaceCi(text, L"##StyleSheet", options_.StyleSheetName);
-      ReplaceCi(text, L"##TemplateDesc", Replace(options_.ProjectDescription, kCrLf, L"<br>"));
-      ReplaceCi(text, L"##TemplateCopy", options_.CopyrightText);
+      ReplaceCi(text, L"##StyleSheet", EscapeMarkup(options_.StyleSheetName));
+      ReplaceCi(text, L"##TemplateDesc", ProjectTextHTML(options_.ProjectDescription));
+      ReplaceCi(text, L"##TemplateCopy", ProjectTextHTML(options_.CopyrightText));
       ReplaceCi(text, L"##TemplateHeader",
                 BuildPageHeader(options_.ProjectPageHeader, L"Overview", options_.ClassicOutput,
                                 options_.ProjectName));

@@ -68,15 +68,15 @@ class SiteWriterTest : public ::testing::Test {
   std::wstring empty_;
   std::wstring project_template_ = L"[FILES]\r\n##FileList";
   std::wstring summary_template_ =
-      L"<title>##spTemplateTitle</title><h1>##spTemplate</h1>##TemplateDesc|##TemplateLinks|"
-      L"##TemplateHeader";
+      L"<title>##spTemplateTitle</title><link href=\"##StyleSheet\"><h1>##spTemplate</h1>"
+      L"##TemplateDesc|##TemplateLinks|##TemplateHeader|##TemplateCopy";
 };
 
 TEST_F(SiteWriterTest, SummaryOfASectionLinksItsFoldersAndEntries) {
   Writer().WriteAppliesTo();
   const std::string sales = Topic("Sales_at.html");
-  EXPECT_NE(sales.find("<title>Shop - Sales</title><h1>Shop - Sales</h1>What the shop sells|"),
-            std::string::npos);
+  EXPECT_NE(sales.find("<title>Shop - Sales</title>"), std::string::npos);
+  EXPECT_NE(sales.find("<h1>Shop - Sales</h1>What the shop sells|"), std::string::npos);
   EXPECT_NE(sales.find("<a class='clsSectionLink' href=\"Sales__Returns_at.html\">Returns</a>"),
             std::string::npos);
   const std::string returns = Topic("Sales__Returns_at.html");
@@ -96,8 +96,29 @@ TEST_F(SiteWriterTest, OverviewShowsTheDescriptionWithLineBreaks) {
   options_.StyleSheetName = L"missing.css";
   options_.ScriptName = L"missing.js";
   Writer().WriteDefault();
-  EXPECT_NE(Topic("default.html").find("<h1>Shop</h1>Orders & stock<br>by branch|"),
+  EXPECT_NE(Topic("default.html").find("<h1>Shop</h1>Orders &amp; stock<br>by branch|"),
             std::string::npos);
+}
+
+// The project's name, style sheet, description and copyright are text wherever a topic shows
+// them: escaped as text, or as an attribute value in the style sheet's link.
+TEST_F(SiteWriterTest, ProjectTextsShowAsTextInTheOverviewAndSummaries) {
+  options_.ProjectName = L"Q&A <\"Shop\">";
+  options_.StyleSheetName = L"look\"<&>.css";
+  options_.ScriptName = L"missing.js";
+  options_.ProjectDescription = L"<b>Orders</b> & \"stock\"";
+  options_.CopyrightText = L"(c) <Tom & \"Jerry\">";
+  Writer().WriteDefault();
+  Writer().WriteAppliesTo();
+  const std::string overview = Topic("default.html");
+  const std::string sales = Topic("Sales_at.html");
+  for (const std::string& topic : {overview, sales}) {
+    EXPECT_NE(topic.find("<link href=\"look&quot;&lt;&amp;&gt;.css\">"), std::string::npos);
+    EXPECT_NE(topic.find("|(c) &lt;Tom &amp; &quot;Jerry&quot;&gt;"), std::string::npos);
+  }
+  EXPECT_NE(overview.find("<title>Q&amp;A &lt;&quot;Shop&quot;&gt;</title>"), std::string::npos);
+  EXPECT_NE(overview.find("&lt;b&gt;Orders&lt;/b&gt; &amp; &quot;stock&quot;|"), std::string::npos);
+  EXPECT_NE(sales.find("<h1>Q&amp;A &lt;&quot;Shop&quot;&gt; - Sales</h1>"), std::string::npos);
 }
 
 TEST_F(SiteWriterTest, ProjectFileListsTheTopicsStillToCome) {

@@ -19,9 +19,9 @@ class Procs;
 struct SourceListingPage {
   std::wstring template_text;     // the summary template ("template_at.nhtml")
   std::wstring destination_path;  // the output folder
-  std::wstring style_sheet;       // the style-sheet name ("##StyleSheet")
+  std::wstring style_sheet;       // the style-sheet name ("##StyleSheet"), escaped
   std::wstring page_header;       // BuildPageHeader(custom header, "Source Code", ...)
-  std::wstring copyright;         // "##TemplateCopy"
+  std::wstring copyright;         // "##TemplateCopy", as HTML
   bool classic = false;           // classic layout (related-topics control as the menu)
   bool include_includes = false;  // include references become links to their listings
   std::wstring engine_file_name;  // the generator's FileName, named in the failure text
@@ -60,10 +60,10 @@ void StreamListingBody(std::wstring_view text, bool colorize, bool library, int3
 std::wstring EscapeListingText(std::wstring_view text);
 
 // Writes the listing topic of `file`, whose source text with its includes linked in is
-// `text`: {destination}/{link_name}_src.html and, unless `link_name` starts with "!", the
-// copy {destination}/!{link_name}_src.html (names holding "#" in their hexadecimal form).
+// `text`: {destination}/{link_name}_src.html, one file (a name holding "#" in its
+// hexadecimal form).
 // `file_name` is the name shown in the title. Colours when ColorizeListings() is on. The
-// file's texts are released once the bookmarks are in. Both paths go to add_temp_file.
+// file's texts are released once the bookmarks are in. The path goes to add_temp_file.
 // Failure: logged as "HTMLGenerator::WriteSourceCode::" + description + " File: " +
 // engine_file_name and raised again.
 void WriteSourceCode(const SourceListingPage& page, std::wstring_view text,

@@ -58,6 +58,7 @@ struct GoldenCase {
   bool modern = true;   // made project files: page layout and colour coding
   bool colorize = true;
   const char* site_definitions = nullptr;  // "Quillet.ini" of the copy ("@WORK@" = work folder)
+  const char* help_file = nullptr;         // the compiled help's name for a made project file
 };
 
 // A made project turns on every analysis and every writer: source listings, include topics
@@ -70,8 +71,8 @@ const GoldenCase kCases[] = {
      "##VDD /shared^^@WORK@/includes/shared\r\n"},
     {"library", "tests/fixtures/library", "library", "library", nullptr},
     {"doctags", "tests/fixtures/doctags", "doctags", "doctags", nullptr},
-    {"hostile-values", "tests/fixtures/hostile-values", "hostile-values", "hostile-values",
-     nullptr},
+    {"hostile-values", "tests/fixtures/hostile-values", "hostile-values", "hostile-values", nullptr,
+     true, true, nullptr, "Q&A <\"Shop\">.chm"},
     {"objects", "tests/fixtures/objects", "objects", "objects", nullptr},
     {"flow", "tests/fixtures/flow", "flow", "flow", nullptr},
 };
@@ -159,6 +160,11 @@ std::string Tokenize(const std::string& text, const std::vector<std::string>& fo
   return out;
 }
 
+// The compiled help's name in a made project file.
+std::string HelpFileName(const GoldenCase& c) {
+  return c.help_file != nullptr ? c.help_file : "Fixture.chm";
+}
+
 // The project file a made case runs: every analysis and writer on, the site's pages listed
 // in name order. Windows-1252, with the delimiters 180 to 183.
 std::string MadeProject(const GoldenCase& c, const fs::path& site, const fs::path& output) {
@@ -166,7 +172,7 @@ std::string MadeProject(const GoldenCase& c, const fs::path& site, const fs::pat
       {"SaveDirectory", output.string()},
       {"LoadDirectory", site.string()},
       {"Extension", ".asp"},
-      {"Project", "Fixture.chm"},
+      {"Project", HelpFileName(c)},
       {"ASPSession", "1"},
       {"Anchor", "1"},
       {"Application", "1"},
@@ -311,15 +317,14 @@ class GoldenTest : public ::testing::TestWithParam<GoldenCase> {
   void RegisterEngineAndCompiler() {
     std::string output;
     ASSERT_EQ(Run({QUILLET_REGSVR_PATH, QUILLET_VELLORAN_PATH}, output), 0) << output;
-    const fs::path compiler =
-        work_.Write("compiler/chmcmd",
-                    std::string("#!/bin/sh\n"
-                                "for project; do :; done\n"
-                                "name=$(sed -n 's/^Compiled file=//p' \"$project\" | tr -d "
-                                "'\\r')\n") +
-                        WriteMinimalCompiledHelpFileCommand("\"$name\"") +
-                        "\n"
-                        "echo 'stand-in help compiler'\n");
+    const fs::path compiler = work_.Write(
+        "compiler/chmcmd", std::string("#!/bin/sh\n"
+                                       "for project; do :; done\n"
+                                       "name=$(sed -n 's/^Compiled file=//p' \"$project\" | tr -d "
+                                       "'\\r')\n") +
+                               WriteMinimalCompiledHelpFileCommand("\"$name\"") +
+                               "\n"
+                               "echo 'stand-in help compiler'\n");
     fs::permissions(compiler, fs::perms::owner_exec, fs::perm_options::add);
     ASSERT_EQ(Run({QUILLET_REGSVR_PATH, "--set", "Software\\Microsoft\\HTML Help Workshop",
                    "InstallDir", compiler.parent_path().string()},
@@ -355,7 +360,7 @@ TEST_P(GoldenTest, WrittenFilesMatchTheManifest) {
   std::string compiled = "Demo.chm";
   if (c.project == nullptr) {
     work_.Write(fs::relative(project, work), MadeProject(c, site, output));
-    compiled = "Fixture.chm";
+    compiled = HelpFileName(c);
   }
 
   std::string console;
