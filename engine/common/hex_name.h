@@ -28,7 +28,7 @@ std::wstring LinkTarget(std::wstring_view value);
 
 // The file name of the topic `stem` as it is written and as every link names it, the one
 // naming rule of every topic kind: HexName(stem) + ".html". Pages are named by their
-// name ("admin!users.asp"), their second copies "!" + name, listings name + "_src",
+// name ("admin!users.asp"), listings name + "_src",
 // summaries key + "_at", includes by their link name.
 std::wstring TopicFileName(std::wstring_view stem);
 

@@ -214,23 +214,23 @@ TEST_F(SiteTest, TheWholeRunWritesAConsistentHelpProject) {
   HTMLGenerator g;
   Run(g);
 
-  // Every page has its topic and the second copy, named as links name them.
+  // Every page has its topic, named as links name it, and no second copy.
   WebPages& pages = g.GetWebPages();
   if (pages.Count() > 0) EXPECT_EQ(pages.Count(), 6u);
   for (const auto& entry : pages) {
     const std::wstring& name = entry.item->Name();
     EXPECT_TRUE(Written(LinkTarget(name + L".html"))) << ToUtf8(name);
-    EXPECT_TRUE(Written(LinkTarget(L"!" + name + L".html"))) << ToUtf8(name);
+    EXPECT_FALSE(Written(LinkTarget(L"!" + name + L".html"))) << ToUtf8(name);
   }
   EXPECT_FALSE(Written(L"help#1.htm.html"));
 
-  // Every include has its topic and its copy, and lists who includes it.
+  // Every include has its one topic, and lists who includes it.
   Files& includes = g.ProjectIncludes();
   EXPECT_EQ(includes.Count(), 3u);
   for (const auto& entry : includes) {
     const std::wstring link = IncludeLink(entry.item->FilePath(), includes.RootPath());
     EXPECT_TRUE(Written(LinkTarget(link + L".html"))) << ToUtf8(link);
-    EXPECT_TRUE(Written(LinkTarget(L"!" + link + L".html"))) << ToUtf8(link);
+    EXPECT_FALSE(Written(LinkTarget(L"!" + link + L".html"))) << ToUtf8(link);
   }
   File* nested = includes.Find(FromUtf8((site_ / "inc" / "nested.inc").string()));
   ASSERT_NE(nested, nullptr);

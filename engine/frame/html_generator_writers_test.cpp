@@ -300,9 +300,10 @@ TEST_F(SummaryTest, PagesListThePagesThatLinkToThem) {
   EXPECT_TRUE(to_a.Exists(L"c.asp"));
   EXPECT_TRUE(pages.Item(L"admin!b.asp")->CallingPages()->Exists(L"a.asp"));
   EXPECT_EQ(pages.Item(L"c.asp")->CallingPages()->Count(), 0u);
-  for (const char* name : {"a.asp.html", "!a.asp.html", "admin!b.asp.html", "c.asp.html"}) {
+  for (const char* name : {"a.asp.html", "admin!b.asp.html", "c.asp.html"}) {
     EXPECT_TRUE(FileExists(out_.Path(name))) << name;
   }
+  EXPECT_FALSE(FileExists(out_.Path("!a.asp.html")));
   EXPECT_EQ(events_.steps, (std::vector<std::wstring>{L"Writing output for: a.asp",
                                                       L"Writing output for: admin/b.asp",
                                                       L"Writing output for: c.asp"}));
@@ -367,7 +368,7 @@ TEST_F(SummaryTest, IncludeTopicsListWhoIncludesThem) {
   EXPECT_TRUE(b->IncludedInIncludes().Exists(L"inc/a.inc"));
   const std::wstring link = IncludeLink(b->FilePath(), generator_->ProjectIncludes().RootPath());
   const std::wstring topic = FromUtf8(testing::ReadBytes(out_.path() / ToUtf8(link + L".html")));
-  EXPECT_EQ(topic, FromUtf8(testing::ReadBytes(out_.path() / ToUtf8(L"!" + link + L".html"))));
+  EXPECT_FALSE(FileExists(out_.Path(ToUtf8(L"!" + link + L".html"))));
   // The test's page template is "##template.nhtml": nothing but the placeholder's tail.
   EXPECT_EQ(topic, L"##template.nhtml");
   EXPECT_TRUE(generator_->PageData().Item(L"Includes__inc")->Exists(L"b.inc"));

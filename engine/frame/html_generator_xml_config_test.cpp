@@ -436,7 +436,7 @@ TEST_F(XMLConfigTest, TheConfigurationChangesWhatTheHelpShows) {
   g.WriteHHC();
   g.WriteDefault();
 
-  const std::string page = testing::ReadBytes(out_.path() / "!default.asp.html");
+  const std::string page = testing::ReadBytes(out_.path() / "default.asp.html");
   EXPECT_NE(page.find("(c) Corner Shop"), std::string::npos);
   EXPECT_EQ(page.find("From the definitions file"), std::string::npos);
   EXPECT_NE(page.find("Corner Shop help"), std::string::npos);

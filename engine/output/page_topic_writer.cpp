@@ -158,8 +158,8 @@ class PageTopic {
   }
 
   void FillVariables() {
-    const PageVariables variables{page_.SessionVariables(), page_.ApplicationVariables(),
-                                  page_.CookieKeys(),        page_.FormVariables(),
+    const PageVariables variables{page_.SessionVariables(),     page_.ApplicationVariables(),
+                                  page_.CookieKeys(),           page_.FormVariables(),
                                   page_.QueryStringVariables(), page_.RequestVariables()};
     for (const VariableSection& section : VariableSections(variables)) {
       YieldToHost();
@@ -294,15 +294,12 @@ void WritePageTopic(const WebPage& page, const PageWriterContext& context) {
     if (page.Name().empty()) return;
     PageTopic topic(page, context);
     const std::wstring& output_file = topic.OutputFile();
-    const std::wstring second_file =
-        BuildPath(page.OutputPath(), TopicFileName(L"!" + page.Name()));
     std::function<void(std::wstring_view)> record;
     if (context.AddTempFile) {
       record = [&context](std::wstring_view path) { context.AddTempFile(std::wstring(path)); };
     }
     TopicSink sink(page.OutputPath(), std::move(record), L"WebPage");
     sink.CheckInside(output_file);
-    sink.CheckInside(second_file);
 
     sink.Write(output_file, {});
     std::wstring site_flow;
@@ -314,7 +311,6 @@ void WritePageTopic(const WebPage& page, const PageWriterContext& context) {
     }
     const std::wstring text = topic.Render(site_flow);
     sink.Write(output_file, text);
-    sink.Write(second_file, text);
   });
 }
 

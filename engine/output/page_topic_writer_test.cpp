@@ -183,7 +183,6 @@ TEST_F(WebPageTest, APageWithoutANameWritesAndFilesNothing) {
 TEST_F(WebPageTest, APageWithNothingFound) {
   WritePageTopic(Page(L"default.asp"), context_);
   const std::wstring topic = Written(L"default.asp.html");
-  EXPECT_EQ(Written(L"!default.asp.html"), topic);
   EXPECT_EQ(Body(topic),
             L" <TABLE CLASS=\"stdBanner\" CELLSPACING=\"0\"> <TR> <TD CLASS=\"runninghead\" "
             L"nowrap>Page</TD> <TD CLASS=\"product\" nowrap>Shop</TD> </TR> </TABLE>"
@@ -198,7 +197,7 @@ TEST_F(WebPageTest, APageWithNothingFound) {
   EXPECT_NE(topic.find(L"href=\"stylesheet.css\""), std::wstring::npos);
   EXPECT_EQ(HtmlProblems(ToUtf8(topic)), std::vector<std::string>{});
 
-  // Filed at the root of all pages only; entered in the index; both files recorded.
+  // Filed at the root of all pages only; entered in the index; its one file recorded.
   EXPECT_EQ(EntryKeys(data_, L"Pages__All"), std::vector<std::wstring>{L"default.asp"});
   EXPECT_EQ(data_.Count(), 1u);
   const auto entry = data_.Item(L"Pages__All")->Item(L"default.asp");
@@ -207,8 +206,8 @@ TEST_F(WebPageTest, APageWithNothingFound) {
   EXPECT_EQ(entry->IndexKey, L"13_0");
   EXPECT_EQ(index_entries_,
             (std::vector<std::pair<std::wstring, std::wstring>>{{L"default.asp", L"default.asp"}}));
-  EXPECT_EQ(temp_files_,
-            (std::vector<std::wstring>{Out(L"default.asp.html"), Out(L"!default.asp.html")}));
+  EXPECT_EQ(temp_files_, std::vector<std::wstring>{Out(L"default.asp.html")});
+  EXPECT_EQ(ListFiles(out_.Path()), std::vector<std::wstring>{L"default.asp.html"});
 }
 
 TEST_F(WebPageTest, SiteFlowPictureOnlyWithTheFlow) {
@@ -344,7 +343,6 @@ TEST_F(WebPageTest, APageWithEverything) {
 
   WritePageTopic(page, context_);
   const std::wstring topic = Written(L"admin!users.asp.html");
-  EXPECT_EQ(Written(L"!admin!users.asp.html"), topic);
   EXPECT_EQ(HtmlProblems(ToUtf8(topic)), std::vector<std::string>{}) << ToUtf8(topic);
 
   for (const wchar_t* part : {
@@ -484,17 +482,15 @@ TEST_F(WebPageTest, CustomHeaderStyleSheetAndScriptEscapes) {
 TEST_F(WebPageTest, AwkwardNamesStayWellFormedAndOpenable) {
   struct Row {
     const wchar_t* key;
-    const wchar_t* file;         // the topic's file name in the output folder
-    const wchar_t* second_file;  // its second copy
-    const wchar_t* title;        // how the name shows in the title
+    const wchar_t* file;   // the topic's file name in the output folder
+    const wchar_t* title;  // how the name shows in the title
   } rows[] = {
-      {L"a#b.asp", L"6123622E617370.html", L"216123622E617370.html", L"a#b.asp"},
-      {L"R&D!x<y>.asp", L"52264421783C793E2E617370.html", L"2152264421783C793E2E617370.html",
-       L"R&amp;D/x&lt;y&gt;.asp"},
+      {L"a#b.asp", L"6123622E617370.html", L"a#b.asp"},
+      {L"R&D!x<y>.asp", L"52264421783C793E2E617370.html", L"R&amp;D/x&lt;y&gt;.asp"},
       {L"say \"hi\" 'now'.asp", L"736179202268692220276E6F77272E617370.html",
-       L"21736179202268692220276E6F77272E617370.html", L"say &quot;hi&quot; 'now'.asp"},
+       L"say &quot;hi&quot; 'now'.asp"},
       {L"caf\u00e9!\u0444\u0430\u0439\u043b.asp", L"caf\u00e9!\u0444\u0430\u0439\u043b.asp.html",
-       L"!caf\u00e9!\u0444\u0430\u0439\u043b.asp.html", L"caf\u00e9/\u0444\u0430\u0439\u043b.asp"},
+       L"caf\u00e9/\u0444\u0430\u0439\u043b.asp"},
   };
   for (const bool classic : {false, true}) {
     context_.ClassicOutput = classic;
@@ -507,7 +503,6 @@ TEST_F(WebPageTest, AwkwardNamesStayWellFormedAndOpenable) {
       page.FormVariables()->Add(row.key, L"");
       WritePageTopic(page, context_);
       const std::wstring topic = Written(row.file);
-      EXPECT_EQ(Written(row.second_file), topic) << ToUtf8(row.key);
       EXPECT_NE(topic.find(L"<title>" + std::wstring(row.title) + L"</title>"), std::wstring::npos)
           << ToUtf8(row.key);
       EXPECT_EQ(HtmlProblems(ToUtf8(topic)), std::vector<std::string>{}) << ToUtf8(row.key) << "\n"

@@ -16,6 +16,7 @@
 #include "engine/common/keyed_collection.h"
 #include "engine/output/help_project_files.h"
 #include "engine/output/page_writer_context.h"
+#include "engine/output/site_writer_options.h"
 #include "engine/output/source_listing.h"
 #include "engine/output/writer_events.h"
 
@@ -29,34 +30,6 @@ class TOCSection;
 class TOCSectionIndex;
 class TOCSections;
 class WebPages;
-
-// The options that shape what the writer writes and where.
-struct SiteWriterOptions {
-  std::wstring SourcePath;       // the site's folder (its own style sheet and script)
-  std::wstring DestinationPath;  // the output folder
-  std::wstring FileName;         // the file analysed last, named in listing failures
-  std::wstring ProjectName;
-  std::wstring ProjectFileName;
-  std::wstring ProjectDescription;
-  std::wstring ProjectPageHeader;  // custom page header; empty for the standard one
-  std::wstring CopyrightText;
-  std::wstring StyleSheetName = L"stylesheet.css";
-  std::wstring ScriptName = L"doc.js";
-  bool ClassicOutput = false;
-  bool GuessHyperLinks = false;
-  bool IncludeSource = false;
-  bool IncludeIncludes = false;
-  bool ExpandProcs = false;
-  bool OutputMethods = false;
-  bool OutputObjects = false;
-  bool GenDefault = true;
-  bool SiteGraphs = true;  // site flow pictures
-  bool SilentMode = false;
-  bool SQLEnabled = false;
-  bool SQLViaLedgerist = false;
-  bool SQLCaseSenstive = false;
-  std::wstring SQLProjectName;
-};
 
 // The analysed site as the writer sees it, and the collections it fills. Every pointer must
 // be given.

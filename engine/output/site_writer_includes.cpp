@@ -255,7 +255,6 @@ void SiteWriter::WriteIncludeTopic(const std::wstring& include_key, File& file) 
     text = UnmaskScriptEscapes(text);
 
     WriteTopic(topic, text);
-    WriteTopic(BuildPath(options_.DestinationPath, TopicFileName(L"!" + link)), text);
   });
 }
 

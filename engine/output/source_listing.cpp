@@ -283,9 +283,6 @@ void WriteSourceCode(const SourceListingPage& page, std::wstring_view text,
     TopicSink::AppendUtf8(bytes, std::wstring_view(topic).substr(copied));
 
     WriteTopic(page, std::wstring(link_name) + L"_src", bytes);
-    if (!StartsWith(link_name, L"!")) {
-      WriteTopic(page, L"!" + std::wstring(link_name) + L"_src", bytes);
-    }
   });
 }
 

@@ -60,10 +60,10 @@ void StreamListingBody(std::wstring_view text, bool colorize, bool library, int3
 std::wstring EscapeListingText(std::wstring_view text);
 
 // Writes the listing topic of `file`, whose source text with its includes linked in is
-// `text`: {destination}/{link_name}_src.html and, unless `link_name` starts with "!", the
-// copy {destination}/!{link_name}_src.html (names holding "#" in their hexadecimal form).
+// `text`: {destination}/{link_name}_src.html, one file (a name holding "#" in its
+// hexadecimal form).
 // `file_name` is the name shown in the title. Colours when ColorizeListings() is on. The
-// file's texts are released once the bookmarks are in. Both paths go to add_temp_file.
+// file's texts are released once the bookmarks are in. The path goes to add_temp_file.
 // Failure: logged as "HTMLGenerator::WriteSourceCode::" + description + " File: " +
 // engine_file_name and raised again.
 void WriteSourceCode(const SourceListingPage& page, std::wstring_view text,

@@ -17,6 +17,7 @@
 #include "engine/common/engine_values.h"
 #include "engine/output/color_coder.h"
 #include "platform/error/error.h"
+#include "platform/fs/fs.h"
 #include "platform/regexp/regexp.h"
 #include "platform/text/text.h"
 #include "tests/support/log_capture.h"
@@ -229,13 +230,12 @@ TEST_F(WriteSourceCodeTest, WritesTheTopicAndItsCopy) {
       "border=\"0\"><tr><td nowrap class='clsSource'> &lt;b&gt;<br><a name=\"1\"></a>x "
       "&nbsp;y<br></td></tr></table></div><div>(c) Us</div>";
   EXPECT_EQ(Read("shop!a.asp_src.html"), expected);
-  EXPECT_EQ(Read("!shop!a.asp_src.html"), expected);
-  EXPECT_EQ(temp_, (std::vector<std::wstring>{dir_.Path("shop!a.asp_src.html"),
-                                              dir_.Path("!shop!a.asp_src.html")}));
+  EXPECT_EQ(temp_, std::vector<std::wstring>{dir_.Path("shop!a.asp_src.html")});
+  EXPECT_FALSE(FileExists(dir_.Path("!shop!a.asp_src.html")));
   EXPECT_TRUE(file.RawText().empty());  // released once the bookmarks are in
 }
 
-TEST_F(WriteSourceCodeTest, ClassicMenuAndNoCopyForBangNames) {
+TEST_F(WriteSourceCodeTest, ClassicMenu) {
   SetColorizeListings(true);
   File file;
   WriteSourceCode(Page(true), L"<% Dim x %>", L"!inc__x.inc", L"inc/x.inc", file);

@@ -219,7 +219,12 @@ void GetContentNodes(const XmlNode& content, std::wstring_view key, TOCDataGroup
     for (const XmlNode& entry : content.ChildNodes()) {
       if (!IsElement(entry, L"entry")) continue;
       const std::wstring n = entry.Attribute(L"name");
-      const std::wstring f = entry.Attribute(L"file");
+      std::wstring f = entry.Attribute(L"file");
+      // Earlier versions wrote every topic a second time as "!" + its file name, and
+      // configurations name that copy; no topic is named so now, so the entry opens the topic.
+      if (f.size() > 1 && f.front() == L'!' && EndsWith(f, L".html", Case::kInsensitive)) {
+        f.erase(0, 1);
+      }
       if (n.empty() || f.empty()) continue;
       data.AddDatumToGroup(key, n, f, kConfiguredEntryObjectType, L"", IconIndexOf(entry), true);
     }

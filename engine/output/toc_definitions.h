@@ -29,7 +29,8 @@ void RecurseGroupNodes(const XmlNode& node, std::wstring_view key, std::wstring_
                        bool override_mode, TOCSections& sections, TOCDataGroup* data);
 
 // Files the "entry" children of a "content" node (each with "name" and "file", an optional
-// "IconIndex") as configured entries of the section `key`. Raises after logging
+// "IconIndex") as configured entries of the section `key`; a file "!" + N ending in ".html"
+// (the second copy of a topic that earlier versions wrote) is taken as N. Raises after logging
 // "modXMLHelper::GetContentNodes::" (with "$ Parent path: " and the key when not empty).
 void GetContentNodes(const XmlNode& content, std::wstring_view key, TOCDataGroup& data);
 

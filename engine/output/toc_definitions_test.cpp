@@ -103,6 +103,8 @@ TEST(TOCDefinitionsTest, FixedContentAndSortFlags) {
         <entry name="Half" file="half.html" IconIndex="2.5"/>
         <entry name="NoFile"/>
         <entry file="noname.html"/>
+        <entry name="Copy" file="!shop!cart.asp.html"/>
+        <entry name="Bang" file="!"/>
       </content>
     </group>
     <group name="Lead2" FixedContent="yes" LeadFixedContent="Sorted"><description>d</description></group>
@@ -113,7 +115,7 @@ TEST(TOCDefinitionsTest, FixedContentAndSortFlags) {
   EXPECT_EQ(Dump(sections), (std::vector<std::wstring>{L"NoFixed=a", L"Unsorted=b",
                                                        L"Lead=c sorted lead2", L"Lead2=d sorted"}));
   const TOCData& entries = *data.Item(L"Lead");
-  ASSERT_EQ(entries.Count(), 4u);
+  ASSERT_EQ(entries.Count(), 6u);
   struct Row {
     const wchar_t* name;
     int32_t icon;
@@ -125,6 +127,9 @@ TEST(TOCDefinitionsTest, FixedContentAndSortFlags) {
     EXPECT_EQ(d.ObjectType, 8);
   }
   EXPECT_EQ(entries.Item(L"Intro")->Value, L"intro.html");
+  // An entry naming a topic's second copy, as earlier versions wrote it, opens the topic.
+  EXPECT_EQ(entries.Item(L"Copy")->Value, L"shop!cart.asp.html");
+  EXPECT_EQ(entries.Item(L"Bang")->Value, L"!");
 }
 
 TEST(TOCDefinitionsTest, OverrideModeChangesTitlesAndRemovesSections) {
