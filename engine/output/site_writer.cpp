@@ -183,6 +183,7 @@ void SiteWriter::WritePages(const std::function<void()>& prepare) {
         view_.PageErrors->Add(slash_name, CurrentError().Description());
       }
     }
+    if (flow) WriteFlowOverviews(*flow);
   } catch (...) {
     ReportWriterFailure(kContext, L"Page", slash_name, L"pages");
     return;

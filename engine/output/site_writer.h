@@ -24,6 +24,7 @@ namespace quillet {
 
 class Attributes;
 class File;
+class SiteFlow;
 class Files;
 class TOCDataGroup;
 class TOCSection;
@@ -110,7 +111,15 @@ class SiteWriter {
   // Include topics (site_writer_includes.cpp).
   void WriteInclude(File& file);
   void WriteIncludeTopic(const std::wstring& include_key, File& file);
+  // One site flow overview topic per folder of the site, and one of the whole site while
+  // it is small; each is filed under the pages' "Site flow" group. A failing overview is
+  // recorded with the page errors.
+  void WriteFlowOverviews(const SiteFlow& flow);
   // Summary topics (site_writer_summaries.cpp).
+  // The summary template filled: titled "{project} - {name}", headed `name` (both plain
+  // text, escaped here), with `description` and `links` (each already HTML).
+  std::wstring SummaryTopicText(std::wstring_view name, std::wstring_view description,
+                                std::wstring_view links) const;
   void WriteSectionSummaries(const TOCSections& sections, const TOCDataGroup& data,
                              std::wstring_view suffix);
   void WriteSectionSummary(const TOCSection& section, const TOCDataGroup& data,

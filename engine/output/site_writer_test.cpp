@@ -6,8 +6,12 @@
 
 #include "engine/analysis/files.h"
 #include "engine/common/attributes.h"
+#include "engine/common/hex_name.h"
+#include "engine/output/flow_picture.h"
+#include "engine/output/toc_data.h"
 #include "engine/output/toc_data_group.h"
 #include "engine/output/toc_sections.h"
+#include "engine/output/web_page.h"
 #include "engine/output/web_pages.h"
 #include "platform/fs/fs.h"
 #include "tests/support/test_support.h"
@@ -51,6 +55,7 @@ class SiteWriterTest : public ::testing::Test {
     };
     view.IndexEntries = &index_entries_;
     view.PageErrors = &page_errors_;
+    view.KnownPages = std::make_shared<Attributes>();
     return SiteWriter(options_, std::move(view), events_);
   }
 
@@ -146,6 +151,41 @@ TEST_F(SiteWriterTest, ProjectFileListsThePicturesAndNoRunFiles) {
       << project;
   EXPECT_EQ(project.find("Build.sh"), std::string::npos) << project;
   EXPECT_EQ(project.find("hhc.log"), std::string::npos) << project;
+}
+
+TEST_F(SiteWriterTest, FlowOverviewsPerFolderAndOfTheSiteOnlyWithSiteGraphs) {
+  page_sections_.Add(L"Pages", L"", false, eNoLead);
+  page_sections_.Add(L"Pages__Site flow", L"", false, eNoLead);
+  // The admin folder spelled two ways is one overview; a folder with an odd name gets the
+  // topic name every link to it uses.
+  for (const wchar_t* key :
+       {L"default.asp", L"admin!users.asp", L"Admin!Edit.asp", L"r&d!plan.asp"}) {
+    WebPage page;
+    page.SetKey(key);
+    page.SetOutputPath(out_.Path());
+    pages_.AddWebPage(&page);
+  }
+  std::vector<std::wstring> overviews;
+  for (const wchar_t* stem :
+       {L"_siteflow_all", L"_siteflow_root", L"_siteflow!admin", L"_siteflow!r&d"}) {
+    overviews.push_back(out_.Path() + L"/" + TopicFileName(stem));
+    overviews.push_back(out_.Path() + L"/" + PictureFileName(stem + std::wstring(L"_flow")));
+  }
+  for (const bool on : {false, true}) {
+    options_.SiteGraphs = on;
+    Writer().WritePages();
+    EXPECT_EQ(page_errors_.Count(), 0u);
+    for (const std::wstring& name : overviews)
+      EXPECT_EQ(written_.Exists(name), on) << ToUtf8(name);
+    const TOCData* filed = page_data_.Find(L"Pages__Site flow");
+    EXPECT_EQ(filed != nullptr ? filed->Count() : 0u, on ? 4u : 0u);
+  }
+  const std::string admin = Topic("_siteflow!admin.html");
+  EXPECT_NE(admin.find("src=\"_siteflow!admin_flow.png\""), std::string::npos);
+  EXPECT_NE(admin.find("href=\"Admin!Edit.asp.html\""), std::string::npos) << admin;
+  EXPECT_NE(admin.find("href=\"admin!users.asp.html\""), std::string::npos) << admin;
+  EXPECT_NE(Topic(ToUtf8(TopicFileName(L"_siteflow_all"))).find("the pages of the whole site"),
+            std::string::npos);
 }
 
 }  // namespace
