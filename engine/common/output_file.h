@@ -1,8 +1,11 @@
 // Writing one file of a run's output.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+
+#include "platform/fs/fs.h"
 
 namespace quillet {
 
@@ -11,5 +14,12 @@ namespace quillet {
 // `source` naming the file and the reason: "Unable to write the file [path]: No space left
 // on device."
 void WriteOutputFile(const std::wstring& path, std::string_view bytes, std::wstring_view source);
+// The same for a file whose bytes `produce` hands over in pieces (ReplaceFileInPieces).
+void WriteOutputFileInPieces(const std::wstring& path,
+                             const std::function<void(const BytesWriter&)>& produce,
+                             std::wstring_view source);
+// Puts a copy of the file `from` at `path` (CopyFile: replacing what is there, no link
+// followed); raises as WriteOutputFile on failure.
+void CopyOutputFile(const std::wstring& from, const std::wstring& path, std::wstring_view source);
 
 }  // namespace quillet
