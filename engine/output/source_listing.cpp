@@ -176,7 +176,7 @@ std::wstring EscapeListingText(std::wstring_view text) {
   return out;
 }
 
-void StreamListingBody(std::wstring_view text, bool colorize, bool library, int32_t language,
+void StreamListingBody(std::wstring text, bool colorize, bool library, int32_t language,
                        const std::function<void(std::wstring_view)>& piece) {
   if (!colorize) {
     piece(EscapeListingText(text));
@@ -186,6 +186,8 @@ void StreamListingBody(std::wstring_view text, bool colorize, bool library, int3
   // A page whose directive makes JScript its server language has JScript ASP blocks.
   if (!library) blocks.SetServerScriptLanguage(DeclaredServerLanguage(text));
   blocks.SectionByType(text, library, language, false);
+  // The blocks hold the text now.
+  std::wstring().swap(text);
   // Each block is escaped and handed on as soon as it is coloured, and its text let go: the
   // coloured blocks are about nine times the source's size.
   ListingEscaper escaper;
@@ -203,7 +205,7 @@ void StreamListingBody(std::wstring_view text, bool colorize, bool library, int3
 
 std::wstring ListingBody(std::wstring_view text, bool colorize, bool library, int32_t language) {
   std::wstring out;
-  StreamListingBody(text, colorize, library, language,
+  StreamListingBody(std::wstring(text), colorize, library, language,
                     [&out](std::wstring_view piece) { out += piece; });
   return out;
 }
@@ -279,10 +281,9 @@ void WriteSourceCode(const SourceListingPage& page, std::wstring text, std::wstr
         std::string* kept =
             InStr(topic, kListingPlace, copied + 1, Case::kInsensitive) != 0 ? &listing : nullptr;
         write_text(L"<table border=\"0\"><tr><td nowrap class='clsSource'> ", kept);
-        StreamListingBody(source, ColorizeListings(), library, language,
+        StreamListingBody(std::move(source), ColorizeListings(), library, language,
                           [&](std::wstring_view text) { write_text(text, kept); });
         write_text(L"</td></tr></table>", kept);
-        std::wstring().swap(source);
       }
       write_text(std::wstring_view(topic).substr(copied), nullptr);
     });

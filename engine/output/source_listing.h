@@ -50,8 +50,9 @@ int32_t ListingLanguage(const File& file, bool& library);
 // ">", "<", CR dropped, LF "<br>", TAB "&#09;") with the markup markers made real markup.
 std::wstring ListingBody(std::wstring_view text, bool colorize, bool library, int32_t language);
 // The same body handed to `piece` in pieces, in order (one a block when coloured): the
-// coloured text, several times the source's size, is never held whole.
-void StreamListingBody(std::wstring_view text, bool colorize, bool library, int32_t language,
+// coloured text, several times the source's size, is never held whole, and `text` goes as
+// soon as the blocks hold it.
+void StreamListingBody(std::wstring text, bool colorize, bool library, int32_t language,
                        const std::function<void(std::wstring_view)>& piece);
 
 // The escaping of listing text: "&" -> "&amp;", two blanks -> " &nbsp;", ">" -> "&gt;",
