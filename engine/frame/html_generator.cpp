@@ -64,6 +64,19 @@ std::wstring WithoutEmptyConcatenations(std::wstring text) {
   return text;
 }
 
+// What the state scan of a page reads: its server text, with `expand_procs` the code of the
+// include libraries' procedures that it calls (they read their request and state items for
+// the page), then its client script. Made for the scan alone and let go after it.
+std::wstring StateScanText(const File& file, std::wstring_view client_text, bool expand_procs) {
+  std::wstring text = WithoutEmptyConcatenations(file.WorkingText());
+  if (expand_procs && file.ExtractedProcs()) {
+    text += L"\r\n";
+    text += CalledProcCode(file.WorkingText(), *file.ExtractedProcs());
+  }
+  text += client_text;
+  return text;
+}
+
 }  // namespace
 
 // Applies the site definitions to the generator's collections.
@@ -366,14 +379,7 @@ void HTMLGenerator::ProcessFile(std::wstring_view project) {
     File& file = LoadPage(file_name);
 
     std::wstring comment_text = file.Comments();
-    // The procedures of include libraries that the page calls read their request and state
-    // items for the page.
-    std::wstring server_text = WithoutEmptyConcatenations(file.WorkingText());
-    if (options_.ExpandProcs && file.ExtractedProcs()) {
-      server_text += L"\r\n";
-      server_text += CalledProcCode(file.WorkingText(), *file.ExtractedProcs());
-    }
-    const std::wstring client_text = file.ClientScript();
+    const std::wstring& client_text = file.ClientScript();
     if (!global_help_text_.empty()) {
       comment_text =
           comment_text.empty() ? global_help_text_ : comment_text + L"\r\n" + global_help_text_;
@@ -388,7 +394,7 @@ void HTMLGenerator::ProcessFile(std::wstring_view project) {
       html->SetResolvedVariables(file.AttributeList());
       html->SetMethods(global_methods_);
       state_variables_.SetServerLanguage(file.ServerLanguage());
-      ScanStateVariables(file_name, server_text + client_text, *html);
+      ScanStateVariables(file_name, StateScanText(file, client_text, options_.ExpandProcs), *html);
       client_script = ParseClientScript(file_name, client_text, comment_text, false);
       masked_page = ParseElements(*html, file);
     } else {
@@ -405,6 +411,10 @@ void HTMLGenerator::ProcessFile(std::wstring_view project) {
                           ? html->PrepareText(file_name, options_.SourcePath, file.ProcessedText())
                           : masked_page);
     }
+    // The page's topic is written from the model: the element parser's texts go before the
+    // listing is made.
+    std::wstring().swap(masked_page);
+    html->ReleasePageText();
     AddPage(page_key, html, sql_objects, std::move(client_script));
 
     if (options_.IncludeSource) {
@@ -412,10 +422,8 @@ void HTMLGenerator::ProcessFile(std::wstring_view project) {
       YieldToHost();
       Writer().WriteListing(file, page_key, file_name);
     }
-    // The page's topic is written from the model: the copies of its includes' procedures and
-    // the element parser's text go now, not at the end of the run.
+    // The copies of its includes' procedures go now, not at the end of the run.
     file.SetExtractedProcs(nullptr);
-    html->ReleasePageText();
     Percent(100);
     YieldToHost();
     state_variables_.RenewVariables();

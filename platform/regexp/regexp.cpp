@@ -248,6 +248,8 @@ std::wstring RegExp::Replace(std::wstring_view text, std::wstring_view replaceme
     const size_t first = ovector[0];
     const size_t end = ovector[1] < first ? first : ovector[1];
     if (first < copied) return;  // a match reaching back before the last one (\K): leave it
+    // Most replacements keep the text's length: room for it once, not a doubling on the way.
+    if (out.capacity() < text.size()) out.reserve(text.size());
     out.append(text.substr(copied, first - copied));
     for (size_t i = 0; i < replacement.size(); ++i) {
       const wchar_t c = replacement[i];
