@@ -130,7 +130,7 @@ class InlineHTMLParser {
   void ParseRedirects(std::wstring_view pattern, std::wstring_view text);
   // The page title: the text between "<title>" and "</title>", written as a concatenation
   // after "The title for this page is obtained from the following ASP: " when it holds ASP
-  // expressions; empty without both tags. The result is HTML: the page's text escaped once.
+  // expressions; empty without both tags. The result is plain text (the writer escapes it).
   std::wstring Title(std::wstring_view text);
 
   // --- Documentation tags ---
@@ -186,8 +186,8 @@ class InlineHTMLParser {
 
   // The value of the attribute whose "name =" part `match` found in `tag`, resolved where
   // the page says what its ASP expressions hold. A value that starts with an ASP code block
-  // reads as empty; a value built by script reads as ScriptBlockValue made it (the
-  // concatenation escaped inside "Value is from script block: <nobr>" ... "</nobr>"). With
+  // reads as empty; a value built by script reads as ScriptBlockValue made it ("Value is
+  // from script block: " and the concatenation, plain text). With
   // `skip_conversion` the expressions are left as they are (and with `cut_at_expression` the value
   // is cut before the first one).
   std::wstring GetDetailName(std::wstring_view tag, const RegExpMatch& match,

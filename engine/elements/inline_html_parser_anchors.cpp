@@ -9,7 +9,6 @@
 #include "engine/common/yield.h"
 #include "engine/elements/inline_html_parser.h"
 #include "engine/elements/inline_html_parser_scan.h"
-#include "engine/model/site_text.h"
 #include "platform/text/text.h"
 
 namespace quillet {
@@ -17,11 +16,9 @@ namespace {
 
 constexpr size_t kNone = std::wstring_view::npos;
 
-constexpr std::wstring_view kNoClosingAnchor =
-    L"<font color='red'>Quillet is unable to locate a closing anchor tag.</font><br>";
+constexpr std::wstring_view kNoClosingAnchor = L"Quillet is unable to locate a closing anchor tag.";
 constexpr std::wstring_view kNoClosingAnchorInCell =
-    L"<font color='red'>Quillet is unable to locate a closing anchor tag within the current "
-    L"table cell.</font><br>";
+    L"Quillet is unable to locate a closing anchor tag within the current table cell.";
 
 std::wstring Number(size_t n) {
   return ToText(static_cast<long long>(n));
@@ -150,7 +147,7 @@ void InlineHTMLParser::ParseAnchors(std::wstring_view text) {
       const auto item = anchors_.Add(key);
       item->SetDuplicateCount(1);
       const std::wstring label_named =
-          (dynamic ? L"Dynamic label name: " : L"Label named: ") + SiteValueHTML(name);
+          (dynamic ? L"Dynamic label name: " : L"Label named: ") + name;
       if (link_text.empty()) {
         std::wstring image_name, image_source, image_text;
         if (const auto img = FirstMatch(element, L"<img\\s+")) {
@@ -169,16 +166,15 @@ void InlineHTMLParser::ParseAnchors(std::wstring_view text) {
           item->SetTitle(label_named);
         }
       } else if (!link.location.empty()) {
-        item->SetTitle(L"Link text: " + SiteTextHTML(link_text));
+        item->SetTitle(L"Link text: " + link_text);
       } else {
         link_text = GetFirstNWordsOfString(link_text, 10);
-        item->SetTitle(link_text.empty() ? label_named
-                                         : L"Label starts with: " + SiteTextHTML(link_text));
+        item->SetTitle(link_text.empty() ? label_named : L"Label starts with: " + link_text);
       }
       item->SetOnClickAction(on_click);
       item->SetName(dynamic ? L"Dynamic name: " + name : name);
       item->SetAction(link.location);
-      item->SetDescription(warning);
+      item->SetWarning(warning);
       item->SetTargetBookmark(link.bookmark);
       if (!link.query.empty()) AddQueryItems(link.query, *item);
     }

@@ -20,10 +20,8 @@ namespace {
 constexpr size_t kNone = std::wstring_view::npos;
 
 constexpr std::wstring_view kNoClosingBeforeNextForm =
-    L"<font color=red>Quillet was not able to locate a closing FORM tag before the start of "
-    L"the next form.</font> ";
-constexpr std::wstring_view kNoClosingForm =
-    L"<font color=red>Quillet was not able to locate a closing FORM tag.</font> ";
+    L"Quillet was not able to locate a closing FORM tag before the start of the next form.";
+constexpr std::wstring_view kNoClosingForm = L"Quillet was not able to locate a closing FORM tag.";
 
 std::wstring Number(size_t n) {
   return ToText(static_cast<long long>(n));
@@ -98,13 +96,13 @@ void InlineHTMLParser::ParseForms(std::wstring_view text) {
 
       WriteLog(L"Found HTML form [" + name + L"] in file [" + file_name_ + L"]", kLogFoundItems);
       const auto item = forms_.Add(name);
-      item->SetTitle(SiteValueHTML(name));
+      item->SetTitle(name);
       item->SetName(name);
       item->SetAction(action.empty()
                           ? L"No action was specified.  The default action is to reload the page. "
                           : action);
       item->SetMethod(method);
-      item->SetDescription(warning);
+      item->SetWarning(warning);
       if (!body.empty()) {
         AddFormElements(body, *item, L"<input\\s+", L"");
         AddFormElements(body, *item, L"<textarea\\s+", L"textarea");

@@ -4,7 +4,6 @@
 #include "engine/common/yield.h"
 #include "engine/elements/inline_html_parser.h"
 #include "engine/elements/inline_html_parser_scan.h"
-#include "engine/model/site_text.h"
 #include "platform/text/text.h"
 
 namespace quillet {
@@ -44,7 +43,7 @@ void InlineHTMLParser::ParseFrames(std::wstring_view text) {
       WriteLog(L"Found HTML frame or IFrame [" + name + L"] in file [" + file_name_ + L"]",
                kLogFoundItems);
       const auto item = frames_.Add(name);
-      item->SetTitle(SiteValueHTML(name));
+      item->SetTitle(name);
       item->SetName(name);
       item->SetAction(source.location.empty()
                           ? L"No source was specified.  The frame will load empty by default."

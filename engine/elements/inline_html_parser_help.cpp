@@ -135,7 +135,7 @@ class ItemTagPass {
       const std::wstring& key = read.keys[0];
       if (key.empty()) continue;
       if (items.Exists(key)) {
-        items.Item(key)->AppendDescription(SiteTextHTML(read.description));
+        items.Item(key)->AppendDescription(read.description);
       } else if (parser_.AnnotateOnly()) {
         CreateItem(tag, items, key, read);
       }
@@ -161,11 +161,11 @@ class ItemTagPass {
       const std::shared_ptr<HTMLItem> map = maps.Item(read.keys[0]);
       const std::wstring& area_key = read.keys[1];
       if (map->HasSubItems() && map->SubItems().Exists(area_key)) {
-        map->SubItems().Item(area_key)->AppendDescription(SiteTextHTML(read.description));
+        map->SubItems().Item(area_key)->AppendDescription(read.description);
       } else if (parser_.AnnotateOnly()) {
         const std::shared_ptr<HTMLItem> area = map->SubItems().Add(area_key);
-        area->SetDescription(SiteTextHTML(read.description));
-        area->SetTitle(SiteTextHTML(area_key));
+        area->SetDescription(read.description);
+        area->SetTitle(area_key);
         area->SetAction(Defaults(L"##IMLD", 2).Value(read.keys, kLocationFallback));
       }
     }
@@ -187,7 +187,7 @@ class ItemTagPass {
   void CreateItem(std::wstring_view tag, HTMLItems& items, const std::wstring& key,
                   const ItemTag& read) {
     const std::shared_ptr<HTMLItem> item = items.Add(key);
-    item->SetDescription(SiteTextHTML(read.description));
+    item->SetDescription(read.description);
     const std::vector<std::wstring> keys = {key};
     if (tag == L"##RR") {
       item->SetTitle(L"Redirection #" + ToText(static_cast<long long>(read.number)));
@@ -195,7 +195,7 @@ class ItemTagPass {
       item->SetAction(key);
       return;
     }
-    item->SetTitle(SiteTextHTML(key));
+    item->SetTitle(key);
     if (tag == L"##AN") {
       item->SetAction(Defaults(L"##ANLD", 1).Value(keys, kLocationFallback));
     } else if (tag == L"##IM") {

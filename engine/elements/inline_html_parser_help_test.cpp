@@ -84,7 +84,7 @@ TEST(InlineHTMLParserHelpTest, TagsDescribeWhatTheScansFound) {
        L"[Home] desc= Main page again; {id}\n[Order] {Qty}\n[Nav]\n  [North]\n[login.asp]\n"
        L"[Menu]\n"},
       {L"<!-- ##AN Home ^^ a <b> & \"c\" -->",
-       L"[Home] desc= a &lt;b&gt; &amp; &quot;c&quot; --&gt;; {id}\n[Order] {Qty}\n[Nav]\n"
+       L"[Home] desc= a <b> & \"c\" -->; {id}\n[Order] {Qty}\n[Nav]\n"
        L"  [North]\n[login.asp]\n[Menu]\n"},
       {L"' ##AN Missing ^^ not on the page\r\n' ##QI Missing ^^ id ^^ x\r\n", kScanned},
       {L"' ##QI Home ^^ id ^^ the order\r\n' ##FV Order ^^ Qty ^^ how many\r\n",
@@ -156,7 +156,7 @@ TEST(InlineHTMLParserHelpTest, AnnotateOnlyTagsCreateTheItems) {
        L"[Nav] title=Nav; action=nav.asp; desc=map;\n  [North] title=North; "
        L"action=north.asp; desc=n; {r value=region\r; desc=1;}\n"},
       {L"' ##AN <b>Odd</b> ^^ x\r\n",
-       L"[<b>Odd</b>] title=&lt;b&gt;Odd&lt;/b&gt;; action=Action location was not specified "
+       L"[<b>Odd</b>] title=<b>Odd</b>; action=Action location was not specified "
        L"when running in annotate only mode.; desc=x;\n"},
   };
   for (const Case& c : cases) {

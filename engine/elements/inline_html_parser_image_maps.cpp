@@ -6,7 +6,6 @@
 #include "engine/common/yield.h"
 #include "engine/elements/inline_html_parser.h"
 #include "engine/elements/inline_html_parser_scan.h"
-#include "engine/model/site_text.h"
 #include "platform/text/text.h"
 
 namespace quillet {
@@ -61,7 +60,7 @@ void InlineHTMLParser::ParseImageMaps(std::wstring_view text) {
       WriteLog(L"Found image map [" + key + L"] in file [" + file_name_ + L"]", kLogFoundItems);
       const auto item = image_maps_.Add(key);
       item->SetName(name);
-      item->SetTitle(SiteValueHTML(key));
+      item->SetTitle(key);
       ParseImageMapAreas(map_text, *item);
     }
   });
@@ -104,7 +103,7 @@ void InlineHTMLParser::ParseImageMapAreas(std::wstring_view map_text, HTMLItem& 
       const auto area = map.SubItems().Add(key);
       area->SetName(name);
       area->SetAction(link.location);
-      area->SetTitle(SiteValueHTML(key));
+      area->SetTitle(key);
       AddQueryItems(link.query, *area);
     }
   });

@@ -42,6 +42,7 @@ void DumpItems(const HTMLItems& items, std::wstring& out, const std::wstring& in
     field(L"name", item->Name());
     field(L"action", item->Action());
     field(L"method", item->Method());
+    field(L"warning", item->Warning());
     field(L"desc", item->Description());
     field(L"bookmark", item->TargetBookmark());
     field(L"onclick", item->OnClickAction());
@@ -136,11 +137,9 @@ struct Row {
   std::wstring dump;
 };
 
-constexpr const wchar_t* kNoClose =
-    L"<font color='red'>Quillet is unable to locate a closing anchor tag.</font><br>";
+constexpr const wchar_t* kNoClose = L"Quillet is unable to locate a closing anchor tag.";
 constexpr const wchar_t* kNoCloseInCell =
-    L"<font color='red'>Quillet is unable to locate a closing anchor tag within the current "
-    L"table cell.</font><br>";
+    L"Quillet is unable to locate a closing anchor tag within the current table cell.";
 
 TEST_F(InlineHTMLParserScansTest, Anchors) {
   const std::wstring no_close = kNoClose;
@@ -165,10 +164,10 @@ TEST_F(InlineHTMLParserScansTest, Anchors) {
        L"alt=Our logo;\n"},
       // Unclosed anchors: with an href the warning, without none.
       {L"<p><a href=\"x.asp\">Home</p>",
-       L"[Home] title=Link text: Home; action=x.asp; desc=" + no_close + L";\n"},
+       L"[Home] title=Link text: Home; action=x.asp; warning=" + no_close + L";\n"},
       {L"<p><a name=\"n\">Home</p>", L"[n] title=Label starts with: Home; name=n;\n"},
       {L"<td><a href=\"x.asp\">Home</td><td>Next</a>",
-       L"[Home] title=Link text: Home; action=x.asp; desc=" + in_cell + L";\n"},
+       L"[Home] title=Link text: Home; action=x.asp; warning=" + in_cell + L";\n"},
       // An unclosed anchor ends where the next one begins.
       {L"<a href=a.asp>A <a href=b.asp>B</a>",
        L"[A] title=Link text: A; action=a.asp;\n[B] title=Link text: B; action=b.asp;\n"},
@@ -176,7 +175,7 @@ TEST_F(InlineHTMLParserScansTest, Anchors) {
       {L"<% sBase = \"/shop\" %><a href=\"<%=sBase%>/list.asp\">List</a>",
        L"[List] title=Link text: List; action=/shop/list.asp;\n"},
       {L"<a href=\"<%=sUrl%>\">Go</a>",
-       L"[Go] title=Link text: Go; action=Value is from script block: <nobr>sUrl</nobr>;\n"},
+       L"[Go] title=Link text: Go; action=Value is from script block: sUrl;\n"},
       {L"<a href=\"edit.asp?id=<%=nID%>&amp;mode=2\">Edit</a>",
        L"[Edit] title=Link text: Edit; action=edit.asp; {id Default value is from the ASP "
        L"element: <nobr>&quot;nID&quot;. </nobr>} {mode Value is &quot;2&quot;.}\n"},
@@ -239,15 +238,13 @@ TEST_F(InlineHTMLParserScansTest, AnchorWithoutTagEndIsNumbered) {
       L"ParseAnchors found open anchor tag, but no close to the actual open of the tag was "
       L"located.  Anchor will be reported as [Anchor #1].  File [page.asp]"));
   EXPECT_EQ(Dump(parser->Anchors()),
-            L"[Dynamic link] action=x.asp; desc=" + std::wstring(kNoClose) + L";\n");
+            L"[Dynamic link] action=x.asp; warning=" + std::wstring(kNoClose) + L";\n");
 }
 
 TEST_F(InlineHTMLParserScansTest, Forms) {
-  const std::wstring no_close =
-      L"<font color=red>Quillet was not able to locate a closing FORM tag.</font> ";
+  const std::wstring no_close = L"Quillet was not able to locate a closing FORM tag.";
   const std::wstring before_next =
-      L"<font color=red>Quillet was not able to locate a closing FORM tag before the start of "
-      L"the next form.</font> ";
+      L"Quillet was not able to locate a closing FORM tag before the start of the next form.";
   const std::wstring no_action =
       L"No action was specified.  The default action is to reload the page.";  // Action is trimmed
   const std::wstring no_method = L"Unspecified.  Most browsers will default to GET.";
@@ -267,23 +264,23 @@ TEST_F(InlineHTMLParserScansTest, Forms) {
        L"[a] title=a; name=a; action=" + no_action + L"; method=POST;\n"},
       // Forms that never close.
       {L"<form name=a><input name=x><form name=b><input name=y></form>",
-       (L"[a] title=a; name=a; action=" + no_action + L"; method=" + no_method + L"; desc=" +
+       (L"[a] title=a; name=a; action=" + no_action + L"; method=" + no_method + L"; warning=" +
         before_next + L"; {x TEXT}\n[b] title=b; name=b; action=" + no_action + L"; method=" +
         no_method + L"; {y TEXT}\n")},
       {L"<form name=a><input name=x><form name=b><input name=y>",
-       (L"[a] title=a; name=a; action=" + no_action + L"; method=" + no_method + L"; desc=" +
+       (L"[a] title=a; name=a; action=" + no_action + L"; method=" + no_method + L"; warning=" +
         no_close + L"; {x TEXT}\n[b] title=b; name=b; action=" + no_action + L"; method=" +
-        no_method + L"; desc=" + no_close + L"; {y TEXT}\n")},
+        no_method + L"; warning=" + no_close + L"; {y TEXT}\n")},
       // Computed names and actions.
       {L"<form name='+ sName +' action=\"<%=sAction%>?x=1\"></form>",
        (L"[Dynamically named form: sName] title=Dynamically named form: sName; "
         L"name=Dynamically named form: sName; action=Value is from script block: "
-        L"<nobr>sAction</nobr>; method=" +
+        L"sAction; method=" +
         no_method + L";\n")},
       {L"<form name=\"frm<%=i%>\" method=\"<%=m%>\"></form>",
-       (L"[Value is from script block: <nobr>&quot;frm&quot; &amp; i</nobr>] title=Value is "
-        L"from script block: <nobr>&quot;frm&quot; &amp; i</nobr>; name=Value is from script "
-        L"block: <nobr>&quot;frm&quot; &amp; i</nobr>; action=" +
+       (L"[Value is from script block: \"frm\" & i] title=Value is "
+        L"from script block: \"frm\" & i; name=Value is from script "
+        L"block: \"frm\" & i; action=" +
         no_action + L";\n")},
       // Elements: ASP defaults, duplicates, elements without a name.
       {L"<form name=f><input name=\"q\" value=\"<%=sQuery%>\">"
@@ -373,8 +370,8 @@ TEST_F(InlineHTMLParserScansTest, Redirects) {
        L"[edit.asp] title=Redirection #1; action=edit.asp; {id Default value is from the ASP "
        L"element: <nobr>&quot;nID&quot;. </nobr>}\n"},
       {L"Response.Redirect sTarget\r\n",
-       L"[Value is from script block: <nobr>sTarget</nobr>] title=Redirection #1; "
-       L"action=Value is from script block: <nobr>sTarget</nobr>;\n"},
+       L"[Value is from script block: sTarget] title=Redirection #1; "
+       L"action=Value is from script block: sTarget;\n"},
       {L"Response.Redirect \"\"\r\n", L"[Redirection #1] title=Redirection #1;\n"},
       {L"x = Response.Redirect(", L"[Redirection #1] title=Redirection #1;\n"},
   };
@@ -417,8 +414,7 @@ TEST_F(InlineHTMLParserScansTest, Title) {
       {L"<title><%= sTitle %></title>",
        L"The title for this page is obtained from the following ASP: sTitle"},
       {L"<title>Shop: <%=sName%></title>",
-       L"The title for this page is obtained from the following ASP: &quot;Shop: &quot; &amp; "
-       L"sName"},
+       L"The title for this page is obtained from the following ASP: \"Shop: \" & sName"},
       {L"<title>No end", L""},
       {L"no title", L""},
   };

@@ -2,7 +2,6 @@
 #include "engine/common/error_context.h"
 #include "engine/elements/inline_html_parser.h"
 #include "engine/elements/inline_html_parser_scan.h"
-#include "engine/model/site_text.h"
 #include "platform/text/text.h"
 
 namespace quillet {
@@ -17,11 +16,9 @@ std::wstring InlineHTMLParser::Title(std::wstring_view text) {
     if (close == std::wstring_view::npos) return std::wstring();
     bool from_script = false;
     std::wstring title = ResolveASPAssignmentBlocks(after.substr(0, close), from_script);
-    // The title is page text: it is shown as text, with what the page encoded kept once.
-    if (from_script) {
-      return L"The title for this page is obtained from the following ASP: " + SiteTextHTML(title);
-    }
-    return SiteTextHTML(title);
+    // The title is page text, escaped where it is written.
+    if (from_script) return L"The title for this page is obtained from the following ASP: " + title;
+    return title;
   });
 }
 

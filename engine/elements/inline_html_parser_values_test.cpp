@@ -179,11 +179,11 @@ TEST_F(InlineHTMLParserValuesTest, GetDetailNameReadsAttributeValues) {
       {L"<a name=\"<% If a Then %>x<% End If %>\">", L"\\s+name\\s*=\\s*", L""},
       {L"<a name=\"pre<% x = 1 %>post\">", L"\\s+name\\s*=\\s*", L"pre post"},
       {L"<a name=\"<%= \"x\" & y %>\">", L"\\s+name\\s*=\\s*",
-       L"Value is from script block: <nobr>&quot;x&quot; &amp; y</nobr>"},
+       L"Value is from script block: \"x\" & y"},
       {L"<a href=\"edit.asp?id=<%=nID%>\">", L"\\s+href\\s*=\\s*",
-       L"Value is from script block: <nobr>&quot;edit.asp?id=&quot; &amp; nID</nobr>"},
+       L"Value is from script block: \"edit.asp?id=\" & nID"},
       {L"<a href=<%=a%>&b=<%=c%> title=x>", L"\\s+href\\s*=\\s*",
-       L"Value is from script block: <nobr>a &amp; &quot;&amp;b=&quot; &amp; c</nobr>"},
+       L"Value is from script block: a & \"&b=\" & c"},
   };
   for (const Row& row : rows)
     EXPECT_EQ(Detail(row.tag, row.pattern), row.value) << row.tag;
@@ -205,8 +205,8 @@ TEST_F(InlineHTMLParserValuesTest, VariablesResolveFromAssignmentsOnThePage) {
       {L"<% sPage = \"home.asp\" %>", L"<%= sPage %>", L"home.asp"},
       {L"<%\r\n  Dim n\r\n  n = 5\r\n%>", L"<%=n%>", L"5"},
       {L"<%\r\nsUrl = sBase & \"list.asp\"\r\n%>", L"<%= sUrl %>",
-       L"Value is from script block: <nobr>sBase &amp; &quot;list.asp&quot;</nobr>"},
-      {L"<% x = 1 %>", L"<%= y %>", L"Value is from script block: <nobr>y</nobr>"},
+       L"Value is from script block: sBase & \"list.asp\""},
+      {L"<% x = 1 %>", L"<%= y %>", L"Value is from script block: y"},
       {L"<% SPAGE = \"a.asp\" %>", L"<%= sPage %>?id=2", L"a.asp?id=2"},
       // Lines that end in a line feed alone end the assignment too.
       {L"<%\nsPage = \"lf.asp\"\nx = 2\n%>", L"<%= sPage %>", L"lf.asp"},
@@ -347,13 +347,11 @@ TEST_F(InlineHTMLParserValuesTest, SplitHrefSeparatesLocationQueryAndBookmark) {
       {L"\"", L"\"page.asp;\"", 2, L"page.asp", L"", L""},
       {L"\"", L"\"<%= sPage %>\"", 2, L"home.asp", L"", L""},
       {L"\"", L"\"<%= sPage %>?id=3\"", 2, L"home.asp", L"id=3", L""},
-      {L"\"", L"\"<%= sUrl %>?id=3#b\"", 2, L"Value is from script block: <nobr>sUrl</nobr>",
-       L"id=3", L"b"},
+      {L"\"", L"\"<%= sUrl %>?id=3#b\"", 2, L"Value is from script block: sUrl", L"id=3", L"b"},
       {L"\"", L"\"edit.asp?id=<%= nID %>\"", 2, L"edit.asp", L"id=<%= nID %>", L""},
       {L"\"", L"\"<%= GetLink(\"orders.asp\") %>id=3\"", 2, L"/orders.asp", L"id=3", L""},
-      {L"\"", L"\"<%= Foo(x) %>\"", 2, L"Value is from script block: <nobr>Foo(x)</nobr>", L"",
-       L""},
-      {L"'", L"'+ sUrl +'", 2, L"Value is from script block: <nobr>sUrl</nobr>", L"", L""},
+      {L"\"", L"\"<%= Foo(x) %>\"", 2, L"Value is from script block: Foo(x)", L"", L""},
+      {L"'", L"'+ sUrl +'", 2, L"Value is from script block: sUrl", L"", L""},
       {L"\"", L"\"a\tb\r\nc.asp\"", 2, L"a b  c.asp", L"", L""},
       {L"", L"whole.asp?q", 1, L"whole.asp", L"q", L""},
   };

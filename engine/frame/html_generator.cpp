@@ -21,7 +21,6 @@
 #include "engine/frame/output_folder.h"
 #include "engine/frame/site_definitions.h"
 #include "engine/frame/xml_helper.h"
-#include "engine/model/site_text.h"
 #include "engine/output/page_menu.h"
 #include "engine/output/source_listing.h"
 #include "engine/output/toc_definitions.h"
@@ -640,9 +639,9 @@ void HTMLGenerator::AddDocumentation(InlineHTMLParser& html, File& file,
 
 void HTMLGenerator::AddHelp(const std::wstring& comment_text, bool annotate_only,
                             Attributes& sql_objects) {
-  // The description is shown as HTML: the site's text is escaped once, here.
+  // The description is the site's text, escaped where it is written.
   const std::wstring description = PageDescriptionTags(comment_text);
-  if (!description.empty()) page_description_ = SiteTextHTML(description);
+  if (!description.empty()) page_description_ = description;
   VariableTagOptions tags;
   tags.ParseSession = options_.ParseSession;
   tags.ParseCookies = options_.ParseCookies;

@@ -158,7 +158,7 @@ TEST_F(HTMLGeneratorTest, TagsOfIncludesApplyToThePage) {
   generator.GetIncludes(L"page.asp");
   generator.ProcessFile(L"");
   const std::shared_ptr<WebPage> page = generator.GetWebPages().Item(L"page.asp");
-  EXPECT_EQ(page->Description(), L" Lists &lt;orders&gt; &amp; totals.\r");
+  EXPECT_EQ(page->Description(), L" Lists <orders> & totals.\r");
   EXPECT_EQ(page->SessionVariables()->Item(L"\tCart")->Value(), L" The basket.\r");
   const std::vector<std::wstring> expected_steps = {L"Adding ASP documentation ...",
                                                     L"Adding HTML documentation ..."};

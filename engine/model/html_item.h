@@ -26,15 +26,20 @@ class HTMLItem {
   void SetKey(std::wstring_view key);
   const std::wstring& Name() const { return name_; }
   void SetName(std::wstring_view name);  // trimmed
+  // The title, description and warning are plain text; the writer escapes them.
   const std::wstring& Title() const { return title_; }
   void SetTitle(std::wstring_view title) { title_ = title; }
   const std::wstring& Description() const { return description_; }
   void SetDescription(std::wstring_view description) { description_ = description; }
-  // The description followed by one space and `html`.
-  void AppendDescription(std::wstring_view html) {
+  // The description followed by one space and `text`.
+  void AppendDescription(std::wstring_view text) {
     description_ += L' ';
-    description_ += html;
+    description_ += text;
   }
+  // What the parser could not make out about the item (a missing closing tag), shown before
+  // the description.
+  const std::wstring& Warning() const { return warning_; }
+  void SetWarning(std::wstring_view warning) { warning_ = warning; }
   const std::wstring& Method() const { return method_; }
   void SetMethod(std::wstring_view method) { method_ = method; }
 
@@ -96,6 +101,7 @@ class HTMLItem {
   std::wstring name_;
   std::wstring title_;
   std::wstring description_;
+  std::wstring warning_;
   std::wstring method_;
   std::wstring action_;
   bool is_dynamic_ = false;

@@ -79,25 +79,19 @@ std::wstring SiteTextHTML(std::wstring_view text) {
 
 std::wstring ScriptBlockValue(std::wstring_view script) {
   std::wstring out(kScriptBlockLabel);
-  out += kScriptOpen;
-  out += SiteTextHTML(script);
-  out += kScriptClose;
+  out += script;
   return out;
 }
 
 std::wstring SiteValueHTML(std::wstring_view value) {
-  // Only what ScriptBlockValue wrote passes unescaped: its label, its own tags and an
-  // escaped inside, which holds no "<" or ">".
-  const size_t head = kScriptBlockLabel.size() + kScriptOpen.size();
-  if (value.size() >= head + kScriptClose.size() && value.starts_with(kScriptBlockLabel) &&
-      value.substr(kScriptBlockLabel.size()).starts_with(kScriptOpen) &&
-      value.ends_with(kScriptClose)) {
-    const std::wstring_view inside = value.substr(head, value.size() - head - kScriptClose.size());
-    if (inside.find_first_of(L"<>") == std::wstring_view::npos &&
-        inside == std::wstring_view(SiteTextHTML(inside)))
-      return std::wstring(value);
-  }
-  return SiteTextHTML(value);
+  const size_t label = value.find(kScriptBlockLabel);
+  if (label == std::wstring_view::npos) return SiteTextHTML(value);
+  const size_t script = label + kScriptBlockLabel.size();
+  std::wstring html = SiteTextHTML(value.substr(0, script));
+  html += kScriptOpen;
+  html += SiteTextHTML(value.substr(script));
+  html += kScriptClose;
+  return html;
 }
 
 }  // namespace quillet

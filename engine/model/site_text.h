@@ -17,14 +17,14 @@ std::wstring RestoreMarks(std::wstring_view text);
 // reference the page wrote is kept, not escaped a second time).
 std::wstring SiteTextHTML(std::wstring_view text);
 
-// The shown form of a value computed by server script: "Value is from script block: " and
-// the script text, escaped, kept on one line.
+// The stored form of a value computed by server script, plain text: "Value is from script
+// block: " and the script text.
 std::wstring ScriptBlockValue(std::wstring_view script);
 // The "Value is from script block: " text that ScriptBlockValue starts with.
 inline constexpr std::wstring_view kScriptBlockLabel = L"Value is from script block: ";
 
-// A stored value as HTML: one that ScriptBlockValue made stays as it is; anything else goes
-// through SiteTextHTML.
+// A stored value (a name, a title, an attribute value) as HTML: SiteTextHTML, except that the
+// script text after a ScriptBlockValue's label is kept on one line ("<nobr>" ... "</nobr>").
 std::wstring SiteValueHTML(std::wstring_view value);
 
 }  // namespace quillet

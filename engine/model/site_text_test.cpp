@@ -23,15 +23,18 @@ TEST(SiteTextTest, RestoresMarksThenEscapesOnce) {
     EXPECT_EQ(SiteTextHTML(row.input), row.expected);
 }
 
-TEST(SiteTextTest, ScriptBlockValueStaysAndNothingElsePasses) {
+TEST(SiteTextTest, AScriptBlockValueIsPlainTextAndShownOnOneLine) {
   const std::wstring made = ScriptBlockValue(L"\" \" & rs(\"F_URL\") & \" <tr>\"");
-  EXPECT_EQ(made,
+  EXPECT_EQ(made, L"Value is from script block: \" \" & rs(\"F_URL\") & \" <tr>\"");
+  EXPECT_EQ(SiteValueHTML(made),
             L"Value is from script block: <nobr>&quot; &quot; &amp; rs(&quot;F_URL&quot;) &amp; "
             L"&quot; &lt;tr&gt;&quot;</nobr>");
-  EXPECT_EQ(SiteValueHTML(made), made);
-  // The same label written by a page is page text.
-  EXPECT_EQ(SiteValueHTML(L"Value is from script block: <nobr><img onerror=x></nobr>"),
-            L"Value is from script block: &lt;nobr&gt;&lt;img onerror=x&gt;&lt;/nobr&gt;");
+  // After a caption, and with markup a page wrote: still text.
+  EXPECT_EQ(SiteValueHTML(L"Label named: " + ScriptBlockValue(L"a & b")),
+            L"Label named: Value is from script block: <nobr>a &amp; b</nobr>");
+  EXPECT_EQ(SiteValueHTML(L"<b>Value is from script block: <nobr><img onerror=x></nobr>"),
+            L"&lt;b&gt;Value is from script block: <nobr>&lt;nobr&gt;&lt;img onerror=x&gt;"
+            L"&lt;/nobr&gt;</nobr>");
   EXPECT_EQ(SiteValueHTML(L"No action"), L"No action");
 }
 

@@ -6,6 +6,7 @@
 #include "engine/model/html_elements.h"
 #include "engine/model/site_text.h"
 #include "engine/output/link_html.h"
+#include "platform/text/markup.h"
 #include "platform/text/text.h"
 
 namespace quillet {
@@ -88,12 +89,19 @@ void AppendItem(std::wstring& out, int32_t kind, HTMLItem& item) {
   // paragraph it opens are always written, since the item's closing tags are.
   if (!item.Title().empty()) {
     out += L"<p class='clsSectionHeader'>";
-    out += item.Title();
+    out += SiteValueHTML(item.Title());
     out += L"</p>";
   }
   out += L"<blockquote><p class=clsLabelDescription>";
-  if (!item.Description().empty()) {
-    out += item.Description();
+  if (!item.Warning().empty() || !item.Description().empty()) {
+    if (!item.Warning().empty()) {
+      // A form's warning runs on into its description; an anchor's stands on its own line.
+      const bool form = kind == kFormsKind;
+      out += form ? L"<font color=red>" : L"<font color='red'>";
+      out += EscapeMarkup(item.Warning());
+      out += form ? L"</font> " : L"</font><br>";
+    }
+    out += SiteTextHTML(item.Description());
     out += L"<br>";
   }
   if (kind == kFormsKind) {
@@ -105,8 +113,7 @@ void AppendItem(std::wstring& out, int32_t kind, HTMLItem& item) {
     out += SiteTextHTML(item.Key());
     out += L"<br>";
   }
-  // The item's title and description are HTML made by the parser; every other value is
-  // site text, escaped here.
+  // Every value of the item is site text, escaped here.
   AppendDetail(out, L"Element name", SiteValueHTML(item.Name()));
   AppendDetail(out, L"Action location", ActionHTML(item));
   AppendDetail(out, L"Image name", SiteValueHTML(item.ImageName()));
@@ -155,11 +162,11 @@ std::wstring ImageMapsSectionHTML(const HTMLItems& maps, std::wstring_view base_
     for (const auto& [stored_key, map] : maps) {
       YieldToHost();
       out += L"<p class='clsSectionHeader'>Map name: ";
-      out += map->Title();
+      out += SiteValueHTML(map->Title());
       out += L"</p><blockquote>";
       if (!map->Description().empty()) {
         out += L"<p class='clsLabelDescription'>";
-        out += map->Description();
+        out += SiteTextHTML(map->Description());
         out += L"<br></p>";
       }
       // The areas close the map's blockquote with their own closing tag; a map without

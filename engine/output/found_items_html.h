@@ -1,7 +1,7 @@
 // The page topic's sections of found items: anchors, forms, redirections and frames (one
 // section per collection, every item with its details and element table) and image maps
-// with their areas. The items' titles and descriptions go in as the parsers made them; every
-// other value is site text, escaped here.
+// with their areas. Every value of an item is site text, escaped here; only an element's
+// description goes in as the parser made it.
 #pragma once
 
 #include <memory>

@@ -10,6 +10,7 @@
 #include "engine/elements/state_variable_parser.h"
 #include "engine/model/html_element.h"
 #include "engine/model/link_method_resolver.h"
+#include "engine/model/site_text.h"
 #include "platform/text/text.h"
 
 namespace quillet {
@@ -169,6 +170,34 @@ TEST(FoundItemsHTMLTest, ItemWithoutTitleStillOpensItsBlock) {
   EXPECT_EQ(ItemsSectionHTML(frames, L"", nullptr),
             L"<p class='clsSectionHeader'>Frames</p><blockquote>"
             L"<blockquote><p class=clsLabelDescription></p></blockquote></blockquote>");
+}
+
+// Titles, descriptions and warnings are plain text in the model; the section escapes them.
+TEST(FoundItemsHTMLTest, TitlesDescriptionsAndWarningsAreEscaped) {
+  HTMLItems anchors(kAnchorsKind);
+  const auto anchor = anchors.Add(L"a");
+  anchor->SetTitle(L"Label named: " + ScriptBlockValue(L"\"n\" & i"));
+  anchor->SetWarning(L"No closing tag.");
+  anchor->AppendDescription(L"Goes <home> & \"back\"");
+  const std::wstring anchor_html = ItemsSectionHTML(anchors, L"", nullptr);
+  EXPECT_NE(anchor_html.find(L"<p class='clsSectionHeader'>Label named: Value is from script "
+                             L"block: <nobr>&quot;n&quot; &amp; i</nobr></p>"),
+            std::wstring::npos)
+      << anchor_html;
+  EXPECT_NE(anchor_html.find(L"<font color='red'>No closing tag.</font><br> Goes &lt;home&gt; "
+                             L"&amp; &quot;back&quot;<br>"),
+            std::wstring::npos)
+      << anchor_html;
+
+  HTMLItems forms(kFormsKind);
+  const auto form = forms.Add(L"f");
+  form->SetTitle(L"f<img src=x>");
+  form->SetWarning(L"No closing FORM tag.");
+  const std::wstring form_html = ItemsSectionHTML(forms, L"", nullptr);
+  EXPECT_NE(form_html.find(L"<p class='clsSectionHeader'>f&lt;img src=x&gt;</p>"),
+            std::wstring::npos);
+  EXPECT_NE(form_html.find(L"<font color=red>No closing FORM tag.</font> <br>"), std::wstring::npos)
+      << form_html;
 }
 
 TEST(FoundItemsHTMLTest, GuessHyperLinksIsHandedToItems) {

@@ -42,7 +42,8 @@ TEST(LinkHTMLTest, AnActionIsALinkWhereItLeadsSomewhereElseText) {
   }
   HTMLItem script;
   script.SetAction(ScriptBlockValue(L"GetUrl(\"a\") & x"));
-  EXPECT_EQ(ActionHTML(script), ScriptBlockValue(L"GetUrl(\"a\") & x"));
+  EXPECT_EQ(ActionHTML(script),
+            L"Value is from script block: <nobr>GetUrl(&quot;a&quot;) &amp; x</nobr>");
 }
 
 TEST(LinkHTMLTest, AWindowLocationIsShownAsAnActionIs) {

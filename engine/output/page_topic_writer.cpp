@@ -102,7 +102,7 @@ std::wstring CallingPagesHTML(const LinkDetails& calling_pages) {
     html += L"<TR VALIGN=\"top\"> <TD width=\"27%\" class='clsTableBorder'>";
     html += LinkDetailHTML(*entry.item);
     html += L"</TD> <TD width=\"73%\" class='clsTableBorder'>";
-    html += entry.item->Description();
+    html += SiteTextHTML(entry.item->Description());
     html += L"&nbsp;</TD> </TR>";
   }
   html += L"</table></blockquote>";
@@ -135,7 +135,7 @@ class PageTopic {
     FillSQLObjects();
     FillClientNavigation();
     FillFileFragments();
-    Fill(text_, L"##TemplateDesc", Replace(page_.Description(), L"\r\n", L"<br>"));
+    Fill(text_, L"##TemplateDesc", ProjectTextHTML(page_.Description()));
     Fill(text_, L"##spTemplate", EscapeMarkup(names_.slash_name));
     Fill(text_, L"##TemplateCopy", ProjectTextHTML(context_.CopyrightText));
     FillAccessAndMenu();

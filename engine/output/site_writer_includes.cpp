@@ -11,6 +11,7 @@
 #include "engine/common/log.h"
 #include "engine/common/yield.h"
 #include "engine/model/link_details.h"
+#include "engine/model/site_text.h"
 #include "engine/output/cross_links.h"
 #include "engine/output/file_fragments.h"
 #include "engine/output/link_html.h"
@@ -99,7 +100,7 @@ void AppendLinkRows(std::wstring& html, const LinkDetails& links, std::wstring_v
     html += L"<TR VALIGN=\"top\"> <TD width=\"27%\" class='clsTableBorder'>";
     html += LinkDetailHTML(*entry.item);
     html += L"</TD> <TD width=\"73%\" class='clsTableBorder'>";
-    html += entry.item->Description();
+    html += SiteTextHTML(entry.item->Description());
     html += before_nbsp;
     html += L"&nbsp;</TD> </TR>";
   }
