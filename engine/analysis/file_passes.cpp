@@ -29,13 +29,11 @@ std::wstring ExtractProcsPass(ASPParser& parser, std::wstring_view text, Procs* 
 }
 
 void AddProcsPass(Procs* to, const Procs* from) {
-  if (to != nullptr && from != nullptr) to->AddProcs(*from);
+  if (to != nullptr && from != nullptr) to->ShareProcs(*from);
 }
 
 void ReleaseProcsPass(Procs* procs) {
-  if (procs == nullptr) return;
-  for (const auto& entry : *procs)
-    entry.item->ReleaseSourceText();
+  if (procs != nullptr) procs->ReleaseSourceTexts();
 }
 
 void ExpandProcsPass(File& file, bool remove, bool parse_anchors) {

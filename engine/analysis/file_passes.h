@@ -23,9 +23,10 @@ void LocateProcsPass(ASPParser& parser, std::wstring_view raw_text, std::wstring
 // `text` without its server procedures; those that write HTML or use the ASP objects are
 // recorded into `procs`.
 std::wstring ExtractProcsPass(ASPParser& parser, std::wstring_view text, Procs* procs);
-// Adds copies of the procedures of `from` to `to`.
+// Adds the procedures of `from` (an include's) to `to` (its page's), shared, not copied.
 void AddProcsPass(Procs* to, const Procs* from);
-// Empties the source text of every procedure.
+// Empties the source text of every procedure that `procs` holds as its own (not of those
+// shared with an include).
 void ReleaseProcsPass(Procs* procs);
 // Writes procedure bodies back at their calls in the file's processed text.
 void ExpandProcsPass(File& file, bool remove, bool parse_anchors);

@@ -782,5 +782,54 @@ TEST(FileLoadTest, IncludeProceduresJoinThePage) {
   EXPECT_TRUE(page.ExtractedProcs()->Exists(L"Menu"));
 }
 
+// The anchors of a masked text: each href value.
+void HrefScan(const File&, std::wstring_view text, HTMLItems& items) {
+  for (size_t at = text.find(L"href='"); at != std::wstring_view::npos;
+       at = text.find(L"href='", at + 1)) {
+    const size_t from = at + 6;
+    items.Add(text.substr(from, text.find(L'\'', from) - from));
+  }
+}
+
+// Two pages call the menu of a library that a shared include takes in. Each page's
+// expansion finds the menu's anchors for itself (and masks them in its own copy); the
+// include's procedure, which both pages share, keeps its text when the first page's texts
+// are released.
+TEST(FileLoadTest, PagesShareTheProceduresOfTheirIncludes) {
+  TempDir dir;
+  dir.Write("one.asp", "<!--#include file=\"inc/common.inc\"-->\r\n<p>one</p><% Menu %>");
+  dir.Write("two.asp", "<!--#include file=\"inc/common.inc\"-->\r\n<% Call Menu() %><p>two</p>");
+  dir.Write("inc/common.inc", "<% Const SITE = 1 %>\r\n<!--#include file=\"menu.inc\"-->");
+  dir.Write("inc/menu.inc",
+            "<%\r\nSub Menu()\r\n Response.Write \"<a href='home.asp'>home</a>\"\r\nEnd Sub\r\n%>");
+  Files files;
+  files.SetRootPath(dir.Path());
+  files.SetAnchorScan(HrefScan);
+  files.LoadIncludes(dir.Path("one.asp"), nullptr, L"");
+  files.LoadIncludes(dir.Path("two.asp"), nullptr, L"");
+
+  std::wstring menu_text;
+  for (const char* name : {"one.asp", "two.asp"}) {
+    File page;
+    page.SetRecurseIncludes(true);
+    page.SetParseAnchors(true);
+    page.SetAnchorScan(HrefScan);
+    HTMLItems found;
+    page.Load(dir.Path(name), files, found, true);
+    page.ExpandProcs(false, true);
+    const std::shared_ptr<Proc> menu = page.ExtractedProcs()->Item(L"Menu");
+    EXPECT_TRUE(menu->GetHTMLItems().Exists(L"home.asp")) << name;
+    EXPECT_NE(page.ProcessedText().find(L"home.asp"), std::wstring::npos) << name;
+    if (menu_text.empty()) menu_text = menu->SourceText();
+    EXPECT_EQ(menu->SourceText(), menu_text) << name;
+    page.Release();
+  }
+  const File* library = files.Find(dir.Path("inc/common.inc"));
+  ASSERT_NE(library, nullptr);
+  const std::shared_ptr<Proc> shared = library->ExtractedProcs()->Item(L"Menu");
+  EXPECT_FALSE(shared->HasHTMLItems());
+  EXPECT_NE(shared->SourceText().find(L"<a href='home.asp'>"), std::wstring::npos);
+}
+
 }  // namespace
 }  // namespace quillet

@@ -151,7 +151,7 @@ void ExpandProcs(std::wstring& processed_text, Procs& extracted, bool remove, bo
     const std::wstring total = ToText(static_cast<long long>(procs.size()));
     size_t n = 0;
     NameWords words(processed_text);
-    for (const std::shared_ptr<Proc>& proc : procs) {
+    for (std::shared_ptr<Proc> proc : procs) {
       ++n;
       if (n % 25 == 0 && hooks.current_status) {
         hooks.current_status(L"Currently processing procedure " +
@@ -166,6 +166,7 @@ void ExpandProcs(std::wstring& processed_text, Procs& extracted, bool remove, bo
       if (remove) {
         extracted.Remove(proc->Key());
       } else if (proc->UsesHTML() && !proc->UsesForms() && parse_anchors && hooks.parse_anchors) {
+        proc = extracted.OwnProc(proc);
         const std::wstring framed = L"\r\n" + proc->SourceText() + L"\r\n";
         proc->SetHTMLItems(hooks.parse_anchors(RemoveASPTokenGroupOut(L"<%" + framed + L"%>")));
         proc->SetSourceText(MaskAnchors(framed));

@@ -49,6 +49,28 @@ void Procs::AddProcs(const Procs& other) {
   }
 }
 
+void Procs::ShareProcs(const Procs& other) {
+  if (&other == this) return;
+  for (const auto& entry : other) {
+    YieldToHost();
+    shared_.insert(entry.item);
+    Store(entry.item);
+  }
+}
+
+std::shared_ptr<Proc> Procs::OwnProc(const std::shared_ptr<Proc>& proc) {
+  if (shared_.count(proc) == 0) return proc;
+  auto own = std::make_shared<Proc>(*proc);
+  items_.Replace(proc->Key(), own);
+  return own;
+}
+
+void Procs::ReleaseSourceTexts() {
+  for (const auto& entry : items_) {
+    if (shared_.count(entry.item) == 0) entry.item->ReleaseSourceText();
+  }
+}
+
 void Procs::SortByKey(int32_t order) {
   WithErrorContext(L"Procs::SortByKey::", [&] {
     std::vector<std::wstring> keys;

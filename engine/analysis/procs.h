@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "engine/analysis/proc.h"
 #include "engine/common/keyed_collection.h"
@@ -31,6 +32,15 @@ class Procs {
   std::shared_ptr<Proc> AddProc(const Proc& proc);
   // AddProc for every procedure of `other`, in order, yielding to the host per procedure.
   void AddProcs(const Procs& other);
+  // Stores the procedures of `other` themselves, in order, not copies: an include's
+  // procedures, taken into every page that includes it. They stay as the include has them:
+  // OwnProc gives the page a copy to change, ReleaseSourceTexts leaves them alone.
+  void ShareProcs(const Procs& other);
+  // `proc` (stored here) ready to be changed: a procedure taken in by ShareProcs is first
+  // replaced, in its place, by a copy of this collection's own.
+  std::shared_ptr<Proc> OwnProc(const std::shared_ptr<Proc>& proc);
+  // Empties the source texts of this collection's own procedures and gives their memory back.
+  void ReleaseSourceTexts();
 
   // The stored procedure, or a new empty one (not stored).
   std::shared_ptr<Proc> Item(std::wstring_view key) const { return items_.Item(key); }
@@ -60,6 +70,8 @@ class Procs {
   std::shared_ptr<Proc> Store(std::shared_ptr<Proc> proc);
 
   Collection items_;
+  // The procedures that ShareProcs took in, which belong to another collection.
+  std::unordered_set<std::shared_ptr<const Proc>> shared_;
   std::wstring file_name_;
   bool annotate_only_ = false;
 };

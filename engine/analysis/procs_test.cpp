@@ -99,6 +99,31 @@ TEST(ProcsTest, AddProcsAddsCopiesInOrderAndToleratesItself) {
   EXPECT_EQ(Keys(second), L"C;A;B;");
 }
 
+TEST(ProcsTest, SharedProceduresAreCopiedOnlyToBeChangedAndKeepTheirTexts) {
+  Procs include;
+  include.Add(L"Menu")->SetSourceText(L"menu body");
+  include.Add(L"Footer")->SetSourceText(L"footer body");
+  Procs page;
+  page.Add(L"Own")->SetSourceText(L"own body");
+  page.ShareProcs(include);
+  EXPECT_EQ(Keys(page), L"Own;Menu;Footer;");
+  EXPECT_EQ(page.Item(L"Menu").get(), include.Item(L"Menu").get());
+
+  const std::shared_ptr<Proc> own = page.Item(L"Own");
+  EXPECT_EQ(page.OwnProc(own).get(), own.get());
+  const std::shared_ptr<Proc> menu = page.OwnProc(page.Item(L"Menu"));
+  EXPECT_NE(menu.get(), include.Item(L"Menu").get());
+  EXPECT_EQ(page.Item(L"Menu").get(), menu.get());
+  EXPECT_EQ(Keys(page), L"Own;Menu;Footer;");
+  menu->SetSourceText(L"masked");
+
+  page.ReleaseSourceTexts();
+  EXPECT_EQ(page.Item(L"Own")->SourceText(), L"");
+  EXPECT_EQ(page.Item(L"Menu")->SourceText(), L"");
+  EXPECT_EQ(include.Item(L"Menu")->SourceText(), L"menu body");
+  EXPECT_EQ(page.Item(L"Footer")->SourceText(), L"footer body");
+}
+
 TEST(ProcsTest, SortByKey) {
   const std::wstring long_key(300, L'z');
   Procs procs;

@@ -65,7 +65,8 @@ class KeyedCollection {
 
    private:
     void SkipHoles() {
-      while (index_ < slots_->size() && !(*slots_)[index_].live) ++index_;
+      while (index_ < slots_->size() && !(*slots_)[index_].live)
+        ++index_;
     }
     const std::vector<Slot>* slots_ = nullptr;
     size_t index_ = 0;
@@ -84,6 +85,16 @@ class KeyedCollection {
     slots_.push_back(Slot{Entry{std::move(trimmed), std::move(item)}, true});
     ++count_;
     return slots_.back().entry.item;
+  }
+
+  // Puts `item` in the place of the item stored under `key`, or stores it at the end when the
+  // key is missing; returns the stored item.
+  const Pointer& Replace(std::wstring_view key, Pointer item) {
+    auto found = index_.find(FoldCase(TrimView(key)));
+    if (found == index_.end()) return Add(key, std::move(item));
+    Pointer& stored = slots_[found->second].entry.item;
+    stored = std::move(item);
+    return stored;
   }
 
   // Stores a new default object under `key` and returns it.
@@ -150,7 +161,8 @@ class KeyedCollection {
     }
     slots_.swap(live);
     index_.clear();
-    for (size_t i = 0; i < slots_.size(); ++i) index_.emplace(FoldCase(slots_[i].entry.key), i);
+    for (size_t i = 0; i < slots_.size(); ++i)
+      index_.emplace(FoldCase(slots_[i].entry.key), i);
   }
 
   mutable std::vector<Slot> slots_;

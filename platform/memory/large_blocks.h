@@ -16,7 +16,7 @@ namespace quillet {
 // Blocks this large and larger still get a mapping of their own.
 constexpr size_t kLargeBlockLimit = size_t{32} << 20;
 // Free memory at the heap's top up to this much stays with the process.
-constexpr size_t kKeptFreeMemory = size_t{64} << 20;
+constexpr size_t kKeptFreeMemory = size_t{16} << 20;
 
 // Sets the heap up for a run's large texts. Harmless when called again, and without effect
 // under an allocator that does not take these settings.

@@ -27,14 +27,14 @@ TEST(LargeBlocksTest, TextsOfSeveralMegabytesComeFromTheHeap) {
   KeepLargeBlocksInHeap();
   KeepLargeBlocksInHeap();
   const size_t mapped_before = mallinfo2().hblkhd;
-  for (size_t megabytes : {2, 4, 8, 16}) {
+  for (size_t megabytes : {2, 4, 8}) {
     auto text = std::make_unique<std::wstring>(megabytes << 18, L'x');
     EXPECT_EQ(mallinfo2().hblkhd, mapped_before) << megabytes << " MB";
     (*text)[text->size() - 1] = L'y';
     EXPECT_EQ(text->back(), L'y');
   }
   // The last text's pages stay at the heap's top for the next one until the run is over.
-  EXPECT_GE(mallinfo2().keepcost, size_t{16} << 20);
+  EXPECT_GE(mallinfo2().keepcost, size_t{8} << 20);
   ReturnFreeHeapMemory();
   EXPECT_LT(mallinfo2().keepcost, size_t{1} << 20);
 }
