@@ -50,7 +50,7 @@ class ClientScriptParser : public ClientNavigation {
   // ClientNavigation.
   bool IsWebDialog() const override { return is_web_dialog_; }
   void SetBasePath(std::wstring_view base_path) override;
-  void SetKnownPages(std::shared_ptr<const Attributes> known_pages) override;
+  void SetKnownPages(std::shared_ptr<const PageKeys> known_pages) override;
   std::wstring DialogsHTML() override;
   std::wstring NavigationHTML() override;
   std::wstring WindowsHTML() override;

@@ -13,7 +13,7 @@
 
 namespace quillet {
 
-class Attributes;
+class PageKeys;
 
 class ClientNavigation {
  public:
@@ -23,10 +23,10 @@ class ClientNavigation {
   virtual bool IsWebDialog() const = 0;
 
   // Where links resolve from: the folder part of the page's key ("admin!", empty at the
-  // root) and the project's pages keyed by site path ("/admin/users.asp"). Set before the
+  // root) and the project's pages by site path ("/admin/users.asp", page_keys.h). Set before the
   // sections are rendered.
   virtual void SetBasePath(std::wstring_view base_path) = 0;
-  virtual void SetKnownPages(std::shared_ptr<const Attributes> known_pages) = 0;
+  virtual void SetKnownPages(std::shared_ptr<const PageKeys> known_pages) = 0;
 
   // The sections "Dialog windows opened", "Client navigation" and "Windows opened", each
   // with its closing "</blockquote>"; empty text when there is nothing to list.

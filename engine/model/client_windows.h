@@ -13,7 +13,7 @@
 
 namespace quillet {
 
-class Attributes;
+class PageKeys;
 
 class ClientWindows {
  public:
@@ -34,7 +34,7 @@ class ClientWindows {
 
   // Where links resolve from; handed to every window stored and to those added later.
   void SetBasePath(std::wstring_view base_path);
-  void SetKnownPages(std::shared_ptr<const Attributes> pages);
+  void SetKnownPages(std::shared_ptr<const PageKeys> pages);
 
   // Every window in order: "Dialog #" (types 1 and 2) or "Window #" (3 and 4) and its key,
   // its description, location, dialog type or target, and a table of its query items. Site
@@ -45,7 +45,7 @@ class ClientWindows {
  private:
   Collection windows_;
   std::wstring base_path_;
-  std::shared_ptr<const Attributes> known_pages_;
+  std::shared_ptr<const PageKeys> known_pages_;
 };
 
 }  // namespace quillet

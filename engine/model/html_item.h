@@ -12,8 +12,8 @@
 
 namespace quillet {
 
-class Attributes;
 class HTMLItems;
+class PageKeys;
 
 class HTMLItem {
  public:
@@ -68,16 +68,18 @@ class HTMLItem {
 
   // What the link resolution needs; set before the action is first resolved. The base path
   // is the folder part of the key of the page being written ("admin!", empty at the root);
-  // the known pages are keyed by site path ("/admin/users.asp").
+  // the known pages are the run's pages by site path ("/admin/users.asp", page_keys.h).
   const std::wstring& BasePath() const { return base_path_; }
   void SetBasePath(std::wstring_view base_path) { base_path_ = base_path; }
-  const std::shared_ptr<const Attributes>& KnownPages() const { return known_pages_; }
-  void SetKnownPages(std::shared_ptr<const Attributes> pages) { known_pages_ = std::move(pages); }
+  const std::shared_ptr<const PageKeys>& KnownPages() const { return known_pages_; }
+  void SetKnownPages(std::shared_ptr<const PageKeys> pages) { known_pages_ = std::move(pages); }
   bool GuessHyperLinks() const { return guess_hyper_links_; }
   void SetGuessHyperLinks(bool guess) { guess_hyper_links_ = guess; }
 
   // The resolved action: HTML that shows (and where possible links) the target, the text of
-  // the target, and the key of the project page it leads to. Reading any of them resolves
+  // the target, and the key of the project page it leads to (the page of the target's path,
+  // else of that path in another letter case: PageKeys::Find), linked to that page's topic
+  // file. Reading any of them resolves
   // the action first while both the HTML and the text are still empty; later changes of the
   // base path or known pages do not resolve it again.
   const std::wstring& ActionHTML();
@@ -110,7 +112,7 @@ class HTMLItem {
   HTMLElements elements_;
   std::unique_ptr<HTMLItems> sub_items_;
   std::wstring base_path_;
-  std::shared_ptr<const Attributes> known_pages_;
+  std::shared_ptr<const PageKeys> known_pages_;
   bool guess_hyper_links_ = false;
   std::wstring action_html_;
   std::wstring action_text_;

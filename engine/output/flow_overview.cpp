@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "engine/common/hex_name.h"
+#include "engine/common/page_key.h"
 #include "engine/output/site_flow.h"
 #include "platform/text/text.h"
 
@@ -14,7 +15,7 @@ namespace {
 const GraphLook kFolderLook = {{"shape", "folder"}, {"style", "filled"}, {"fillcolor", "#f7f1e3"}};
 
 std::wstring FolderCaption(std::wstring_view folder) {
-  return folder.empty() ? std::wstring(L"/") : L"/" + Replace(folder, L"!", L"/") + L"/";
+  return folder.empty() ? std::wstring(L"/") : L"/" + PageShownName(folder) + L"/";
 }
 
 // Draws `pages` (those `in_picture` keeps) and the edges between the project's pages; an
@@ -46,8 +47,8 @@ FlowPicture OverviewPicture(const SiteFlow& flow, const std::vector<std::wstring
       }
       group = at->second;
     }
-    const std::wstring shown = Replace(page, L"!", L"/");
-    const std::wstring label = grouped ? page.substr(page.rfind(L'!') + 1) : shown;
+    const std::wstring shown = PageShownName(page);
+    const std::wstring label = grouped ? shown.substr(shown.rfind(L'/') + 1) : shown;
     graph.nodes.push_back({id, ToUtf8(FlowLabel(label)), FlowPageLook(false), true, group});
     picture.links.push_back({id, TopicFileName(page), shown});
   }

@@ -74,6 +74,7 @@ const GoldenCase kCases[] = {
      nullptr},
     {"objects", "tests/fixtures/objects", "objects", "objects", nullptr},
     {"flow", "tests/fixtures/flow", "flow", "flow", nullptr},
+    {"names", "tests/fixtures/names", "names", "names", nullptr},
 };
 
 void PrintTo(const GoldenCase& c, std::ostream* out) {
@@ -311,15 +312,14 @@ class GoldenTest : public ::testing::TestWithParam<GoldenCase> {
   void RegisterEngineAndCompiler() {
     std::string output;
     ASSERT_EQ(Run({QUILLET_REGSVR_PATH, QUILLET_VELLORAN_PATH}, output), 0) << output;
-    const fs::path compiler =
-        work_.Write("compiler/chmcmd",
-                    std::string("#!/bin/sh\n"
-                                "for project; do :; done\n"
-                                "name=$(sed -n 's/^Compiled file=//p' \"$project\" | tr -d "
-                                "'\\r')\n") +
-                        WriteMinimalCompiledHelpFileCommand("\"$name\"") +
-                        "\n"
-                        "echo 'stand-in help compiler'\n");
+    const fs::path compiler = work_.Write(
+        "compiler/chmcmd", std::string("#!/bin/sh\n"
+                                       "for project; do :; done\n"
+                                       "name=$(sed -n 's/^Compiled file=//p' \"$project\" | tr -d "
+                                       "'\\r')\n") +
+                               WriteMinimalCompiledHelpFileCommand("\"$name\"") +
+                               "\n"
+                               "echo 'stand-in help compiler'\n");
     fs::permissions(compiler, fs::perms::owner_exec, fs::perm_options::add);
     ASSERT_EQ(Run({QUILLET_REGSVR_PATH, "--set", "Software\\Microsoft\\HTML Help Workshop",
                    "InstallDir", compiler.parent_path().string()},
