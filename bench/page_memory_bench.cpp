@@ -138,7 +138,7 @@ void DocumentPage(benchmark::State& state, bool one_line) {
 void BM_PageOfLines(benchmark::State& state) {
   DocumentPage(state, false);
 }
-BENCHMARK(BM_PageOfLines)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PageOfLines)->Arg(1)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_SingleLinePage(benchmark::State& state) {
   DocumentPage(state, true);

@@ -101,22 +101,15 @@ void File::Preprocess(Files& project_files, bool announce_html_comments) {
   working_text_ = ConvertRunAtServer(parser_, expanded_text_, project_files, converted);
 
   Status(L"Extracting comments ...", 2);
-  // The text as read gives the code that COM objects are looked for in; the text with its
-  // includes gives the comments and the working text.
-  std::wstring raw_comments;
-  std::wstring raw_code;
-  {
-    TextBlocks blocks;
-    blocks.SetServerScriptLanguage(server_language_);
-    blocks.SectionByType(raw_text_, library, language, true);
-    blocks.ExtractComments(raw_comments, raw_code);
-  }
+  // The text with its includes gives the comments and the working text; the blocks hold the
+  // text while they are separated.
   {
     TextBlocks blocks;
     std::wstring code;
     blocks.SetServerScriptLanguage(server_language_);
     blocks.SectionByType(working_text_, library, language, true);
-    blocks.ExtractComments(comments_, code);
+    std::wstring().swap(working_text_);
+    blocks.TakeComments(comments_, code);
     working_text_ = std::move(code);
   }
 
@@ -131,8 +124,18 @@ void File::Preprocess(Files& project_files, bool announce_html_comments) {
   if (output_methods_) LocateProcsPass(parser_, raw_text_, run_at_, located_procs_.get());
   if (output_objects_) {
     if (!page_objects_) page_objects_ = std::make_shared<PageObjects>();
-    FindObjectsPass(file_path_, run_at_, RemoveASPTokenGroupOut(raw_code),
-                    RemoveASPTokenGroupOut(raw_text_), *page_objects_);
+    // The text as read gives the code that COM objects are looked for in.
+    std::wstring raw_comments;
+    std::wstring raw_code;
+    {
+      TextBlocks blocks;
+      blocks.SetServerScriptLanguage(server_language_);
+      blocks.SectionByType(raw_text_, library, language, true);
+      blocks.TakeComments(raw_comments, raw_code);
+    }
+    raw_code = RemoveASPTokenGroupOut(raw_code);
+    FindObjectsPass(file_path_, run_at_, raw_code, RemoveASPTokenGroupOut(raw_text_),
+                    *page_objects_);
   }
 
   Status(L"Extracting client side script ...", 7);

@@ -141,16 +141,22 @@ void Files::AddVirtualRef(std::wstring_view name, std::wstring_view path) {
   if (key.empty()) return;
   const std::wstring folder = CleanPath(Trim(path));
   virtual_directories_->Add(key, folder);
+  auto entry = std::make_shared<VirtualFolder>();
   const std::optional<std::wstring> real = RealPath(folder);
   if (!real || !FolderExists(*real)) {
-    WriteLog(L"AddVirtualRef: The virtual directory [" + key + L"] maps to [" + folder +
-             L"], which is no folder: nothing is read through it.");
+    entry->refusal =
+        L"the virtual directory [" + key + L"] maps to [" + folder + L"], which is no folder";
   } else if (*real == L"/") {
-    WriteLog(L"AddVirtualRef: The virtual directory [" + key +
-             L"] maps to the root of the file system: nothing is read through it.");
+    entry->refusal = L"the virtual directory [" + key + L"] maps to the root of the file system";
   } else {
-    real_virtual_folders_.push_back(*real);
+    entry->real = *real;
   }
+  if (!entry->refusal.empty()) {
+    std::wstring message = entry->refusal;
+    message[0] = L'T';
+    WriteLog(L"AddVirtualRef: " + message + L": nothing is read through it.");
+  }
+  virtual_folders_.Add(key, std::move(entry));
 }
 
 std::wstring Files::ReadRefusal(std::wstring_view path) const {
@@ -161,15 +167,25 @@ std::wstring Files::ReadRefusal(std::wstring_view path) const {
   const std::optional<std::wstring> real = RealPath(path);
   if (!real) return L"it is no file";
   if (IsPathInside(*real, real_root_)) return {};
-  for (const std::wstring& folder : real_virtual_folders_) {
-    if (IsPathInside(*real, folder)) return {};
+  for (const auto& entry : virtual_folders_) {
+    const std::wstring& folder = entry.item->real;
+    if (!folder.empty() && IsPathInside(*real, folder)) return {};
   }
   return L"it lies outside the site folder and its virtual directories (as " + *real + L")";
 }
 
-std::wstring Files::Confined(std::wstring path, std::wstring_view reference) const {
+std::wstring Files::Confined(std::wstring path, std::wstring_view reference,
+                             const VirtualFolder* virtual_folder) const {
   if (path.empty()) return path;
-  const std::wstring refusal = ReadRefusal(path);
+  std::wstring refusal = ReadRefusal(path);
+  if (refusal.empty() && virtual_folder != nullptr) {
+    // What a virtual directory leads to stays in its folder, whatever else may be read.
+    const std::optional<std::wstring> real = RealPath(path);
+    if (!real || !IsPathInside(*real, virtual_folder->real)) {
+      refusal =
+          L"it lies outside the folder of its virtual directory (as " + real.value_or(path) + L")";
+    }
+  }
   if (refusal.empty()) return path;
   WriteLog(L"GetFilePath: Reference [" + std::wstring(reference) + L"] in file [" + current_file_ +
            L"] leads to [" + path + L"], which is not read: " + refusal + L".");
@@ -211,7 +227,13 @@ std::wstring Files::GetFilePath(std::wstring_view candidate, std::wstring_view r
     if (segment_end == std::wstring::npos) return {};
     const std::wstring segment = ref.substr(segment_start, segment_end - segment_start);
     const std::wstring key = VirtualName(segment);
-    if (key.empty() || !virtual_directories_->Exists(key)) return {};
+    const VirtualFolder* virtual_folder = key.empty() ? nullptr : virtual_folders_.Find(key);
+    if (virtual_folder == nullptr) return {};
+    if (!virtual_folder->refusal.empty()) {
+      WriteLog(L"GetFilePath: Reference [" + std::wstring(reference) + L"] in file [" +
+               current_file_ + L"] is not followed: " + virtual_folder->refusal + L".");
+      return {};
+    }
 
     const std::wstring mapped = virtual_directories_->Item(key)->Value();
     const std::wstring mapped_candidate = CleanPath(JoinPath(mapped, ref.substr(segment_end)));
@@ -222,7 +244,8 @@ std::wstring Files::GetFilePath(std::wstring_view candidate, std::wstring_view r
                current_file_);
       return {};
     }
-    const std::wstring path = Confined(FileOnDisk(JoinPath(*on_disk, name)), reference);
+    const std::wstring path =
+        Confined(FileOnDisk(JoinPath(*on_disk, name)), reference, virtual_folder);
     if (path.empty()) return {};
     auto mapped_on_disk = FolderOnDisk(mapped);
     root = WithTrailingSeparator(mapped_on_disk ? *mapped_on_disk : mapped);

@@ -112,14 +112,16 @@ class Files {
   const Attributes& VirtualDirectories() const { return *virtual_directories_; }
   // Maps a virtual directory ("/shared", "shared\" or "shared" alike) to a folder. An empty
   // name is ignored. Only a mapping to an existing folder other than the file system's root
-  // opens that folder for reading (see ReadRefusal); any other is logged.
+  // opens that folder for reading (see ReadRefusal); any other is logged, and no reference
+  // is followed through it.
   void AddVirtualRef(std::wstring_view name, std::wstring_view path);
 
   // --- What may be read ---
   // Why `path` must not be read, or empty text when it may be: once a root is set, only
   // regular files that lie, after every link is resolved, inside the site root or a folder of
   // a virtual directory are read. A reference that leaves them (by "..", by a link, by a
-  // page of the project file) is refused, and so is a FIFO or a device.
+  // page of the project file) is refused, and so is a FIFO or a device. A reference through
+  // a virtual directory must besides stay inside that directory's folder (GetFilePath).
   std::wstring ReadRefusal(std::wstring_view path) const;
 
   bool OutputMethods() const { return output_methods_; }
@@ -193,7 +195,9 @@ class Files {
   // The file system step of ResolveReference: the file `candidate` names as it is on disk
   // (letter case resolved, ".." applied), or empty. When its folder does not exist, the
   // first segment of `reference` is looked up as a virtual directory; then `root` and
-  // `prefix` receive the mapped folder and the name.
+  // `prefix` receive the mapped folder and the name. A file that may not be read, or that
+  // a reference through a virtual directory reaches outside the directory's folder once
+  // every link is resolved, is logged with the reason and gives empty text.
   std::wstring GetFilePath(std::wstring_view candidate, std::wstring_view reference,
                            std::wstring& root, std::wstring& prefix);
 
@@ -220,9 +224,16 @@ class Files {
   void CatalogueScriptLibrary(const ScriptLibraryDetails& lib, Attributes& includes,
                               std::wstring_view prefix);
   void RaiseCurrentInclude(const std::wstring& prefix, const std::wstring& name);
-  // `path` when it may be read; otherwise logs why the reference that led there is refused
-  // and gives empty text.
-  std::wstring Confined(std::wstring path, std::wstring_view reference) const;
+  // A declared virtual directory as reads see it.
+  struct VirtualFolder {
+    std::wstring real;     // the folder with every link resolved; empty when refused
+    std::wstring refusal;  // why nothing is read through it; empty when it may be
+  };
+  // `path` when it may be read and, with `virtual_folder`, lies inside that folder once every
+  // link is resolved; otherwise logs why the reference that led there is refused and gives
+  // empty text.
+  std::wstring Confined(std::wstring path, std::wstring_view reference,
+                        const VirtualFolder* virtual_folder = nullptr) const;
   // True when `addition` characters more still fit into a text of `size` characters. When
   // not, logs that `reference` is left out of `file` (with `context` in front) and remembers
   // the file.
@@ -243,9 +254,9 @@ class Files {
   AnchorScan anchor_scan_;
   int depth_ = 0;
   // The folders files may be read from, with every link resolved: the site root's (empty
-  // before a root is set) and the virtual directories'.
+  // before a root is set) and the virtual directories' (by name).
   std::wstring real_root_;
-  std::vector<std::wstring> real_virtual_folders_;
+  KeyedCollection<VirtualFolder> virtual_folders_;
   size_t expansion_limit_ = kDefaultExpansionLimitMB << 20;
   std::vector<std::wstring> over_limit_;
   // The code page the page being discovered declares (0: none), for its includes.

@@ -348,7 +348,9 @@ TEST(FilesTest, ReadsStayInsideTheSiteAndItsVirtualDirectories) {
       refused("/../secret.js", above + "/secret.js", outside_js),
       refused("inc/link.inc", above + "/site/inc/link.inc", outside),
       refused("out/secret.txt", above + "/site/out/secret.txt", outside),
-      refused("/all" + above + "/secret.txt", above + "/secret.txt", outside),
+      L"GetFilePath: Reference [/all" + FromUtf8(above) + L"/secret.txt] in file [" +
+          dir.Path("site/page.asp") +
+          L"] is not followed: the virtual directory [all] maps to the root of the file system.",
       refused("pipe.inc", above + "/site/pipe.inc", L"it is no regular file"),
       refused("zero.inc", above + "/site/zero.inc", L"it is no regular file"),
   };
@@ -374,6 +376,52 @@ TEST(FilesTest, ReadsStayInsideTheSiteAndItsVirtualDirectories) {
   }
   EXPECT_TRUE(log.Contains(L"Load: File [" + dir.Path("site/linked.asp") + L"] is not read: " +
                            outside + L"."));
+}
+
+// Each virtual directory keeps what is reached through it inside its own folder: a link in
+// it to another declared folder, ".." out of it, and a mapping to a file lead nowhere, while
+// the other folder is still read through its own name.
+TEST(FilesTest, ReferencesThroughAVirtualDirectoryStayInItsFolder) {
+  TempDir dir;
+  namespace fs = std::filesystem;
+  dir.Write("secret.txt", "TOP SECRET");
+  dir.Write("shared/lib.inc", "<p>SHARED</p>");
+  dir.Write("private/key.inc", "<p>KEY</p>");
+  dir.Write("site/inc/good.inc", "<p>GOOD</p>");
+  fs::create_symlink(dir.path() / "private/key.inc", dir.path() / "shared/link.inc");
+  dir.Write("site/page.asp",
+            "<!--#include virtual=\"/shared/lib.inc\"-->\r\n"
+            "<!--#include virtual=\"/shared/link.inc\"-->\r\n"
+            "<!--#include virtual=\"/Shared/../private/key.inc\"-->\r\n"
+            "<!--#include virtual=\"/nothing/../site/inc/good.inc\"-->\r\n"
+            "<!--#include virtual=\"/private/key.inc\"-->\r\n");
+
+  Files files;
+  files.SetRootPath(dir.Path("site"));
+  LogCapture log(0);
+  files.AddVirtualRef(L"shared", dir.Path("shared"));
+  files.AddVirtualRef(L"private", dir.Path("private"));
+  files.AddVirtualRef(L"nothing", dir.Path("secret.txt"));
+  files.LoadIncludes(dir.Path("site/page.asp"), nullptr, L"");
+  EXPECT_EQ(Keys(files),
+            (std::vector<std::wstring>{dir.Path("shared/lib.inc"), dir.Path("private/key.inc")}));
+  const std::wstring real = *RealPath(dir.Path());
+  const std::wstring page = L"] in file [" + dir.Path("site/page.asp");
+  const std::vector<std::wstring> expected = {
+      L"GetFilePath: Reference [/shared/link.inc" + page + L"] leads to [" +
+          dir.Path("shared/link.inc") +
+          L"], which is not read: it lies outside the folder of its virtual directory (as " + real +
+          L"/private/key.inc).",
+      L"GetFilePath: Reference [/Shared/../private/key.inc" + page + L"] leads to [" +
+          dir.Path("private/key.inc") +
+          L"], which is not read: it lies outside the folder of its virtual directory (as " + real +
+          L"/private/key.inc).",
+      L"GetFilePath: Reference [/nothing/../site/inc/good.inc" + page +
+          L"] is not followed: the virtual directory [nothing] maps to [" + dir.Path("secret.txt") +
+          L"], which is no folder.",
+  };
+  for (const std::wstring& line : expected)
+    EXPECT_TRUE(log.Contains(line)) << ToUtf8(line);
 }
 
 TEST(FilesTest, GetFilePathResolvesCaseDotsAndVirtualDirectories) {

@@ -183,6 +183,36 @@ void TextBlocks::ExtractHTML(std::wstring& out) {
   });
 }
 
+namespace {
+
+// Separates one block's comments from its code (its Comments and Code); `continuation` carries
+// a comment that script content leaves open into the blocks after it.
+void SeparateComments(TextBlock& block, std::wstring& continuation) {
+  switch (block.BlockType()) {
+    case eHTMLComment:
+      block.SetComments(block.Text());
+      break;
+    case eServerScript:
+    case eScriptContent:
+      block.ExtractComments(block.Language() == eVBScript, continuation);
+      break;
+    default:
+      if (!continuation.empty()) {
+        block.SetComments(block.Text());
+      } else {
+        block.SetCode(block.Text());
+      }
+      // A comment left open by script content cannot run past the end tag of its script
+      // element; without this the rest of the page would be taken for comment.
+      if (block.BlockType() == eScriptTag && StartsWith(block.Text(), L"</")) {
+        continuation.clear();
+      }
+      break;
+  }
+}
+
+}  // namespace
+
 void TextBlocks::ExtractComments(std::wstring& comments, std::wstring& code) {
   WithErrorContext(L"TextBlocks::ExtractComments::", [&] {
     if (!comments_computed_) {
@@ -192,27 +222,7 @@ void TextBlocks::ExtractComments(std::wstring& comments, std::wstring& code) {
       for (const auto& entry : blocks_) {
         YieldToHost();
         TextBlock& block = *entry.item;
-        switch (block.BlockType()) {
-          case eHTMLComment:
-            block.SetComments(block.Text());
-            break;
-          case eServerScript:
-          case eScriptContent:
-            block.ExtractComments(block.Language() == eVBScript, continuation);
-            break;
-          default:
-            if (!continuation.empty()) {
-              block.SetComments(block.Text());
-            } else {
-              block.SetCode(block.Text());
-            }
-            // A comment left open by script content cannot run past the end tag of its
-            // script element; without this the rest of the page would be taken for comment.
-            if (block.BlockType() == eScriptTag && StartsWith(block.Text(), L"</")) {
-              continuation.clear();
-            }
-            break;
-        }
+        SeparateComments(block, continuation);
         extracted_comments_ += block.Comments();
         extracted_code_ += block.Code();
       }
@@ -220,6 +230,27 @@ void TextBlocks::ExtractComments(std::wstring& comments, std::wstring& code) {
     }
     comments += extracted_comments_;
     code += extracted_code_;
+  });
+}
+
+void TextBlocks::TakeComments(std::wstring& comments, std::wstring& code) {
+  WithErrorContext(L"TextBlocks::TakeComments::", [&] {
+    size_t size = 0;
+    for (const auto& entry : blocks_)
+      size += entry.item->Text().size();
+    code.reserve(code.size() + size);
+    std::wstring continuation;
+    for (const auto& entry : blocks_) {
+      YieldToHost();
+      TextBlock& block = *entry.item;
+      SeparateComments(block, continuation);
+      comments += block.Comments();
+      code += block.Code();
+      block.ReleaseText();
+      block.SetComments({});
+      block.SetCode({});
+    }
+    blocks_.RemoveAll();
   });
 }
 

@@ -77,6 +77,10 @@ class TextBlocks {
   // Separates comments from code over all blocks, appending to `comments` and `code`. The
   // result is computed once and kept; later calls append the kept result again.
   void ExtractComments(std::wstring& comments, std::wstring& code);
+  // The same separation for a single use, keeping nothing: each block's texts are let go as
+  // soon as they are appended and the collection is emptied, so that the text is not held
+  // twice over.
+  void TakeComments(std::wstring& comments, std::wstring& code);
   // Appends the concatenated text of all blocks of kinds 0, 1 and 3 (computed once).
   void ExtractHTML(std::wstring& out);
   // Each block's Comments, resp. Code, followed by one space, concatenated.

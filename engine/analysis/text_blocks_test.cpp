@@ -290,13 +290,21 @@ TEST(TextBlocks, ExtractCommentsAcrossBlocks) {
        L"<script language=vbs>a    \r\ne</script>"},
   };
   for (const Case& c : cases) {
-    TextBlocks blocks;
-    blocks.SetServerScriptLanguage(c.server_language);
-    blocks.SectionByType(c.text, false, 0, true);
-    std::wstring comments = L">", code = L">";
-    blocks.ExtractComments(comments, code);
-    EXPECT_EQ(comments, L">" + c.comments) << ToUtf8(c.text);
-    EXPECT_EQ(code, L">" + c.code) << ToUtf8(c.text);
+    // Taking them gives the same and keeps nothing.
+    for (const bool take : {false, true}) {
+      TextBlocks blocks;
+      blocks.SetServerScriptLanguage(c.server_language);
+      blocks.SectionByType(c.text, false, 0, true);
+      std::wstring comments = L">", code = L">";
+      if (take) {
+        blocks.TakeComments(comments, code);
+        EXPECT_EQ(blocks.Count(), 0u);
+      } else {
+        blocks.ExtractComments(comments, code);
+      }
+      EXPECT_EQ(comments, L">" + c.comments) << ToUtf8(c.text);
+      EXPECT_EQ(code, L">" + c.code) << ToUtf8(c.text);
+    }
   }
 
   // The results are kept: a second call gives them again, even after the blocks changed.

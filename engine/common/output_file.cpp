@@ -5,12 +5,26 @@
 
 namespace quillet {
 
+namespace {
+
+[[noreturn]] void RaiseUnwritten(const std::wstring& path, std::wstring_view reason,
+                                 std::wstring_view source) {
+  throw EngineError(kEngineErrorNumber, std::wstring(source),
+                    L"Unable to write the file [" + path + L"]: " + std::wstring(reason) + L".");
+}
+
+}  // namespace
+
 void WriteOutputFile(const std::wstring& path, std::string_view bytes, std::wstring_view source) {
   std::wstring reason;
-  if (!ReplaceFileBytes(path, bytes, &reason)) {
-    throw EngineError(kEngineErrorNumber, std::wstring(source),
-                      L"Unable to write the file [" + path + L"]: " + reason + L".");
-  }
+  if (!ReplaceFileBytes(path, bytes, &reason)) RaiseUnwritten(path, reason, source);
+}
+
+void WriteOutputFileInPieces(const std::wstring& path,
+                             const std::function<void(const BytesWriter&)>& produce,
+                             std::wstring_view source) {
+  std::wstring reason;
+  if (!ReplaceFileInPieces(path, produce, &reason)) RaiseUnwritten(path, reason, source);
 }
 
 }  // namespace quillet

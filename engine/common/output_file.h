@@ -1,8 +1,11 @@
 // Writing one file of a run's output.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+
+#include "platform/fs/fs.h"
 
 namespace quillet {
 
@@ -11,5 +14,9 @@ namespace quillet {
 // `source` naming the file and the reason: "Unable to write the file [path]: No space left
 // on device."
 void WriteOutputFile(const std::wstring& path, std::string_view bytes, std::wstring_view source);
+// The same for a file whose bytes `produce` hands over in pieces (ReplaceFileInPieces).
+void WriteOutputFileInPieces(const std::wstring& path,
+                             const std::function<void(const BytesWriter&)>& produce,
+                             std::wstring_view source);
 
 }  // namespace quillet

@@ -1,5 +1,7 @@
 #include "engine/component/html_generator_object.h"
 
+#include <type_traits>
+
 #include "engine/common/yield.h"
 #include "engine/component/attributes_object.h"
 #include "engine/component/component_support.h"
@@ -81,8 +83,9 @@ HTMLGeneratorObject::~HTMLGeneratorObject() {
   if (yield_sinks_.Count() != 0) SetYieldCallback(nullptr);
 }
 
-template <typename Value, typename Field>
-HResult HTMLGeneratorObject::SetOption(Field GeneratorOptions::*field, Value value) {
+template <typename Value, typename Field, typename Owner>
+HResult HTMLGeneratorObject::SetOption(Field Owner::*field, Value value) {
+  static_assert(std::is_base_of_v<Owner, GeneratorOptions>);
   return Invoke([&] {
     if constexpr (std::is_same_v<Field, bool>) {
       generator_->options().*field = FromAutomationBool(value);

@@ -106,9 +106,10 @@ class HTMLGeneratorObject final : public ComObject<IHTMLGenerator, IEventSource>
   // Points the engine's yield callback at the yield sinks, or clears it when there are none.
   void UpdateYieldCallback();
 
-  // Sets a plain option of the generator.
-  template <typename Value, typename Field>
-  HResult SetOption(Field GeneratorOptions::*field, Value value);
+  // Sets a plain option of the generator (one of GeneratorOptions or of the writer options
+  // it extends).
+  template <typename Value, typename Field, typename Owner>
+  HResult SetOption(Field Owner::*field, Value value);
 
   EventSinks<IHTMLGeneratorEvents> sinks_;
   // Sinks of IHostYieldEvents; while there are any, the engine's yields go to them. Their

@@ -54,7 +54,7 @@ std::wstring Before(std::wstring_view text, size_t at) {
 std::wstring AspElementDescription(std::wstring value) {
   CutBefore(value, ASPCloseMark);
   value = Replace(Replace(value, ASPExprMark, L""), ASPCloseMark, L"");
-  return L"Value is from the ASP element: <nobr>\"" + SiteTextHTML(value) + L"\". </nobr>";
+  return L"Value is from the ASP element: <nobr>&quot;" + SiteTextHTML(value) + L"&quot;. </nobr>";
 }
 
 // The description of a query item's value (after the "=").
@@ -78,8 +78,8 @@ std::wstring ValueDescription(std::wstring value) {
     DropLeading(value, kQuote);
     if (StartsWith(value, ASPExprMark)) return AspElementDescription(value);
     if (value.empty()) return {};
-    return L"Value is from the client side script element: <nobr>\"" + SiteTextHTML(value) +
-           L"\". </nobr>";
+    return L"Value is from the client side script element: <nobr>&quot;" + SiteTextHTML(value) +
+           L"&quot;. </nobr>";
   }
   value = Trim(value);
   if (StartsWith(value, kQuote)) return {};
@@ -87,7 +87,7 @@ std::wstring ValueDescription(std::wstring value) {
     value = Trim(Before(value, quote));
   }
   if (value.empty()) return {};
-  return L"Value is hard coded to: <nobr>\"" + SiteTextHTML(value) + L"\". </nobr>";
+  return L"Value is hard coded to: <nobr>&quot;" + SiteTextHTML(value) + L"&quot;. </nobr>";
 }
 
 }  // namespace

@@ -86,18 +86,18 @@ TEST(ClientLocationTest, QueryItems) {
   };
   const std::vector<Case> cases = {
       {L"\"a.asp?mode=edit&page=2\"",
-       L"mode = Value is hard coded to: <nobr>\"edit\". </nobr>\n"
-       L"page = Value is hard coded to: <nobr>\"2\". </nobr>\n"},
+       L"mode = Value is hard coded to: <nobr>&quot;edit&quot;. </nobr>\n"
+       L"page = Value is hard coded to: <nobr>&quot;2&quot;. </nobr>\n"},
       {L"\"a.asp?id=\" & lngID",
-       L"id = Value is from the client side script element: <nobr>\"lngID\". </nobr>\n"},
+       L"id = Value is from the client side script element: <nobr>&quot;lngID&quot;. </nobr>\n"},
       {L"\"a.asp?id=<%=rs(\"ID\")%>\"",
-       L"id = Value is from the ASP element: <nobr>\"rs(&quot;ID&quot;)\". </nobr>\n"},
+       L"id = Value is from the ASP element: <nobr>&quot;rs(&quot;ID&quot;)&quot;. </nobr>\n"},
       {L"\"a.asp?q=\" & document.f.q.value & \"&x=1\"",
-       L"q = Value is from the client side script element: <nobr>\"document.f.q.value\". "
-       L"</nobr>\nx = Value is hard coded to: <nobr>\"1\". </nobr>\n"},
+       L"q = Value is from the client side script element: <nobr>&quot;document.f.q.value&quot;. "
+       L"</nobr>\nx = Value is hard coded to: <nobr>&quot;1&quot;. </nobr>\n"},
       {L"\"a.asp?v=<b>&v=2\"",
-       L"v = Value is hard coded to: <nobr>\"&lt;b&gt;\". </nobr>\n"
-       L"v = Value is hard coded to: <nobr>\"2\". </nobr>\n"},
+       L"v = Value is hard coded to: <nobr>&quot;&lt;b&gt;&quot;. </nobr>\n"
+       L"v = Value is hard coded to: <nobr>&quot;2&quot;. </nobr>\n"},
       {L"\"a.asp?flag&empty=\"", L"empty = \n"},
   };
   for (const Case& c : cases)

@@ -299,32 +299,6 @@ void ClientScriptParser::SetKnownPages(std::shared_ptr<const PageKeys> known_pag
   }
 }
 
-namespace {
-
-std::wstring Section(std::wstring_view title, ClientWindows& windows) {
-  if (windows.Count() == 0) return {};
-  std::wstring html = L"<p class='clsSectionHeader'>";
-  html += title;
-  html += L"</p><blockquote>";
-  html += windows.HTMLString();
-  html += L"</blockquote>";
-  return html;
-}
-
-}  // namespace
-
-std::wstring ClientScriptParser::DialogsHTML() {
-  return Section(L"Dialog windows opened", dialogs_);
-}
-
-std::wstring ClientScriptParser::NavigationHTML() {
-  return Section(L"Client navigation", navigations_);
-}
-
-std::wstring ClientScriptParser::WindowsHTML() {
-  return Section(L"Windows opened", windows_);
-}
-
 std::vector<std::wstring> ClientScriptParser::LinkedPageKeys() {
   std::vector<std::wstring> keys;
   for (ClientWindows* windows : {&dialogs_, &navigations_, &windows_}) {

@@ -29,9 +29,6 @@ class ClientScriptParser : public ClientNavigation {
   void SetAnnotateOnly(bool on) { annotate_only_ = on; }
 
   ScriptBlocks& GetScriptBlocks() { return script_blocks_; }
-  ClientWindows& Dialogs() { return dialogs_; }
-  ClientWindows& Navigations() { return navigations_; }
-  ClientWindows& Windows() { return windows_; }
 
   // Finds the script elements of `client_text` (the page's client script).
   void LocateScriptBlocks(std::wstring_view client_text);
@@ -51,9 +48,9 @@ class ClientScriptParser : public ClientNavigation {
   bool IsWebDialog() const override { return is_web_dialog_; }
   void SetBasePath(std::wstring_view base_path) override;
   void SetKnownPages(std::shared_ptr<const PageKeys> known_pages) override;
-  std::wstring DialogsHTML() override;
-  std::wstring NavigationHTML() override;
-  std::wstring WindowsHTML() override;
+  ClientWindows& Dialogs() override { return dialogs_; }
+  ClientWindows& Navigations() override { return navigations_; }
+  ClientWindows& Windows() override { return windows_; }
   std::vector<std::wstring> LinkedPageKeys() override;
 
  private:

@@ -123,7 +123,7 @@ TEST(ClientScriptParserTest, CallsWithoutALineEndAreSkipped) {
   EXPECT_TRUE(log.Contains(L"ParseOpen: Unable to locate end of line in file: orders.asp"));
 }
 
-TEST(ClientScriptParserTest, RendersTheThreeSectionsWithLinks) {
+TEST(ClientScriptParserTest, LocationsResolveAgainstTheKnownPages) {
   auto parser =
       Parse(JScript(L"window.showModalDialog('pick.asp?id=' + id, null, '');\r\n"
                     L"history.back();\r\n"
@@ -134,33 +134,14 @@ TEST(ClientScriptParserTest, RendersTheThreeSectionsWithLinks) {
   parser->SetKnownPages(known);
   EXPECT_EQ(parser->LinkedPageKeys(),
             (std::vector<std::wstring>{L"admin!pick.asp", L"", L"", L""}));
-  EXPECT_EQ(
-      parser->DialogsHTML(),
-      L"<p class='clsSectionHeader'>Dialog windows opened</p><blockquote>"
-      L"<p class='clsSectionHeader'>Dialog #1</p><blockquote><p>"
-      L"<font class='clsLabelHeader'>Location: </font><nobr><font class=clsLabelDescription>"
-      L"<a href=\"admin!pick.asp.html\">pick.asp</a></font></nobr><br>"
-      L"<font class='clsLabelHeader'>Dialog type: </font><font class=clsLabelDescription>Modal"
-      L"</font> <br></p>"
-      L"<TABLE border=\"0\" cellspacing='0' cellpadding=\"5 \"cols=\"2\"  width=\"587\">"
-      L"<TR VALIGN=\"top\"><TD width=\"27%\" class='clsTableHeader'>Variable</TD>"
-      L"<TD width=\"73%\" class='clsTableHeader'>Description</TD></TR>"
-      L"<TR VALIGN=\"top\"><TD width=\"27%\" class='clsTableBorderKey'>id</TD>"
-      L"<TD width=\"73%\" class='clsTableBorder'>Value is from the client side script element: "
-      L"<nobr>\"id\". </nobr>&nbsp;</TD></TR></table></blockquote></blockquote>");
-  EXPECT_EQ(parser->NavigationHTML(),
-            L"<p class='clsSectionHeader'>Client navigation</p><blockquote>"
-            L"<p class='clsSectionHeader'>Window #1</p><blockquote><p>"
-            L"Script will cause the window to navigate one entry in the browser cache.<br>"
-            L"<font class='clsLabelHeader'>Target: </font><font class=clsLabelDescription>Self"
-            L"</font> <br></p></blockquote></blockquote>");
-  const std::wstring windows = parser->WindowsHTML();
-  EXPECT_NE(windows.find(L"<a href=\"http://example.com/a\">http://example.com/a</a>"),
-            std::wstring::npos)
-      << windows;
-  EXPECT_NE(windows.find(L"class=clsLabelDescription>New window</font>"), std::wstring::npos);
-  EXPECT_NE(windows.find(L"class=clsLabelDescription>gone.asp</font>"), std::wstring::npos);
-  EXPECT_NE(windows.find(L"class=clsLabelDescription>&quot;w&quot;</font>"), std::wstring::npos);
+  ClientWindow& dialog = *parser->Dialogs().Item(L"1");
+  EXPECT_EQ(dialog.LocationHref(), L"admin!pick.asp.html");
+  EXPECT_EQ(dialog.LocationText(), L"pick.asp");
+  ClientWindow& web = *parser->Windows().Item(L"1");
+  EXPECT_EQ(web.LocationHref(), L"http://example.com/a");
+  ClientWindow& gone = *parser->Windows().Item(L"2");
+  EXPECT_EQ(gone.LocationHref(), L"");
+  EXPECT_EQ(gone.LocationText(), L"gone.asp");
 }
 
 TEST(ClientScriptParserTest, WindowTagsDescribeTheWindowsFound) {
@@ -180,7 +161,6 @@ TEST(ClientScriptParserTest, WindowTagsDescribeTheWindowsFound) {
   EXPECT_EQ(parser->Navigations().Item(L"1")->Description(), L" Back to the list");
   EXPECT_EQ(parser->Windows().Count(), 1u);                          // no window 7 is made
   EXPECT_EQ(parser->Windows().Item(L"1")->Location(), L"help.asp");  // locations need annotate-only
-  EXPECT_NE(parser->DialogsHTML().find(L"Picks the &lt;customer&gt;<br>"), std::wstring::npos);
 }
 
 TEST(ClientScriptParserTest, AnnotateOnlyTagsMakeTheWindows) {
@@ -196,8 +176,6 @@ TEST(ClientScriptParserTest, AnnotateOnlyTagsMakeTheWindows) {
   EXPECT_EQ(parser.Windows().Item(L"Report")->Elements().Item(L"id")->Value(), L"The order");
   EXPECT_EQ(Dump(parser.Dialogs()), L"Calendar t2 [] (Picks a date)\n");
   EXPECT_EQ(parser.Navigations().Count(), 0u);
-  EXPECT_NE(parser.WindowsHTML().find(L"Target: </font><font class=clsLabelDescription>Self"),
-            std::wstring::npos);
 }
 
 }  // namespace

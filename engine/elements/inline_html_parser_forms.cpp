@@ -136,8 +136,8 @@ void InlineHTMLParser::AddFormElements(std::wstring_view body, HTMLItem& form,
       const std::wstring value = AttributeValue(tag, L"\\s+value\\s*=\\s*");
       if (value.empty()) {
       } else if (value.front() == ASPExprMark.front()) {
-        description = L"Default value is from the ASP element: <nobr>\"" +
-                      SiteTextHTML(StripASPMarks(value)) + L"\". </nobr>";
+        description = L"Default value is from the ASP element: <nobr>&quot;" +
+                      SiteTextHTML(StripASPMarks(value)) + L"&quot;. </nobr>";
       } else if (const std::wstring shown = SiteValueHTML(value);
                  StartsWith(shown, kScriptBlockLabel)) {
         const std::wstring rest = Trim(std::wstring_view(shown).substr(kScriptBlockLabel.size()));

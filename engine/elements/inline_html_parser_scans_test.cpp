@@ -179,11 +179,11 @@ TEST_F(InlineHTMLParserScansTest, Anchors) {
        L"[Go] title=Link text: Go; action=Value is from script block: <nobr>sUrl</nobr>;\n"},
       {L"<a href=\"edit.asp?id=<%=nID%>&amp;mode=2\">Edit</a>",
        L"[Edit] title=Link text: Edit; action=edit.asp; {id Default value is from the ASP "
-       L"element: <nobr>\"nID\". </nobr>} {mode Value is \"2\".}\n"},
+       L"element: <nobr>&quot;nID&quot;. </nobr>} {mode Value is &quot;2&quot;.}\n"},
       {L"<a href=\"<%=GetLink(\"cart.asp\")%>\">Cart</a>",
        L"[Cart] title=Link text: Cart; action=/cart.asp;\n"},
       {L"<a href=\"page.asp?a=1#sec\">P</a> <a href=\"page.asp#top\">Q</a>",
-       L"[P] title=Link text: P; action=page.asp; bookmark=sec; {a Value is \"1\".}\n"
+       L"[P] title=Link text: P; action=page.asp; bookmark=sec; {a Value is &quot;1&quot;.}\n"
        L"[Q] title=Link text: Q; action=page.asp#top;\n"},
       {L"<a href=\"\"\" + url + \"\">Go</a>",
        L"[Go] title=Link text: Go; action=Dynamically generated.;\n"},
@@ -330,7 +330,7 @@ TEST_F(InlineHTMLParserScansTest, FormLogLines) {
 TEST_F(InlineHTMLParserScansTest, FramesAndImageMaps) {
   EXPECT_EQ(Frames(L"<frameset><frame name=\"top\" src=\"top.asp?x=1\"><frame src='main.asp?'>"
                    L"<iframe name=ad></iframe><FRAME SRC=\"\"></frameset>"),
-            L"[top] title=top; name=top; action=top.asp; {x Value is \"1\".}\n"
+            L"[top] title=top; name=top; action=top.asp; {x Value is &quot;1&quot;.}\n"
             L"[Frame #2] title=Frame #2; name=Frame #2; action=main.asp;\n"
             L"[ad] title=ad; name=ad; action=No source was specified.  The frame will load "
             L"empty by default.;\n"
@@ -340,7 +340,7 @@ TEST_F(InlineHTMLParserScansTest, FramesAndImageMaps) {
                       L"<area shape=rect href='b.asp'></map><img usemap=#nav>"
                       L"<map name=+sMap><area href=c.asp></map>"),
             L"[nav] title=nav; name=nav;\n"
-            L"  [A1] title=A1; name=A1; action=a.asp; {id Value is \"1\".}\n"
+            L"  [A1] title=A1; name=A1; action=a.asp; {id Value is &quot;1&quot;.}\n"
             L"  [Image Map Area #2] title=Image Map Area #2; name=Image Map Area #2; "
             L"action=b.asp;\n"
             L"[Dynamically named image map: sMap] title=Dynamically named image map: sMap; "
@@ -365,13 +365,13 @@ TEST_F(InlineHTMLParserScansTest, ImageMapWithoutEndTakesTheRestOfThePage) {
 TEST_F(InlineHTMLParserScansTest, Redirects) {
   const Row rows[] = {
       {L"<% Response.Redirect \"x.asp?a=1\"\r\nResponse.Redirect(\"x.asp\") %>",
-       L"[x.asp] title=Redirection #1; action=x.asp; {a Value is \"1\".}\n"
+       L"[x.asp] title=Redirection #1; action=x.asp; {a Value is &quot;1&quot;.}\n"
        L"[x.asp #2] title=Redirection #2; action=x.asp;\n"},
       {L"If bad Then Response.Redirect \"login.asp\" ' not signed in\r\n",
        L"[login.asp] title=Redirection #1; action=login.asp;\n"},
       {L"Response.Redirect \"edit.asp?id=\" & nID\r\n",
        L"[edit.asp] title=Redirection #1; action=edit.asp; {id Default value is from the ASP "
-       L"element: <nobr>\"nID\". </nobr>}\n"},
+       L"element: <nobr>&quot;nID&quot;. </nobr>}\n"},
       {L"Response.Redirect sTarget\r\n",
        L"[Value is from script block: <nobr>sTarget</nobr>] title=Redirection #1; "
        L"action=Value is from script block: <nobr>sTarget</nobr>;\n"},

@@ -499,13 +499,13 @@ void InlineHTMLParser::AddQueryItems(std::wstring_view query, HTMLItem& item) {
       std::wstring description;
       if (!value.empty() && value.front() == kExpr) {
         if (size_t close = Find(value, kClose); close != std::wstring::npos) value.resize(close);
-        description = L"Default value is from the ASP element: <nobr>\"" +
-                      SiteTextHTML(StripASPMarks(value)) + L"\". </nobr>";
+        description = L"Default value is from the ASP element: <nobr>&quot;" +
+                      SiteTextHTML(StripASPMarks(value)) + L"&quot;. </nobr>";
       } else if (StartsWith(value, L"\"")) {
         description = L"Value is an empty string.";
       } else if (!value.empty()) {
         // The value is page text read out of the source: it must not become markup.
-        description = L"Value is \"" + SiteTextHTML(value) + L"\".";
+        description = L"Value is &quot;" + SiteTextHTML(value) + L"&quot;.";
       }
 
       WriteLog(L"Found query string item [" + name + L"] of HTML object [" + item.Key() +

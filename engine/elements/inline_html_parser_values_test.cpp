@@ -378,13 +378,13 @@ TEST_F(InlineHTMLParserValuesTest, AddQueryItemsDescribesEachValue) {
     const wchar_t* description;
   };
   const std::vector<Row> rows = {
-      {L"a", L"Value is \"1\"."},
+      {L"a", L"Value is &quot;1&quot;."},
       {L"b", L""},
       {L"c", L""},
-      {L"e", L"Default value is from the ASP element: <nobr>\"nID\". </nobr>"},
-      {L"f", L"Value is \"edit\"."},
+      {L"e", L"Default value is from the ASP element: <nobr>&quot;nID&quot;. </nobr>"},
+      {L"f", L"Value is &quot;edit&quot;."},
       {L"g", L"Value is an empty string."},
-      {L"a" + std::wstring(1, kDuplicateElementMark) + L"7", L"Value is \"2\"."},
+      {L"a" + std::wstring(1, kDuplicateElementMark) + L"7", L"Value is &quot;2&quot;."},
   };
   ASSERT_EQ(item.Elements().Count(), rows.size());
   size_t i = 0;

@@ -1,27 +1,18 @@
 // The option set of a generator: what to analyse, what to write, and where. Every option
-// starts with the value a new generator has.
+// starts with the value a new generator has. What the site writer reads (names, folders,
+// the sections to write) is its SiteWriterOptions, which this set extends.
 #pragma once
 
 #include <string>
 
+#include "engine/output/site_writer_options.h"
+
 namespace quillet {
 
-struct GeneratorOptions {
-  bool ClassicOutput = false;
-  std::wstring ProjectName;
-  std::wstring ProjectFileName;
+struct GeneratorOptions : SiteWriterOptions {
   bool AnyUser = false;
-  bool SQLViaLedgerist = false;
-  bool SQLEnabled = false;
-  bool SQLCaseSenstive = false;
-  std::wstring SQLProjectName;
   std::wstring SQLXMLLocation;
-  bool OutputObjects = false;
-  bool OutputMethods = false;
   bool ParseClientScript = false;
-  bool GuessHyperLinks = false;
-  bool ExpandProcs = false;
-  bool IncludeIncludes = false;
   bool RecurseIncludes = false;
   std::wstring SessionName;
   std::wstring SessionDefaultProperty;
@@ -35,25 +26,12 @@ struct GeneratorOptions {
   bool ParseRequestGeneric = false;
   bool ParseRequestQueryString = false;
   bool ParseSession = false;
-  bool IncludeSource = false;
   bool ParseFrames = false;
   bool ParseImageMaps = false;
   bool LaunchHelp = false;
-  std::wstring FileName;
-  std::wstring SourcePath;
-  std::wstring DestinationPath;
-  bool SilentMode = false;
-  // Site flow pictures on the page topics and in the contents.
-  bool SiteGraphs = true;
 
   // Internal settings, changed only by the XML project configuration.
   bool BuildCHM = true;
-  bool GenDefault = true;
-  std::wstring StyleSheetName = L"stylesheet.css";
-  std::wstring ScriptName = L"doc.js";
-  std::wstring CopyrightText;
-  std::wstring ProjectDescription;
-  std::wstring ProjectPageHeader;
 };
 
 }  // namespace quillet

@@ -31,6 +31,7 @@
 #include "engine/output/web_pages.h"
 #include "platform/error/error.h"
 #include "platform/fs/fs.h"
+#include "platform/memory/large_blocks.h"
 #include "platform/text/encoding.h"
 #include "platform/text/text.h"
 
@@ -62,6 +63,19 @@ std::wstring JoinSourcePath(std::wstring_view root, std::wstring_view name) {
 std::wstring WithoutEmptyConcatenations(std::wstring text) {
   ReplaceAll(text, L"& \"\"", L"");
   ReplaceAll(text, L"&\"\"", L"");
+  return text;
+}
+
+// What the state scan of a page reads: its server text, with `expand_procs` the code of the
+// include libraries' procedures that it calls (they read their request and state items for
+// the page), then its client script. Made for the scan alone and let go after it.
+std::wstring StateScanText(const File& file, std::wstring_view client_text, bool expand_procs) {
+  std::wstring text = WithoutEmptyConcatenations(file.WorkingText());
+  if (expand_procs && file.ExtractedProcs()) {
+    text += L"\r\n";
+    text += CalledProcCode(file.WorkingText(), *file.ExtractedProcs());
+  }
+  text += client_text;
   return text;
 }
 
@@ -157,6 +171,7 @@ class HTMLGenerator::DefinitionsSink : public SiteDefinitionsSink {
 };
 
 HTMLGenerator::HTMLGenerator(HTMLGeneratorEvents* events) : events_(events) {
+  KeepLargeBlocksInHeap();
   InstallFolder();
   files_->SetEvents(&file_relay_);
   files_->SetFileEvents(&file_relay_);
@@ -174,6 +189,7 @@ HTMLGenerator::~HTMLGenerator() {
   } catch (...) {
     // Recording the last file list is a courtesy; nothing may fail because of it.
   }
+  ReturnFreeHeapMemory();
 }
 
 void HTMLGenerator::SetColorize(bool on) {
@@ -256,7 +272,7 @@ void HTMLGenerator::ProcessIni(std::wstring_view ini_file) {
   }
   try {
     if (!xml_config_loaded_) LoadStandardDefinitions();
-    const auto text = LoadSiteDefinitionsFile(options_.SourcePath, ini_file);
+    const auto text = LoadSiteDefinitionsFile(options_.SourcePath, ini_file, *files_);
     if (text) {
       DefinitionsSink sink(*this);
       ReadSiteDefinitions(*text, sink);
@@ -378,14 +394,7 @@ void HTMLGenerator::ProcessFile(std::wstring_view project) {
     File& file = LoadPage(file_name);
 
     std::wstring comment_text = file.Comments();
-    // The procedures of include libraries that the page calls read their request and state
-    // items for the page.
-    std::wstring server_text = WithoutEmptyConcatenations(file.WorkingText());
-    if (options_.ExpandProcs && file.ExtractedProcs()) {
-      server_text += L"\r\n";
-      server_text += CalledProcCode(file.WorkingText(), *file.ExtractedProcs());
-    }
-    const std::wstring client_text = file.ClientScript();
+    const std::wstring& client_text = file.ClientScript();
     if (!global_help_text_.empty()) {
       comment_text =
           comment_text.empty() ? global_help_text_ : comment_text + L"\r\n" + global_help_text_;
@@ -400,7 +409,7 @@ void HTMLGenerator::ProcessFile(std::wstring_view project) {
       html->SetResolvedVariables(file.AttributeList());
       html->SetMethods(global_methods_);
       state_variables_.SetServerLanguage(file.ServerLanguage());
-      ScanStateVariables(file_name, server_text + client_text, *html);
+      ScanStateVariables(file_name, StateScanText(file, client_text, options_.ExpandProcs), *html);
       client_script = ParseClientScript(file_name, client_text, comment_text, false);
       masked_page = ParseElements(*html, file);
     } else {
@@ -417,6 +426,10 @@ void HTMLGenerator::ProcessFile(std::wstring_view project) {
                           ? html->PrepareText(file_name, options_.SourcePath, file.ProcessedText())
                           : masked_page);
     }
+    // The page's topic is written from the model: the element parser's texts go before the
+    // listing is made.
+    std::wstring().swap(masked_page);
+    html->ReleasePageText();
     AddPage(page_key, html, sql_objects, std::move(client_script));
 
     if (options_.IncludeSource) {
@@ -424,10 +437,8 @@ void HTMLGenerator::ProcessFile(std::wstring_view project) {
       YieldToHost();
       Writer().WriteListing(file, page_key, file_name);
     }
-    // The page's topic is written from the model: the copies of its includes' procedures and
-    // the element parser's text go now, not at the end of the run.
+    // The copies of its includes' procedures go now, not at the end of the run.
     file.SetExtractedProcs(nullptr);
-    html->ReleasePageText();
     Percent(100);
     YieldToHost();
     state_variables_.RenewVariables();

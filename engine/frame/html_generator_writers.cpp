@@ -28,32 +28,7 @@ WebPages& HTMLGenerator::GetWebPages() {
 }
 
 SiteWriterOptions HTMLGenerator::WriterOptions() const {
-  SiteWriterOptions o;
-  o.SourcePath = options_.SourcePath;
-  o.DestinationPath = options_.DestinationPath;
-  o.FileName = options_.FileName;
-  o.ProjectName = options_.ProjectName;
-  o.ProjectFileName = options_.ProjectFileName;
-  o.ProjectDescription = options_.ProjectDescription;
-  o.ProjectPageHeader = options_.ProjectPageHeader;
-  o.CopyrightText = options_.CopyrightText;
-  o.StyleSheetName = options_.StyleSheetName;
-  o.ScriptName = options_.ScriptName;
-  o.ClassicOutput = options_.ClassicOutput;
-  o.GuessHyperLinks = options_.GuessHyperLinks;
-  o.IncludeSource = options_.IncludeSource;
-  o.IncludeIncludes = options_.IncludeIncludes;
-  o.ExpandProcs = options_.ExpandProcs;
-  o.OutputMethods = options_.OutputMethods;
-  o.OutputObjects = options_.OutputObjects;
-  o.GenDefault = options_.GenDefault;
-  o.SiteGraphs = options_.SiteGraphs;
-  o.SilentMode = options_.SilentMode;
-  o.SQLEnabled = options_.SQLEnabled;
-  o.SQLViaLedgerist = options_.SQLViaLedgerist;
-  o.SQLCaseSenstive = options_.SQLCaseSenstive;
-  o.SQLProjectName = options_.SQLProjectName;
-  return o;
+  return options_;
 }
 
 SiteWriter HTMLGenerator::Writer() {

@@ -15,6 +15,7 @@
 #include "engine/model/html_item.h"
 #include "engine/model/html_items.h"
 #include "engine/model/link_details.h"
+#include "engine/output/link_html.h"
 #include "engine/output/page_menu.h"
 #include "engine/output/web_pages.h"
 #include "platform/error/error.h"
@@ -294,7 +295,7 @@ TEST_F(SummaryTest, PagesListThePagesThatLinkToThem) {
   WebPages& pages = generator_->GetWebPages();
   const LinkDetails& to_a = *pages.Item(L"a.asp")->CallingPages();
   ASSERT_EQ(to_a.Count(), 2u);
-  EXPECT_EQ(to_a.Item(L"admin/b.asp")->LinkHTML(),
+  EXPECT_EQ(LinkDetailHTML(*to_a.Item(L"admin/b.asp")),
             L"<a class='clsLink' href=\"admin!b.asp.html\">admin/b.asp</a>");
   EXPECT_EQ(to_a.Item(L"admin/b.asp")->Description(), L"About admin!b.asp");
   EXPECT_TRUE(to_a.Exists(L"c.asp"));
@@ -317,8 +318,8 @@ TEST_F(SummaryTest, FailingPagesAreReportedOnceAtTheEnd) {
   generator_->options().DestinationPath = out_.Path("missing");
   LogCapture log;
   generator_->WriteOutput();
-  EXPECT_EQ(generator_->PageErrors().Count(), 2);
-  // Each page with the file that could not be written and why.
+  EXPECT_EQ(generator_->PageErrors().Count(), 4);
+  // Each page with the file that could not be written and why, then the site flow overviews.
   const std::wstring report =
       L"Quillet encountered an errors writing output for one or more pages.\r\n\r\n"
       L"The following pages were affected:\r\n"
@@ -326,7 +327,13 @@ TEST_F(SummaryTest, FailingPagesAreReportedOnceAtTheEnd) {
       out_.Path("missing/a.asp.html") +
       L"]: No such file or directory.\r\n"
       L"b.asp: WebPage::WriteHTML::Unable to write the file [" +
-      out_.Path("missing/b.asp.html") + L"]: No such file or directory.";
+      out_.Path("missing/b.asp.html") +
+      L"]: No such file or directory.\r\n"
+      L"Site flow - Whole site: Unable to write the file [" +
+      out_.Path("missing/_siteflow_all_flow.png") +
+      L"]: No such file or directory.\r\n"
+      L"Site flow - /: Unable to write the file [" +
+      out_.Path("missing/_siteflow_root_flow.png") + L"]: No such file or directory.";
   ASSERT_EQ(events_.boxes.size(), 1u);
   EXPECT_EQ(events_.boxes[0], L"Quillet Internal Exception|16|" + report);
   EXPECT_TRUE(log.Contains(L" Error #0, " + report + L", Source = HTMLGenerator::WriteOutput::"));

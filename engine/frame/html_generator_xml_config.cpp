@@ -95,7 +95,14 @@ std::wstring OnDisk(const std::wstring& path) {
 void HTMLGenerator::ProcessXMLIni(std::wstring_view config_file) {
   const std::wstring path = BuildPath(options_.SourcePath, NormalizePath(config_file));
 
-  // Steps 1 and 2: a file that does not load changes nothing.
+  // Steps 1 and 2: a file that does not load changes nothing. The file is read only where
+  // the site's pages are.
+  const std::wstring on_disk = ResolvePath(CollapseDots(path)).value_or(path);
+  if (const std::wstring refusal = files_->ReadRefusal(on_disk);
+      !refusal.empty() && FileExists(on_disk)) {
+    WriteLog(L"The XML project file [" + on_disk + L"] is not read: " + refusal + L".");
+    return;
+  }
   try {
     LoadXMLFile(path);
   } catch (...) {

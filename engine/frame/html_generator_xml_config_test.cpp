@@ -1,6 +1,7 @@
 // The XML project configuration: the steps of ProcessXMLIni on small "Quillet.xml" files, the
 // settings tables, placement of the standard contents, paths, and hostile XML.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -519,6 +520,62 @@ TEST_F(XMLConfigTest, HostileFilesReadNothingFromOutside) {
     } else {
       EXPECT_TRUE(events_.boxes.empty()) << ToUtf8(events_.boxes[0]);
     }
+  }
+}
+
+// The site's definitions files are read where its pages are: a Quillet.xml, Quillet.ini or
+// global.asa that is a link to a file outside the site or in a linked folder, a name that
+// climbs out of the site, and a FIFO are logged with the reason and not read.
+TEST_F(XMLConfigTest, DefinitionsFilesOutsideTheSiteAreNotRead) {
+  const std::string secret = "OUTSIDE-SECRET";
+  struct Case {
+    const char* entry;        // made in the site: a link to the file outside, or a FIFO
+    const wchar_t* ini_file;  // what ProcessIni is given
+    const char* logged;       // the file the log names, below the site's parent folder
+    const char* reason;       // "outside" or the refusal as logged
+  };
+  const Case cases[] = {
+      {"Quillet.xml", L"Quillet.ini", "site/Quillet.xml", "outside"},
+      {"Quillet.ini", L"Quillet.ini", "site/Quillet.ini", "outside"},
+      {"defs", L"defs/Quillet.ini", "site/defs/Quillet.ini", "outside"},
+      {nullptr, L"../outside/Quillet.ini", "outside/Quillet.ini", "outside"},
+      {"global.asa", L"global.asa", "site/global.asa", "it is no regular file"},
+  };
+  for (const Case& c : cases) {
+    TempDir root;
+    root.Write("outside/Quillet.xml",
+               Config("", "<CopyrightInfo>" + secret + "</CopyrightInfo><ProjectDescription>" +
+                              secret + "</ProjectDescription>"));
+    root.Write("outside/Quillet.ini", "##PR " + secret + "\r\n##CO " + secret + "\r\n");
+    root.Write("site/default.asp", "<p>home</p>\r\n");
+    const std::string entry = c.entry == nullptr ? "" : c.entry;
+    if (entry == "global.asa") {
+      ASSERT_EQ(::mkfifo((root.path() / "site" / entry).c_str(), 0600), 0);
+    } else if (entry == "defs") {
+      fs::create_directory_symlink(root.path() / "outside", root.path() / "site" / entry);
+    } else if (!entry.empty()) {
+      fs::create_symlink(root.path() / "outside" / entry, root.path() / "site" / entry);
+    }
+    HTMLGenerator g(&events_);
+    g.options().SilentMode = true;
+    g.SetSourcePath(root.Path("site"));
+    testing::LogCapture log;
+    g.ProcessIni(c.ini_file);
+    const std::wstring real = *RealPath(root.Path());
+    const std::wstring reason = std::string(c.reason) == "outside"
+                                    ? L"it lies outside the site folder and its virtual "
+                                      L"directories (as " +
+                                          real + L"/outside/" + GetFileName(FromUtf8(c.logged)) +
+                                          L")"
+                                    : FromUtf8(c.reason);
+    const std::wstring kind = EndsWith(FromUtf8(c.logged), L".xml")
+                                  ? L"The XML project file ["
+                                  : L"The site definitions file [";
+    EXPECT_TRUE(log.Contains(kind + root.Path(c.logged) + L"] is not read: " + reason + L"."))
+        << c.logged;
+    EXPECT_EQ(ToUtf8(g.options().ProjectDescription).find(secret), std::string::npos) << c.logged;
+    EXPECT_EQ(ToUtf8(g.options().CopyrightText).find(secret), std::string::npos) << c.logged;
+    ResetXMLHelperForTesting();
   }
 }
 

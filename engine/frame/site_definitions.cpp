@@ -3,7 +3,9 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/analysis/files.h"
 #include "engine/analysis/text_cleanup.h"
+#include "engine/common/log.h"
 #include "engine/common/yield.h"
 #include "platform/fs/fs.h"
 #include "platform/regexp/regexp.h"
@@ -165,9 +167,15 @@ void ReadSiteDefinitions(std::wstring_view file_text, SiteDefinitionsSink& sink)
 }
 
 std::optional<std::wstring> LoadSiteDefinitionsFile(std::wstring_view source_folder,
-                                                    std::wstring_view file_name) {
-  const std::optional<std::wstring> path = ResolvePath(BuildPath(source_folder, file_name));
+                                                    std::wstring_view file_name,
+                                                    const Files& reads) {
+  const std::optional<std::wstring> path =
+      ResolvePath(CollapseDots(BuildPath(source_folder, NormalizePath(file_name))));
   if (!path) return std::nullopt;
+  if (const std::wstring refusal = reads.ReadRefusal(*path); !refusal.empty()) {
+    WriteLog(L"The site definitions file [" + *path + L"] is not read: " + refusal + L".");
+    return std::nullopt;
+  }
   const std::optional<std::string> bytes = ReadFileBytes(*path);
   if (!bytes) return std::nullopt;
   if (EndsWith(file_name, L".ini", Case::kInsensitive)) return DecodeCp1252(*bytes);

@@ -12,6 +12,8 @@
 
 namespace quillet {
 
+class Files;
+
 // "##AT" field "^^" field ... "^^" description.
 struct ChapterDefinition {
   std::vector<std::wstring> Fields;  // the fields before the description, trimmed
@@ -65,8 +67,11 @@ std::optional<int32_t> MethodNumber(std::wstring_view field);
 void ReadSiteDefinitions(std::wstring_view text, SiteDefinitionsSink& sink);
 
 // The file of a site definitions file in `source_folder` as text, or nothing when it cannot
-// be read. "Quillet.ini" is Windows-1252; "global.asa" is a page and decoded as one.
+// be read. "Quillet.ini" is Windows-1252; "global.asa" is a page and decoded as one. The file
+// is read only where `reads` reads the site's pages (Files::ReadRefusal): one that leaves the
+// site (a link, "..") or is no regular file is logged with the reason and not read.
 std::optional<std::wstring> LoadSiteDefinitionsFile(std::wstring_view source_folder,
-                                                    std::wstring_view file_name);
+                                                    std::wstring_view file_name,
+                                                    const Files& reads);
 
 }  // namespace quillet

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/analysis/files.h"
 #include "engine/analysis/text_cleanup.h"
 #include "engine/common/yield.h"
 #include "platform/text/text.h"
@@ -145,9 +146,11 @@ TEST(SiteDefinitionsTest, LoadsTheFileByItsKind) {
   testing::TempDir dir;
   dir.Write("Quillet.ini", "##CO \xA9 Me\r\n");
   dir.Write("global.asa", "##CO \xC2\xA9 Us\r\n");
-  EXPECT_EQ(LoadSiteDefinitionsFile(dir.Path(), L"quillet.INI"), L"##CO \u00A9 Me\r\n");
-  EXPECT_EQ(LoadSiteDefinitionsFile(dir.Path(), L"global.asa"), L"##CO \u00A9 Us\r\n");
-  EXPECT_FALSE(LoadSiteDefinitionsFile(dir.Path(), L"missing.ini"));
+  Files reads;
+  reads.SetRootPath(dir.Path());
+  EXPECT_EQ(LoadSiteDefinitionsFile(dir.Path(), L"quillet.INI", reads), L"##CO \u00A9 Me\r\n");
+  EXPECT_EQ(LoadSiteDefinitionsFile(dir.Path(), L"global.asa", reads), L"##CO \u00A9 Us\r\n");
+  EXPECT_FALSE(LoadSiteDefinitionsFile(dir.Path(), L"missing.ini", reads));
 }
 
 }  // namespace

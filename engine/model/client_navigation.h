@@ -1,6 +1,6 @@
 // What the page writer asks of a page's client-side navigation analysis (the dialogs, window
 // openings and location changes its client script performs): whether the page is itself a
-// dialog, and the three sections it renders once told where the page sits.
+// dialog, and the three collections of windows it renders once told where the page sits.
 //
 // The client script parser implements it; a page without that analysis holds none (null),
 // and its client navigation section stays empty.
@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/model/client_windows.h"
 
 namespace quillet {
 
@@ -28,11 +30,11 @@ class ClientNavigation {
   virtual void SetBasePath(std::wstring_view base_path) = 0;
   virtual void SetKnownPages(std::shared_ptr<const PageKeys> known_pages) = 0;
 
-  // The sections "Dialog windows opened", "Client navigation" and "Windows opened", each
-  // with its closing "</blockquote>"; empty text when there is nothing to list.
-  virtual std::wstring DialogsHTML() = 0;
-  virtual std::wstring NavigationHTML() = 0;
-  virtual std::wstring WindowsHTML() = 0;
+  // The dialogs opened, the location changes and the windows opened, in the order found;
+  // their locations resolve against the base path and known pages set last.
+  virtual ClientWindows& Dialogs() = 0;
+  virtual ClientWindows& Navigations() = 0;
+  virtual ClientWindows& Windows() = 0;
 
   // The keys of the project pages that the dialog windows, navigation targets and opened
   // windows lead to (as HTMLItem::LinkedPageKey gives them; "" for a window that leads to

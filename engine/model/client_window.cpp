@@ -14,18 +14,18 @@ void ClientWindow::SetLocation(std::wstring_view location) {
   location_ = Trim(location);
 }
 
-const std::wstring& ClientWindow::LocationHTML() {
-  if (location_html_.empty() && location_text_.empty()) ProcessAction();
-  return location_html_;
-}
-
 const std::wstring& ClientWindow::LocationText() {
-  if (location_html_.empty() && location_text_.empty()) ProcessAction();
+  if (location_text_.empty() && location_href_.empty()) ProcessAction();
   return location_text_;
 }
 
+const std::wstring& ClientWindow::LocationHref() {
+  if (location_text_.empty() && location_href_.empty()) ProcessAction();
+  return location_href_;
+}
+
 const std::wstring& ClientWindow::LinkedPageKey() {
-  if (location_html_.empty() && location_text_.empty()) ProcessAction();
+  if (location_text_.empty() && location_href_.empty()) ProcessAction();
   return linked_page_key_;
 }
 
@@ -38,8 +38,8 @@ void ClientWindow::ProcessAction() {
     item.SetBasePath(base_path_);
     item.SetKnownPages(known_pages_);
     item.ProcessAction();
-    location_html_ = item.ActionHTML();
     location_text_ = item.ActionText();
+    location_href_ = item.ActionHref();
     linked_page_key_ = item.LinkedPageKey();
   });
 }

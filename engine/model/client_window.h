@@ -44,11 +44,12 @@ class ClientWindow {
   void SetBasePath(std::wstring_view base_path) { base_path_ = base_path; }
   void SetKnownPages(std::shared_ptr<const PageKeys> pages) { known_pages_ = std::move(pages); }
 
-  // The resolved location: HTML that shows (and where possible links) it, its text, and the
-  // key of the project page it leads to. Reading any of them resolves the location first
-  // while the HTML and the text are both empty.
-  const std::wstring& LocationHTML();
+  // The resolved location, as HTMLItem resolves an action: its text, the link it leads to
+  // (empty when it is shown as text only), and the key of the project page it leads to.
+  // Reading any of them resolves the location first while the text and the link are both
+  // empty.
   const std::wstring& LocationText();
+  const std::wstring& LocationHref();
   const std::wstring& LinkedPageKey();
 
   // Resolves the location as HTMLItem resolves an action that is computed at run time with
@@ -65,8 +66,8 @@ class ClientWindow {
   HTMLElements elements_;
   std::wstring base_path_;
   std::shared_ptr<const PageKeys> known_pages_;
-  std::wstring location_html_;
   std::wstring location_text_;
+  std::wstring location_href_;
   std::wstring linked_page_key_;
 };
 

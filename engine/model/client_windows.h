@@ -1,5 +1,5 @@
 // The dialogs, window openings or location changes of one page, keyed by their running
-// number (or a tag's key), in the order they were found; and their rendered section.
+// number (or a tag's key), in the order they were found.
 #pragma once
 
 #include <cstddef>
@@ -35,12 +35,6 @@ class ClientWindows {
   // Where links resolve from; handed to every window stored and to those added later.
   void SetBasePath(std::wstring_view base_path);
   void SetKnownPages(std::shared_ptr<const PageKeys> pages);
-
-  // Every window in order: "Dialog #" (types 1 and 2) or "Window #" (3 and 4) and its key,
-  // its description, location, dialog type or target, and a table of its query items. Site
-  // values are escaped here. Empty text for an empty collection. Logs a failure with
-  // "ClientWindows::HTMLString::" and raises it again.
-  std::wstring HTMLString();
 
  private:
   Collection windows_;

@@ -5,7 +5,6 @@
 #include "engine/common/page_key.h"
 #include "engine/common/page_keys.h"
 #include "engine/model/html_items.h"
-#include "engine/model/site_text.h"
 #include "platform/text/text.h"
 
 namespace quillet {
@@ -41,16 +40,6 @@ void CutBefore(std::wstring& text, std::wstring_view find) {
   if (size_t at = InStr(text, find); at != 0) text.resize(at - 1);
 }
 
-// A link to `href` showing `text`; both are site values, escaped here.
-std::wstring Anchor(std::wstring_view href, std::wstring_view text) {
-  std::wstring html = L"<a href=\"";
-  html += SiteTextHTML(href);
-  html += L"\">";
-  html += SiteValueHTML(text);
-  html += L"</a>";
-  return html;
-}
-
 }  // namespace
 
 HTMLItem::HTMLItem() = default;
@@ -78,14 +67,14 @@ bool HTMLItem::HasSubItems() const {
   return sub_items_ && sub_items_->Count() != 0;
 }
 
-const std::wstring& HTMLItem::ActionHTML() {
-  ProcessActionIfNeeded();
-  return action_html_;
-}
-
 const std::wstring& HTMLItem::ActionText() {
   ProcessActionIfNeeded();
   return action_text_;
+}
+
+const std::wstring& HTMLItem::ActionHref() {
+  ProcessActionIfNeeded();
+  return action_href_;
 }
 
 const std::wstring& HTMLItem::LinkedPageKey() {
@@ -93,13 +82,8 @@ const std::wstring& HTMLItem::LinkedPageKey() {
   return linked_page_key_;
 }
 
-const std::wstring& HTMLItem::ActionLocation() {
-  ProcessActionIfNeeded();
-  return action_html_;
-}
-
 void HTMLItem::ProcessActionIfNeeded() {
-  if (action_html_.empty() && action_text_.empty()) ProcessAction();
+  if (action_text_.empty() && action_href_.empty()) ProcessAction();
 }
 
 void HTMLItem::ProcessAction() {
@@ -108,12 +92,9 @@ void HTMLItem::ProcessAction() {
 
 void HTMLItem::ResolveAction() {
   action_text_ = WithoutTabs(action_);
-  action_html_.clear();
+  action_href_.clear();
   linked_page_key_.clear();
-  if (InStr(action_, L".") == 0 || (is_dynamic_ && !guess_hyper_links_)) {
-    action_html_ = SiteValueHTML(action_text_);
-    return;
-  }
+  if (InStr(action_, L".") == 0 || (is_dynamic_ && !guess_hyper_links_)) return;
 
   const std::wstring target =
       guess_hyper_links_ && is_dynamic_ ? StaticPartOf(action_) : action_text_;
@@ -144,18 +125,17 @@ void HTMLItem::ResolveAction() {
   action_text_ = link_text;
 
   if (const std::wstring* key = known_pages_ ? known_pages_->Find(Trim(site_path)) : nullptr) {
-    action_html_ = Anchor(TopicFileName(*key), link_text);
+    action_href_ = TopicFileName(*key);
     linked_page_key_ = *key;
     return;
   }
   const std::wstring lower = LCase(link_text);
   if (StartsWith(lower, L"http://") || StartsWith(lower, L"https://") ||
       StartsWith(lower, L"mailto:") || StartsWith(lower, L"ftp://")) {
-    action_html_ = Anchor(link_text, link_text);
+    action_href_ = link_text;
     return;
   }
   action_text_ = WithoutTabs(action_);
-  action_html_ = SiteValueHTML(action_text_);
 }
 
 }  // namespace quillet

@@ -76,17 +76,15 @@ class HTMLItem {
   bool GuessHyperLinks() const { return guess_hyper_links_; }
   void SetGuessHyperLinks(bool guess) { guess_hyper_links_ = guess; }
 
-  // The resolved action: HTML that shows (and where possible links) the target, the text of
-  // the target, and the key of the project page it leads to (the page of the target's path,
-  // else of that path in another letter case: PageKeys::Find), linked to that page's topic
-  // file. Reading any of them resolves
-  // the action first while both the HTML and the text are still empty; later changes of the
-  // base path or known pages do not resolve it again.
-  const std::wstring& ActionHTML();
+  // The resolved action, as plain values: the text of the target, the link it leads to (the
+  // topic file of a project page, or a web or mail address; empty when the target is shown
+  // as text only), and the key of the project page it leads to (the page of the target's path,
+  // else of that path in another letter case: PageKeys::Find). Reading any of them resolves
+  // the action first while both the text and the link are still empty; later changes of the
+  // base path or known pages do not resolve it again. The writer renders them.
   const std::wstring& ActionText();
+  const std::wstring& ActionHref();
   const std::wstring& LinkedPageKey();
-  // ActionHTML: the target shown as HTML, every part that comes from the site escaped.
-  const std::wstring& ActionLocation();
 
   // Resolves the action now. Raises, after logging, what an unexpected failure raised.
   void ProcessAction();
@@ -114,8 +112,8 @@ class HTMLItem {
   std::wstring base_path_;
   std::shared_ptr<const PageKeys> known_pages_;
   bool guess_hyper_links_ = false;
-  std::wstring action_html_;
   std::wstring action_text_;
+  std::wstring action_href_;
   std::wstring linked_page_key_;
 };
 

@@ -25,7 +25,7 @@ struct ActionRow {
   const wchar_t* action;
   bool guess;
   std::vector<std::wstring> known_pages;
-  const wchar_t* html;
+  const wchar_t* href;  // empty: shown as text
   const wchar_t* text;
   const wchar_t* linked_key;
 };
@@ -36,56 +36,56 @@ TEST(HTMLItemTest, ProcessActionResolvesTargetsToHelpPages) {
        L"../index.asp",
        false,
        {L"/index.asp"},
-       L"<a href=\"index.asp.html\">../index.asp</a>",
+       L"index.asp.html",
        L"../index.asp",
        L"index.asp"},
       {L"admin!",
        L"users.asp?id=3#top",
        false,
        {L"admin/users.asp"},
-       L"<a href=\"admin!users.asp.html\">users.asp?id=3#top</a>",
+       L"admin!users.asp.html",
        L"users.asp?id=3#top",
        L"admin!users.asp"},
       {L"admin!",
        L"users.asp?id=3#top",
        false,
        {L"/admin/users.asp"},
-       L"<a href=\"admin!users.asp.html\">users.asp?id=3#top</a>",
+       L"admin!users.asp.html",
        L"users.asp?id=3#top",
        L"admin!users.asp"},
       {L"",
        L"/shop/cart.asp",
        false,
        {L"/shop/cart.asp"},
-       L"<a href=\"shop!cart.asp.html\">/shop/cart.asp</a>",
+       L"shop!cart.asp.html",
        L"/shop/cart.asp",
        L"shop!cart.asp"},
       {L"admin!",
        L"./a.asp",
        false,
        {L"/admin/a.asp"},
-       L"<a href=\"admin!a.asp.html\">./a.asp</a>",
+       L"admin!a.asp.html",
        L"./a.asp",
        L"admin!a.asp"},
       {L"a!b!",
        L"../../top.asp",
        false,
        {L"/top.asp"},
-       L"<a href=\"top.asp.html\">../../top.asp</a>",
+       L"top.asp.html",
        L"../../top.asp",
        L"top.asp"},
       {L"a!b!",
        L"../c/x.asp",
        false,
        {L"/a/c/x.asp"},
-       L"<a href=\"a!c!x.asp.html\">../c/x.asp</a>",
+       L"a!c!x.asp.html",
        L"../c/x.asp",
        L"a!c!x.asp"},
       {L"admin",
        L"sub/x.asp",
        false,
        {L"/admin/sub/x.asp"},
-       L"<a href=\"admin!sub!x.asp.html\">sub/x.asp</a>",
+       L"admin!sub!x.asp.html",
        L"sub/x.asp",
        L"admin!sub!x.asp"},
       // Targets that are no project page.
@@ -93,42 +93,36 @@ TEST(HTMLItemTest, ProcessActionResolvesTargetsToHelpPages) {
        L"http://example.com/a.asp",
        false,
        {},
-       L"<a href=\"http://example.com/a.asp\">http://example.com/a.asp</a>",
+       L"http://example.com/a.asp",
        L"http://example.com/a.asp",
        L""},
       {L"",
        L"MAILTO:me@example.com",
        false,
        {},
-       L"<a href=\"MAILTO:me@example.com\">MAILTO:me@example.com</a>",
+       L"MAILTO:me@example.com",
        L"MAILTO:me@example.com",
        L""},
-      {L"", L"other.asp", false, {L"/index.asp"}, L"other.asp", L"other.asp", L""},
-      {L"", L"index", false, {L"/index", L"index"}, L"index", L"index", L""},
+      {L"", L"other.asp", false, {L"/index.asp"}, L"", L"other.asp", L""},
+      {L"", L"index", false, {L"/index", L"index"}, L"", L"index", L""},
       {L"", L"", false, {}, L"", L"", L""},
       // Computed targets: the static file name is linked only when guessing.
-      {L"",
-       L"page.asp?id=\tnID\t",
-       false,
-       {L"/page.asp"},
-       L"page.asp?id=nID",
-       L"page.asp?id=nID",
-       L""},
+      {L"", L"page.asp?id=\tnID\t", false, {L"/page.asp"}, L"", L"page.asp?id=nID", L""},
       {L"",
        L"page.asp?id=\tnID\t",
        true,
        {L"/page.asp"},
-       L"<a href=\"page.asp.html\">page.asp?id=</a>",
+       L"page.asp.html",
        L"page.asp?id=",
        L"page.asp"},
       {L"",
        L"\tsDir\t/list.asp\tsQuery\t",
        true,
        {L"/list.asp"},
-       L"<a href=\"list.asp.html\">/list.asp</a>",
+       L"list.asp.html",
        L"/list.asp",
        L"list.asp"},
-      {L"", L"\tsDir\t/list.asp", true, {}, L"sDir/list.asp", L"sDir/list.asp", L""},
+      {L"", L"\tsDir\t/list.asp", true, {}, L"", L"sDir/list.asp", L""},
   };
   for (const ActionRow& row : rows) {
     HTMLItem item;
@@ -136,7 +130,7 @@ TEST(HTMLItemTest, ProcessActionResolvesTargetsToHelpPages) {
     item.SetBasePath(row.base_path);
     item.SetGuessHyperLinks(row.guess);
     item.SetKnownPages(Pages(row.known_pages));
-    EXPECT_EQ(item.ActionHTML(), row.html) << row.action;
+    EXPECT_EQ(item.ActionHref(), row.href) << row.action;
     EXPECT_EQ(item.ActionText(), row.text) << row.action;
     EXPECT_EQ(item.LinkedPageKey(), row.linked_key) << row.action;
   }
@@ -167,9 +161,8 @@ TEST(HTMLItemTest, LinksLeadToThePageOfTheirPathAndItsOneTopic) {
     item.SetBasePath(row.base_path);
     item.SetKnownPages(pages);
     EXPECT_EQ(item.LinkedPageKey(), row.key) << ToUtf8(row.action);
-    EXPECT_EQ(item.ActionHTML(),
-              L"<a href=\"" + TopicFileName(row.key) + L"\">" + row.action + L"</a>")
-        << ToUtf8(row.action);
+    EXPECT_EQ(item.ActionHref(), TopicFileName(row.key)) << ToUtf8(row.action);
+    EXPECT_EQ(item.ActionText(), row.action) << ToUtf8(row.action);
   }
 }
 
@@ -190,18 +183,20 @@ TEST(HTMLItemTest, ActionIsResolvedOnceOnFirstRead) {
   HTMLItem item;
   item.SetAction(L"a.asp");
   item.SetKnownPages(Pages({L"/a.asp"}));
-  EXPECT_EQ(item.ActionLocation(), L"<a href=\"a.asp.html\">a.asp</a>");
+  EXPECT_EQ(item.ActionHref(), L"a.asp.html");
   item.SetBasePath(L"admin!");
   item.SetKnownPages(nullptr);
   EXPECT_EQ(item.LinkedPageKey(), L"a.asp");
 }
 
-TEST(HTMLItemTest, ActionLocationFallsBackToText) {
+TEST(HTMLItemTest, ActionWithoutKnownPagesIsText) {
   HTMLItem item;
   item.SetAction(L"x.asp");
-  EXPECT_EQ(item.ActionLocation(), L"x.asp");  // no known pages: plain text
+  EXPECT_EQ(item.ActionHref(), L"");  // no known pages: plain text
+  EXPECT_EQ(item.ActionText(), L"x.asp");
   HTMLItem empty;
-  EXPECT_EQ(empty.ActionLocation(), L"");
+  EXPECT_EQ(empty.ActionHref(), L"");
+  EXPECT_EQ(empty.ActionText(), L"");
 }
 
 TEST(HTMLItemTest, SubItemsAreMadeOnFirstUse) {

@@ -1,5 +1,5 @@
 // One cross-reference entry of the summary pages (an including or calling page): a name, a
-// description and the help page to link to.
+// description and the help page to link to (the writer renders the link).
 #pragma once
 
 #include <string>
@@ -20,10 +20,6 @@ class LinkDetail {
   void SetIndexKey(std::wstring_view key) { index_key_ = key; }
   bool CreateLink() const { return create_link_; }
   void SetCreateLink(bool create) { create_link_ = create; }
-
-  // A link to the help page showing the name, or the plain name when no link is wanted or
-  // the index key is empty.
-  std::wstring LinkHTML() const;
 
  private:
   std::wstring object_name_;

@@ -51,17 +51,5 @@ TEST(LinkDetailsTest, LookupTriesTheOwnerTwinOnlyWhenAsked) {
   }
 }
 
-TEST(LinkDetailsTest, LinkHTMLLinksToTheHelpPageWhenItCan) {
-  LinkDetail link;
-  link.SetObjectName(L"default.asp");
-  link.SetIndexKey(L"admin!default.asp");
-  EXPECT_EQ(link.LinkHTML(), L"<a class='clsLink' href=\"admin!default.asp.html\">default.asp</a>");
-  link.SetCreateLink(false);
-  EXPECT_EQ(link.LinkHTML(), L"default.asp");
-  link.SetCreateLink(true);
-  link.SetIndexKey(L"");
-  EXPECT_EQ(link.LinkHTML(), L"default.asp");
-}
-
 }  // namespace
 }  // namespace quillet

@@ -1,5 +1,6 @@
 #include "engine/output/flow_overview.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <tuple>
@@ -14,8 +15,55 @@ namespace {
 
 const GraphLook kFolderLook = {{"shape", "folder"}, {"style", "filled"}, {"fillcolor", "#f7f1e3"}};
 
-std::wstring FolderCaption(std::wstring_view folder) {
-  return folder.empty() ? std::wstring(L"/") : L"/" + PageShownName(folder) + L"/";
+// The edges between the project's pages, in the order of their ends' names.
+std::vector<const FlowEdge*> EdgesDrawn(const SiteFlow& flow) {
+  std::vector<const FlowEdge*> edges;
+  for (const FlowEdge& edge : flow.Edges()) {
+    if (edge.inside && edge.kind != FlowKind::kInclude) edges.push_back(&edge);
+  }
+  const auto order = [](const FlowEdge* edge) {
+    return std::make_tuple(LCase(edge->from), LCase(edge->to), edge->kind, edge->method);
+  };
+  std::sort(edges.begin(), edges.end(),
+            [&](const FlowEdge* a, const FlowEdge* b) { return order(a) < order(b); });
+  return edges;
+}
+
+// The pages of `pages` that `in_picture` keeps, those that lead to more pages than lead to
+// them first, then by name. The layout takes the first pages as where the flow starts and
+// follows the order it is given: the picture reads from the pages a visit starts on, and it
+// depends only on what the site holds, not on the order its files were read in.
+template <typename Keep>
+std::vector<std::wstring> PagesDrawn(const std::vector<std::wstring>& pages,
+                                     const std::vector<const FlowEdge*>& edges, Keep in_picture) {
+  std::map<std::wstring, int> balance;  // lower-case page Name -> pages reached - pages reaching
+  std::set<std::pair<std::wstring, std::wstring>> counted;
+  for (const FlowEdge* edge : edges) {
+    std::pair<std::wstring, std::wstring> ends(LCase(edge->from), LCase(edge->to));
+    if (ends.first == ends.second || !counted.insert(ends).second) continue;
+    ++balance[ends.first];
+    --balance[ends.second];
+  }
+  struct Drawn {
+    int order;
+    std::wstring key;
+    std::wstring name;
+    bool operator<(const Drawn& other) const {
+      return std::tie(order, key, name) < std::tie(other.order, other.key, other.name);
+    }
+  };
+  std::vector<Drawn> kept;
+  for (const std::wstring& page : pages) {
+    if (!in_picture(page)) continue;
+    std::wstring key = LCase(page);
+    const auto found = balance.find(key);
+    kept.push_back({found == balance.end() ? 0 : -found->second, std::move(key), page});
+  }
+  std::sort(kept.begin(), kept.end());
+  std::vector<std::wstring> names;
+  for (Drawn& page : kept)
+    names.push_back(std::move(page.name));
+  return names;
 }
 
 // Draws `pages` (those `in_picture` keeps) and the edges between the project's pages; an
@@ -29,18 +77,19 @@ FlowPicture OverviewPicture(const SiteFlow& flow, const std::vector<std::wstring
   SetFlowPictureLooks(graph, "LR");
   std::map<std::wstring, std::string> ids;  // lower-case page Name -> node id
   std::map<std::wstring, int> groups;       // folder -> group
-  for (const std::wstring& page : pages) {
-    if (!in_picture(page)) continue;
+  const std::vector<const FlowEdge*> edges = EdgesDrawn(flow);
+  for (const std::wstring& page : PagesDrawn(pages, edges, in_picture)) {
     const std::wstring key = LCase(page);
     const std::string id = "p:" + ToUtf8(key);
     if (!ids.emplace(key, id).second) continue;
     int group = -1;
     if (grouped) {
       const std::wstring folder = PageFolder(page);
-      auto [at, made] = groups.emplace(folder, static_cast<int>(graph.groups.size()));
+      auto [at, made] = groups.emplace(LCase(folder), static_cast<int>(graph.groups.size()));
       if (made) {
         graph.groups.push_back({ToUtf8(FolderCaption(folder)),
                                 {{"style", "rounded"},
+                                 {"labeljust", "l"},
                                  {"color", "#bbbbbb"},
                                  {"fontname", "DejaVu Sans"},
                                  {"fontsize", "9"}}});
@@ -67,8 +116,8 @@ FlowPicture OverviewPicture(const SiteFlow& flow, const std::vector<std::wstring
     }
     return id;
   };
-  for (const FlowEdge& edge : flow.Edges()) {
-    if (!edge.inside || edge.kind == FlowKind::kInclude) continue;
+  for (const FlowEdge* drawn_edge : edges) {
+    const FlowEdge& edge = *drawn_edge;
     const bool from_in = ids.count(LCase(edge.from)) != 0;
     const bool to_in = ids.count(LCase(edge.to)) != 0;
     if (!from_in && !to_in) continue;
@@ -91,8 +140,12 @@ std::wstring PageFolder(std::wstring_view name) {
   return slash == std::wstring_view::npos ? std::wstring() : std::wstring(name.substr(0, slash));
 }
 
+std::wstring FolderCaption(std::wstring_view folder) {
+  return folder.empty() ? std::wstring(L"/") : L"/" + PageShownName(folder) + L"/";
+}
+
 std::wstring FolderOverviewStem(std::wstring_view folder) {
-  return folder.empty() ? std::wstring(L"_siteflow_root") : L"_siteflow!" + std::wstring(folder);
+  return folder.empty() ? std::wstring(L"_siteflow_root") : L"_siteflow!" + LCase(folder);
 }
 
 std::wstring SiteOverviewStem() {

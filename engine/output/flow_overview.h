@@ -21,9 +21,13 @@ inline constexpr size_t kSiteOverviewMostPages = 300;
 // "admin!reports!daily.asp", "" for a page at the site's root).
 std::wstring PageFolder(std::wstring_view name);
 
+// A folder as the overviews show it: "/admin/reports/", "/" for the root.
+std::wstring FolderCaption(std::wstring_view folder);
+
 // The topic stems of the overviews ("_siteflow!admin!reports", "_siteflow_root" for the root
 // folder, "_siteflow_all" for the whole site): their topic files come from TopicFileName
-// and their pictures from PictureFileName(stem + "_flow").
+// and their pictures from PictureFileName(stem + "_flow"). A folder is one overview however
+// its pages spell it: its stem is in lower case.
 std::wstring FolderOverviewStem(std::wstring_view folder);
 std::wstring SiteOverviewStem();
 
@@ -31,6 +35,8 @@ std::wstring SiteOverviewStem();
 // the edges among them and between them and the project's other pages, where each other
 // folder is one node linked to that folder's overview. The same kind of edge between the
 // same two nodes is drawn once; includes and targets outside the project are left out.
+// Pages and edges are described in the order of their names, whatever the order of `pages`
+// and of the flow's edges, so that the same site gives the same picture.
 FlowPicture FolderFlowPicture(const SiteFlow& flow, const std::vector<std::wstring>& pages,
                               std::wstring_view folder);
 

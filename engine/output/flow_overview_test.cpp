@@ -90,10 +90,44 @@ TEST(FlowOverviewTest, WholeSiteGroupsPagesByFolder) {
   EXPECT_EQ(picture.graph.nodes.size(), kPages.size());
   EXPECT_EQ(picture.graph.groups.size(), 3u);
   EXPECT_EQ(picture.graph.edges.size(), 5u);  // the form posted twice is one edge
-  EXPECT_EQ(Rows(picture)[3],
-            "p:checkout!order.asp [order.asp] -> checkout!order.asp.html in "
-            "/checkout/");
+  const std::vector<std::string> rows = Rows(picture);
+  EXPECT_NE(std::find(rows.begin(), rows.end(),
+                      "p:checkout!order.asp [order.asp] -> checkout!order.asp.html in /checkout/"),
+            rows.end());
   EXPECT_EQ(picture.kinds, (std::vector<std::wstring>{L"link", L"form", L"redirect", L"frame"}));
+}
+
+TEST(FlowOverviewTest, SameSiteSamePictureWhateverTheOrderItWasReadIn) {
+  std::vector<std::wstring> pages = kPages;
+  std::reverse(pages.begin(), pages.end());
+  SiteFlow reversed;
+  const SiteFlow shop = ShopFlow();
+  const std::vector<FlowEdge>& edges = shop.Edges();
+  for (auto edge = edges.rbegin(); edge != edges.rend(); ++edge)
+    reversed.Add(*edge);
+  EXPECT_EQ(Rows(SiteFlowPicture(reversed, pages)), Rows(SiteFlowPicture(ShopFlow(), kPages)));
+  for (const wchar_t* folder : {L"", L"checkout"}) {
+    EXPECT_EQ(Rows(FolderFlowPicture(reversed, pages, folder)),
+              Rows(FolderFlowPicture(ShopFlow(), kPages, folder)))
+        << ToUtf8(folder);
+  }
+}
+
+TEST(FlowOverviewTest, PagesThatLeadOnFirstThenByName) {
+  // The start page leads to both others and is led back to; the layout reads from it.
+  SiteFlow flow;
+  flow.Add({L"start.asp", L"a.asp", FlowKind::kLink, L"", true});
+  flow.Add({L"start.asp", L"b.asp", FlowKind::kLink, L"", true});
+  flow.Add({L"a.asp", L"b.asp", FlowKind::kForm, L"POST", true});
+  flow.Add({L"a.asp", L"b.asp", FlowKind::kLink, L"", true});  // the same two pages again
+  flow.Add({L"b.asp", L"start.asp", FlowKind::kRedirect, L"", true});
+  flow.Add({L"b.asp", L"b.asp", FlowKind::kLink, L"", true});
+  const FlowPicture picture =
+      FolderFlowPicture(flow, {L"b.asp", L"a.asp", L"start.asp", L"z.asp"}, L"");
+  std::vector<std::string> ids;
+  for (const GraphNode& node : picture.graph.nodes)
+    ids.push_back(node.id);
+  EXPECT_EQ(ids, (std::vector<std::string>{"p:start.asp", "p:a.asp", "p:z.asp", "p:b.asp"}));
 }
 
 TEST(FlowOverviewTest, FoldersAndStems) {
@@ -101,6 +135,7 @@ TEST(FlowOverviewTest, FoldersAndStems) {
   EXPECT_EQ(PageFolder(L"default.asp"), L"");
   EXPECT_EQ(FolderOverviewStem(L"admin!reports"), L"_siteflow!admin!reports");
   EXPECT_EQ(FolderOverviewStem(L""), L"_siteflow_root");
+  EXPECT_EQ(FolderOverviewStem(L"Admin!Reports"), L"_siteflow!admin!reports");
   EXPECT_NE(SiteOverviewStem(), FolderOverviewStem(L""));
 }
 

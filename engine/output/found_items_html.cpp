@@ -5,6 +5,7 @@
 #include "engine/model/html_element.h"
 #include "engine/model/html_elements.h"
 #include "engine/model/site_text.h"
+#include "engine/output/link_html.h"
 #include "platform/text/text.h"
 
 namespace quillet {
@@ -107,7 +108,7 @@ void AppendItem(std::wstring& out, int32_t kind, HTMLItem& item) {
   // The item's title and description are HTML made by the parser; every other value is
   // site text, escaped here.
   AppendDetail(out, L"Element name", SiteValueHTML(item.Name()));
-  AppendDetail(out, L"Action location", item.ActionLocation());
+  AppendDetail(out, L"Action location", ActionHTML(item));
   AppendDetail(out, L"Image name", SiteValueHTML(item.ImageName()));
   AppendDetail(out, L"Image source", SiteValueHTML(item.ImageSource()));
   AppendDetail(out, L"Image text", SiteValueHTML(item.ImageText()));

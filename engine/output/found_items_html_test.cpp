@@ -57,7 +57,7 @@ TEST(FoundItemsHTMLTest, AnchorSectionRendersEveryDetail) {
   item->SetTarget(L"_top");
   item->SetTargetBookmark(L"sec");
   auto query = item->Elements().Add(L"id", L"");
-  query->SetDescription(L"Value is \"3\".");
+  query->SetDescription(L"Value is &quot;3&quot;.");
   item->Elements().Add(std::wstring(L"id") + kDuplicateElementMark + L"2", L"v");
   EXPECT_EQ(ItemsSectionHTML(anchors, L"admin!", Pages({L"/index.asp"})),
             L"<p class='clsSectionHeader'>Anchors</p><blockquote>"
@@ -78,7 +78,7 @@ TEST(FoundItemsHTMLTest, AnchorSectionRendersEveryDetail) {
             L"<TR VALIGN='top'> <TD width='27%' class='clsTableHeader'>Variable</TD> "
             L"<TD width='73%' class='clsTableHeader'>Description</TD> </TR> "
             L"<TR VALIGN='top'> <TD class='clsTableBorder'><I>id</I></TD>"
-            L"<TD class='clsTableBorder'>Value is \"3\".&nbsp;</TD></TR>"
+            L"<TD class='clsTableBorder'>Value is &quot;3&quot;.&nbsp;</TD></TR>"
             L"<TR VALIGN='top'> <TD class='clsTableBorder'><I>id</I></TD>"
             L"<TD class='clsTableBorder'>v&nbsp;</TD></TR>"
             L"</table></blockquote></blockquote>");
@@ -228,7 +228,7 @@ TEST(FoundItemsHTMLTest, ParsedPageRendersEverySection) {
             L"<TD width='73%' class='clsTableHeader'>Description</TD> </TR> "
             L"<TR VALIGN='top'> <TD class='clsTableBorder'><I>id</I></TD>"
             L"<TD class='clsTableBorder'>Default value is from the ASP element: "
-            L"<nobr>\"n\". </nobr>&nbsp;</TD></TR></table></blockquote></blockquote>");
+            L"<nobr>&quot;n&quot;. </nobr>&nbsp;</TD></TR></table></blockquote></blockquote>");
   EXPECT_EQ(ItemsSectionHTML(parser->Forms(), L"", known),
             L"<p class='clsSectionHeader'>HTML forms</p><blockquote>"
             L"<p class='clsSectionHeader'>f</p><blockquote><p class=clsLabelDescription>"

@@ -45,6 +45,7 @@ const std::vector<std::wstring> kFiledSections = {
     L"Pages__Collects data",
     L"Pages__Database access",
     L"Pages__Web dialogs",
+    L"Pages__Site flow",
     L"Pages__Form input",
     L"Pages__Query string input",
     L"Pages__Generic data input",

@@ -3,6 +3,7 @@
 
 #include "engine/common/error_context.h"
 #include "engine/common/hex_name.h"
+#include "engine/model/site_text.h"
 #include "platform/text/markup.h"
 #include "platform/text/text.h"
 
@@ -144,6 +145,10 @@ std::wstring BuildPageHeader(std::wstring_view custom_header, std::wstring_view 
     header += L"</TD> </TR> </TABLE>";
     return header;
   });
+}
+
+std::wstring ProjectTextHTML(std::wstring_view text) {
+  return Replace(SiteTextHTML(text), L"\r\n", L"<br>");
 }
 
 }  // namespace quillet

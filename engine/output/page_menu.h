@@ -27,4 +27,8 @@ void GenerateMenu(std::wstring& page_text, std::wstring_view identifier, std::ws
 std::wstring BuildPageHeader(std::wstring_view custom_header, std::wstring_view kind, bool classic,
                              std::wstring_view project_name);
 
+// A text of the project's settings (its description, a chapter's description, the copyright
+// line) as topic HTML: site text, escaped (SiteTextHTML), each CR LF a line break.
+std::wstring ProjectTextHTML(std::wstring_view text);
+
 }  // namespace quillet

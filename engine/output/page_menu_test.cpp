@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "platform/text/text.h"
 
@@ -112,6 +113,18 @@ TEST(BuildPageHeaderTest, CustomStandardAndClassic) {
     EXPECT_EQ(BuildPageHeader(row.custom, row.kind, row.classic, row.project), row.expected)
         << row.kind << row.classic;
   }
+}
+
+TEST(ProjectTextHTMLTest, EscapesTextAndBreaksLines) {
+  const std::pair<const wchar_t*, const wchar_t*> rows[] = {
+      {L"", L""},
+      {L"Copyright (c) Shop", L"Copyright (c) Shop"},
+      {L"(c) <Tom & \"Jerry\">", L"(c) &lt;Tom &amp; &quot;Jerry&quot;&gt;"},
+      {L"Caf&eacute; &amp; Bar", L"Caf&eacute; &amp; Bar"},
+      {L"Line one\r\nLine <two>", L"Line one<br>Line &lt;two&gt;"},
+  };
+  for (const auto& [text, expected] : rows)
+    EXPECT_EQ(ProjectTextHTML(text), expected) << text;
 }
 
 }  // namespace

@@ -11,9 +11,11 @@
 #include "engine/model/client_navigation.h"
 #include "engine/model/link_details.h"
 #include "engine/model/site_text.h"
+#include "engine/output/client_windows_html.h"
 #include "engine/output/file_fragments.h"
 #include "engine/output/flow_picture.h"
 #include "engine/output/found_items_html.h"
+#include "engine/output/link_html.h"
 #include "engine/output/page_menu.h"
 #include "engine/output/page_topic_sections.h"
 #include "engine/output/toc_data_group.h"
@@ -100,7 +102,7 @@ std::wstring CallingPagesHTML(const LinkDetails& calling_pages) {
       L"class='clsTableHeader'>Description </TD> </TR>";
   for (const auto& entry : calling_pages) {
     html += L"<TR VALIGN=\"top\"> <TD width=\"27%\" class='clsTableBorder'>";
-    html += entry.item->LinkHTML();
+    html += LinkDetailHTML(*entry.item);
     html += L"</TD> <TD width=\"73%\" class='clsTableBorder'>";
     html += entry.item->Description();
     html += L"&nbsp;</TD> </TR>";
@@ -138,7 +140,7 @@ class PageTopic {
     Fill(text_, L"##TemplateDesc", Replace(page_.Description(), L"\r\n", L"<br>"));
     // The title names the page's file as it is; lists show names that tell pages apart.
     Fill(text_, L"##spTemplate", EscapeMarkup(PagePath(page_.Name())));
-    Fill(text_, L"##TemplateCopy", context_.CopyrightText);
+    Fill(text_, L"##TemplateCopy", ProjectTextHTML(context_.CopyrightText));
     FillAccessAndMenu();
     Fill(text_, L"##StyleSheet", EscapeMarkup(context_.StyleSheetName));
     Fill(text_, L"##TemplateHeader",
@@ -214,9 +216,7 @@ class PageTopic {
       }
       client->SetBasePath(names_.folder);
       client->SetKnownPages(context_.KnownPages);
-      navigation += client->DialogsHTML();
-      navigation += client->NavigationHTML();
-      navigation += client->WindowsHTML();
+      navigation += ClientNavigationHTML(*client);
     }
     Fill(text_, L"##TemplateClientNavigation", navigation);
   }

@@ -54,25 +54,25 @@ constexpr wchar_t kTemplate[] =
 // The client navigation of a page, as the page writer sees it.
 class FakeNavigation : public ClientNavigation {
  public:
-  explicit FakeNavigation(bool dialog) : dialog_(dialog) {}
+  explicit FakeNavigation(bool dialog) : dialog_(dialog) {
+    dialogs_.Add(L"D", L"", eModalDialog);
+    windows_.Add(L"W", L"", eWindowOpened);
+  }
   bool IsWebDialog() const override { return dialog_; }
   void SetBasePath(std::wstring_view base_path) override { base_path_ = base_path; }
   void SetKnownPages(std::shared_ptr<const PageKeys> pages) override {
     known_pages_ = std::move(pages);
   }
-  std::wstring DialogsHTML() override {
-    return L"<p class='clsSectionHeader'>Dialog windows opened</p><blockquote>D</blockquote>";
-  }
-  std::wstring NavigationHTML() override { return L""; }
-  std::wstring WindowsHTML() override {
-    return L"<p class='clsSectionHeader'>Windows opened</p><blockquote>W</blockquote>";
-  }
+  ClientWindows& Dialogs() override { return dialogs_; }
+  ClientWindows& Navigations() override { return navigations_; }
+  ClientWindows& Windows() override { return windows_; }
 
   std::wstring base_path_;
   std::shared_ptr<const PageKeys> known_pages_;
 
  private:
   bool dialog_;
+  ClientWindows dialogs_, navigations_, windows_;
 };
 
 std::wstring ReadTopic(const std::wstring& path) {
@@ -364,8 +364,14 @@ TEST_F(WebPageTest, APageWithEverything) {
            L"width=\"73%\" class='clsTableBorder'>Reads "
            L"users.&nbsp;</TD></TR></table></blockquote>",
            L"<br><br><font class='clsSectionHeader'><i>Page is a web dialog.</i></font><br>"
-           L"<p class='clsSectionHeader'>Dialog windows opened</p><blockquote>D</blockquote>"
-           L"<p class='clsSectionHeader'>Windows opened</p><blockquote>W</blockquote>",
+           L"<p class='clsSectionHeader'>Dialog windows opened</p><blockquote>"
+           L"<p class='clsSectionHeader'>Dialog #D</p><blockquote><p>"
+           L"<font class='clsLabelHeader'>Dialog type: </font><font class=clsLabelDescription>"
+           L"Modal</font> <br></p></blockquote></blockquote>"
+           L"<p class='clsSectionHeader'>Windows opened</p><blockquote>"
+           L"<p class='clsSectionHeader'>Window #W</p><blockquote><p>"
+           L"<font class='clsLabelHeader'>Target: </font><font class=clsLabelDescription>"
+           L"New window</font> <br></p></blockquote></blockquote>",
            L"<p class='clsSectionHeader'>Files directly included:</p>",
            L"<nobr>inc/header.inc</nobr>",
            L"<p class='clsSectionHeader'>Methods in file:</p>",

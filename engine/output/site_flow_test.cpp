@@ -24,13 +24,14 @@ class OpensWindows : public ClientNavigation {
   bool IsWebDialog() const override { return false; }
   void SetBasePath(std::wstring_view) override {}
   void SetKnownPages(std::shared_ptr<const PageKeys>) override {}
-  std::wstring DialogsHTML() override { return {}; }
-  std::wstring NavigationHTML() override { return {}; }
-  std::wstring WindowsHTML() override { return {}; }
+  ClientWindows& Dialogs() override { return none_; }
+  ClientWindows& Navigations() override { return none_; }
+  ClientWindows& Windows() override { return none_; }
   std::vector<std::wstring> LinkedPageKeys() override { return keys_; }
 
  private:
   std::vector<std::wstring> keys_;
+  ClientWindows none_;
 };
 
 // A small shop: the home page links to the login and (through an image map) to the frame

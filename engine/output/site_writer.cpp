@@ -20,6 +20,7 @@
 #include "engine/output/web_pages.h"
 #include "platform/error/error.h"
 #include "platform/fs/fs.h"
+#include "platform/text/markup.h"
 #include "platform/text/text.h"
 
 namespace quillet {
@@ -183,6 +184,7 @@ void SiteWriter::WritePages(const std::function<void()>& prepare) {
         view_.PageErrors->Add(slash_name, CurrentError().Description());
       }
     }
+    if (flow) WriteFlowOverviews(*flow);
   } catch (...) {
     ReportWriterFailure(kContext, L"Page", slash_name, L"pages");
     return;
@@ -195,10 +197,10 @@ SourceListingPage SiteWriter::ListingSettings() {
   SourceListingPage page;
   page.template_text = view_.Template(L"template_at.nhtml");
   page.destination_path = options_.DestinationPath;
-  page.style_sheet = options_.StyleSheetName;
+  page.style_sheet = EscapeMarkup(options_.StyleSheetName);
   page.page_header = BuildPageHeader(options_.ProjectPageHeader, L"Source Code",
                                      options_.ClassicOutput, options_.ProjectName);
-  page.copyright = options_.CopyrightText;
+  page.copyright = ProjectTextHTML(options_.CopyrightText);
   page.classic = options_.ClassicOutput;
   page.include_includes = options_.IncludeIncludes;
   page.engine_file_name = options_.FileName;

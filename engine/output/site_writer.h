@@ -16,6 +16,7 @@
 #include "engine/common/keyed_collection.h"
 #include "engine/output/help_project_files.h"
 #include "engine/output/page_writer_context.h"
+#include "engine/output/site_writer_options.h"
 #include "engine/output/source_listing.h"
 #include "engine/output/writer_events.h"
 
@@ -24,40 +25,13 @@ namespace quillet {
 class Attributes;
 class PageKeys;
 class File;
+class SiteFlow;
 class Files;
 class TOCDataGroup;
 class TOCSection;
 class TOCSectionIndex;
 class TOCSections;
 class WebPages;
-
-// The options that shape what the writer writes and where.
-struct SiteWriterOptions {
-  std::wstring SourcePath;       // the site's folder (its own style sheet and script)
-  std::wstring DestinationPath;  // the output folder
-  std::wstring FileName;         // the file analysed last, named in listing failures
-  std::wstring ProjectName;
-  std::wstring ProjectFileName;
-  std::wstring ProjectDescription;
-  std::wstring ProjectPageHeader;  // custom page header; empty for the standard one
-  std::wstring CopyrightText;
-  std::wstring StyleSheetName = L"stylesheet.css";
-  std::wstring ScriptName = L"doc.js";
-  bool ClassicOutput = false;
-  bool GuessHyperLinks = false;
-  bool IncludeSource = false;
-  bool IncludeIncludes = false;
-  bool ExpandProcs = false;
-  bool OutputMethods = false;
-  bool OutputObjects = false;
-  bool GenDefault = true;
-  bool SiteGraphs = true;  // site flow pictures
-  bool SilentMode = false;
-  bool SQLEnabled = false;
-  bool SQLViaLedgerist = false;
-  bool SQLCaseSenstive = false;
-  std::wstring SQLProjectName;
-};
 
 // The analysed site as the writer sees it, and the collections it fills. Every pointer must
 // be given.
@@ -138,7 +112,15 @@ class SiteWriter {
   // Include topics (site_writer_includes.cpp).
   void WriteInclude(File& file);
   void WriteIncludeTopic(const std::wstring& include_key, File& file);
+  // One site flow overview topic per folder of the site, and one of the whole site while
+  // it is small; each is filed under the pages' "Site flow" group. A failing overview is
+  // recorded with the page errors.
+  void WriteFlowOverviews(const SiteFlow& flow);
   // Summary topics (site_writer_summaries.cpp).
+  // The summary template filled: titled "{project} - {name}", headed `name` (both plain
+  // text, escaped here), with `description` and `links` (each already HTML).
+  std::wstring SummaryTopicText(std::wstring_view name, std::wstring_view description,
+                                std::wstring_view links) const;
   void WriteSectionSummaries(const TOCSections& sections, const TOCDataGroup& data,
                              std::wstring_view suffix);
   void WriteSectionSummary(const TOCSection& section, const TOCDataGroup& data,

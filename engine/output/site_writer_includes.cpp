@@ -13,6 +13,7 @@
 #include "engine/model/link_details.h"
 #include "engine/output/cross_links.h"
 #include "engine/output/file_fragments.h"
+#include "engine/output/link_html.h"
 #include "engine/output/page_menu.h"
 #include "engine/output/page_topic_sections.h"
 #include "engine/output/site_writer.h"
@@ -21,6 +22,7 @@
 #include "engine/output/web_page.h"
 #include "platform/error/error.h"
 #include "platform/fs/fs.h"
+#include "platform/text/markup.h"
 #include "platform/text/text.h"
 
 namespace quillet {
@@ -95,7 +97,7 @@ std::wstring_view IncludeHeaderKind(int32_t file_type) {
 void AppendLinkRows(std::wstring& html, const LinkDetails& links, std::wstring_view before_nbsp) {
   for (const auto& entry : links) {
     html += L"<TR VALIGN=\"top\"> <TD width=\"27%\" class='clsTableBorder'>";
-    html += entry.item->LinkHTML();
+    html += LinkDetailHTML(*entry.item);
     html += L"</TD> <TD width=\"73%\" class='clsTableBorder'>";
     html += entry.item->Description();
     html += before_nbsp;
@@ -244,11 +246,11 @@ void SiteWriter::WriteIncludeTopic(const std::wstring& include_key, File& file) 
     // empty.
     ReplaceCi(text, L"##TemplateDesc", L"");
     ReplaceCi(text, L"##spTemplate", include_key);
-    ReplaceCi(text, L"##TemplateCopy", options_.CopyrightText);
+    ReplaceCi(text, L"##TemplateCopy", ProjectTextHTML(options_.CopyrightText));
     ReplaceCi(text, L"##TemplateAccess", L"");
     GenerateMenu(text, include_key, L"", L"", L"", link, options_.ClassicOutput,
                  options_.IncludeSource);
-    ReplaceCi(text, L"##StyleSheet", options_.StyleSheetName);
+    ReplaceCi(text, L"##StyleSheet", EscapeMarkup(options_.StyleSheetName));
     ReplaceCi(text, L"##TemplateHeader",
               BuildPageHeader(options_.ProjectPageHeader, IncludeHeaderKind(type),
                               options_.ClassicOutput, options_.ProjectName));

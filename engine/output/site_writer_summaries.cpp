@@ -104,24 +104,30 @@ void SiteWriter::WriteSectionSummary(const TOCSection& section, const TOCDataGro
     const size_t last = InStrRev(key, kSep);
     const std::wstring short_name = last > 0 ? key.substr(last - 1 + kSep.size()) : key;
 
-    std::wstring text = view_.Template(L"template_at.nhtml");
-    // The title placeholder of the overview topic gets the same title here; left alone, the
-    // replacement below would turn it into the title followed by "Title".
-    const std::wstring title = options_.ProjectName + L" - " + short_name;
-    ReplaceCi(text, L"##spTemplateTitle", title);
-    ReplaceCi(text, L"##spTemplate", title);
-    ReplaceCi(text, L"##divOutputType",
-              options_.ClassicOutput ? L"<div id=\"divClassic\"></div>" : L"");
-    ReplaceCi(text, L"##TemplateLinks", SectionLinks(section, data, key, listing));
-    ReplaceCi(text, L"##TopMenu", L"");
-    ReplaceCi(text, L"##TemplateDesc", section.Value);
-    ReplaceCi(text, L"##TemplateCopy", options_.CopyrightText);
-    ReplaceCi(text, L"##TemplateHeader",
-              BuildPageHeader(options_.ProjectPageHeader, short_name, options_.ClassicOutput,
-                              options_.ProjectName));
-    ReplaceCi(text, L"##StyleSheet", options_.StyleSheetName);
-    WriteTopic(topic, text);
+    WriteTopic(topic, SummaryTopicText(short_name, ProjectTextHTML(section.Value),
+                                       SectionLinks(section, data, key, listing)));
   });
+}
+
+std::wstring SiteWriter::SummaryTopicText(std::wstring_view name, std::wstring_view description,
+                                          std::wstring_view links) const {
+  std::wstring text = view_.Template(L"template_at.nhtml");
+  // The title placeholder of the overview topic gets the same title here; left alone, the
+  // replacement below would turn it into the title followed by "Title".
+  const std::wstring title = EscapeMarkup(options_.ProjectName + L" - " + std::wstring(name));
+  ReplaceCi(text, L"##spTemplateTitle", title);
+  ReplaceCi(text, L"##spTemplate", title);
+  ReplaceCi(text, L"##divOutputType",
+            options_.ClassicOutput ? L"<div id=\"divClassic\"></div>" : L"");
+  ReplaceCi(text, L"##TemplateLinks", links);
+  ReplaceCi(text, L"##TopMenu", L"");
+  ReplaceCi(text, L"##TemplateDesc", description);
+  ReplaceCi(text, L"##TemplateCopy", ProjectTextHTML(options_.CopyrightText));
+  ReplaceCi(text, L"##TemplateHeader",
+            BuildPageHeader(options_.ProjectPageHeader, name, options_.ClassicOutput,
+                            options_.ProjectName));
+  ReplaceCi(text, L"##StyleSheet", EscapeMarkup(options_.StyleSheetName));
+  return text;
 }
 
 void SiteWriter::WriteSectionSummaries(const TOCSections& sections, const TOCDataGroup& data,
@@ -147,13 +153,13 @@ void SiteWriter::WriteDefault() {
   WithErrorContext(L"HTMLGenerator::WriteDefault::", [&] {
     if (options_.GenDefault) {
       std::wstring text = view_.Template(L"template_at.nhtml");
-      ReplaceCi(text, L"##spTemplateTitle", options_.ProjectName);
-      ReplaceCi(text, L"##spTemplate", options_.ProjectName);
+      ReplaceCi(text, L"##spTemplateTitle", EscapeMarkup(options_.ProjectName));
+      ReplaceCi(text, L"##spTemplate", EscapeMarkup(options_.ProjectName));
       ReplaceCi(text, L"##divOutputType",
                 options_.ClassicOutput ? L"<div id=\"divClassic\"></div>" : L"");
-      ReplaceCi(text, L"##StyleSheet", options_.StyleSheetName);
-      ReplaceCi(text, L"##TemplateDesc", Replace(options_.ProjectDescription, kCrLf, L"<br>"));
-      ReplaceCi(text, L"##TemplateCopy", options_.CopyrightText);
+      ReplaceCi(text, L"##StyleSheet", EscapeMarkup(options_.StyleSheetName));
+      ReplaceCi(text, L"##TemplateDesc", ProjectTextHTML(options_.ProjectDescription));
+      ReplaceCi(text, L"##TemplateCopy", ProjectTextHTML(options_.CopyrightText));
       ReplaceCi(text, L"##TemplateHeader",
                 BuildPageHeader(options_.ProjectPageHeader, L"Overview", options_.ClassicOutput,
                                 options_.ProjectName));

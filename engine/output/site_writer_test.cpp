@@ -6,8 +6,13 @@
 
 #include "engine/analysis/files.h"
 #include "engine/common/attributes.h"
+#include "engine/common/hex_name.h"
+#include "engine/common/page_keys.h"
+#include "engine/output/flow_picture.h"
+#include "engine/output/toc_data.h"
 #include "engine/output/toc_data_group.h"
 #include "engine/output/toc_sections.h"
+#include "engine/output/web_page.h"
 #include "engine/output/web_pages.h"
 #include "platform/fs/fs.h"
 #include "tests/support/test_support.h"
@@ -51,6 +56,7 @@ class SiteWriterTest : public ::testing::Test {
     };
     view.IndexEntries = &index_entries_;
     view.PageErrors = &page_errors_;
+    view.KnownPages = std::make_shared<const PageKeys>();
     return SiteWriter(options_, std::move(view), events_);
   }
 
@@ -68,15 +74,15 @@ class SiteWriterTest : public ::testing::Test {
   std::wstring empty_;
   std::wstring project_template_ = L"[FILES]\r\n##FileList";
   std::wstring summary_template_ =
-      L"<title>##spTemplateTitle</title><h1>##spTemplate</h1>##TemplateDesc|##TemplateLinks|"
-      L"##TemplateHeader";
+      L"<title>##spTemplateTitle</title><link href=\"##StyleSheet\"><h1>##spTemplate</h1>"
+      L"##TemplateDesc|##TemplateLinks|##TemplateHeader|##TemplateCopy";
 };
 
 TEST_F(SiteWriterTest, SummaryOfASectionLinksItsFoldersAndEntries) {
   Writer().WriteAppliesTo();
   const std::string sales = Topic("Sales_at.html");
-  EXPECT_NE(sales.find("<title>Shop - Sales</title><h1>Shop - Sales</h1>What the shop sells|"),
-            std::string::npos);
+  EXPECT_NE(sales.find("<title>Shop - Sales</title>"), std::string::npos);
+  EXPECT_NE(sales.find("<h1>Shop - Sales</h1>What the shop sells|"), std::string::npos);
   EXPECT_NE(sales.find("<a class='clsSectionLink' href=\"Sales__Returns_at.html\">Returns</a>"),
             std::string::npos);
   const std::string returns = Topic("Sales__Returns_at.html");
@@ -96,8 +102,29 @@ TEST_F(SiteWriterTest, OverviewShowsTheDescriptionWithLineBreaks) {
   options_.StyleSheetName = L"missing.css";
   options_.ScriptName = L"missing.js";
   Writer().WriteDefault();
-  EXPECT_NE(Topic("default.html").find("<h1>Shop</h1>Orders & stock<br>by branch|"),
+  EXPECT_NE(Topic("default.html").find("<h1>Shop</h1>Orders &amp; stock<br>by branch|"),
             std::string::npos);
+}
+
+// The project's name, style sheet, description and copyright are text wherever a topic shows
+// them: escaped as text, or as an attribute value in the style sheet's link.
+TEST_F(SiteWriterTest, ProjectTextsShowAsTextInTheOverviewAndSummaries) {
+  options_.ProjectName = L"Q&A <\"Shop\">";
+  options_.StyleSheetName = L"look\"<&>.css";
+  options_.ScriptName = L"missing.js";
+  options_.ProjectDescription = L"<b>Orders</b> & \"stock\"";
+  options_.CopyrightText = L"(c) <Tom & \"Jerry\">";
+  Writer().WriteDefault();
+  Writer().WriteAppliesTo();
+  const std::string overview = Topic("default.html");
+  const std::string sales = Topic("Sales_at.html");
+  for (const std::string& topic : {overview, sales}) {
+    EXPECT_NE(topic.find("<link href=\"look&quot;&lt;&amp;&gt;.css\">"), std::string::npos);
+    EXPECT_NE(topic.find("|(c) &lt;Tom &amp; &quot;Jerry&quot;&gt;"), std::string::npos);
+  }
+  EXPECT_NE(overview.find("<title>Q&amp;A &lt;&quot;Shop&quot;&gt;</title>"), std::string::npos);
+  EXPECT_NE(overview.find("&lt;b&gt;Orders&lt;/b&gt; &amp; &quot;stock&quot;|"), std::string::npos);
+  EXPECT_NE(sales.find("<h1>Q&amp;A &lt;&quot;Shop&quot;&gt; - Sales</h1>"), std::string::npos);
 }
 
 TEST_F(SiteWriterTest, ProjectFileListsTheTopicsStillToCome) {
@@ -125,6 +152,41 @@ TEST_F(SiteWriterTest, ProjectFileListsThePicturesAndNoRunFiles) {
       << project;
   EXPECT_EQ(project.find("Build.sh"), std::string::npos) << project;
   EXPECT_EQ(project.find("hhc.log"), std::string::npos) << project;
+}
+
+TEST_F(SiteWriterTest, FlowOverviewsPerFolderAndOfTheSiteOnlyWithSiteGraphs) {
+  page_sections_.Add(L"Pages", L"", false, eNoLead);
+  page_sections_.Add(L"Pages__Site flow", L"", false, eNoLead);
+  // The admin folder spelled two ways is one overview; a folder with an odd name gets the
+  // topic name every link to it uses.
+  for (const wchar_t* key :
+       {L"default.asp", L"admin!users.asp", L"Admin!Edit.asp", L"r&d!plan.asp"}) {
+    WebPage page;
+    page.SetKey(key);
+    page.SetOutputPath(out_.Path());
+    pages_.AddWebPage(&page);
+  }
+  std::vector<std::wstring> overviews;
+  for (const wchar_t* stem :
+       {L"_siteflow_all", L"_siteflow_root", L"_siteflow!admin", L"_siteflow!r&d"}) {
+    overviews.push_back(out_.Path() + L"/" + TopicFileName(stem));
+    overviews.push_back(out_.Path() + L"/" + PictureFileName(stem + std::wstring(L"_flow")));
+  }
+  for (const bool on : {false, true}) {
+    options_.SiteGraphs = on;
+    Writer().WritePages();
+    EXPECT_EQ(page_errors_.Count(), 0u);
+    for (const std::wstring& name : overviews)
+      EXPECT_EQ(written_.Exists(name), on) << ToUtf8(name);
+    const TOCData* filed = page_data_.Find(L"Pages__Site flow");
+    EXPECT_EQ(filed != nullptr ? filed->Count() : 0u, on ? 4u : 0u);
+  }
+  const std::string admin = Topic("_siteflow!admin.html");
+  EXPECT_NE(admin.find("src=\"_siteflow!admin_flow.png\""), std::string::npos);
+  EXPECT_NE(admin.find("href=\"Admin!Edit.asp.html\""), std::string::npos) << admin;
+  EXPECT_NE(admin.find("href=\"admin!users.asp.html\""), std::string::npos) << admin;
+  EXPECT_NE(Topic(ToUtf8(TopicFileName(L"_siteflow_all"))).find("the pages of the whole site"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -34,19 +34,12 @@ void Fill(std::wstring& page, std::wstring_view placeholder, std::wstring_view v
   ReplaceAll(page, placeholder, value, Case::kInsensitive);
 }
 
-// Listing names come from the site's file names; the sink refuses one that would lead
-// outside the output folder.
-void WriteTopic(const SourceListingPage& page, std::wstring_view stem, std::string_view bytes) {
-  TopicSink(page.destination_path, page.add_temp_file)
-      .WriteBytes(BuildPath(page.destination_path, TopicFileName(stem)), bytes);
-}
-
 }  // namespace
 
-std::wstring AddProcBookmarks(std::wstring_view text, const Procs* procs,
-                              std::wstring_view file_path, std::wstring_view open_mark,
-                              std::wstring_view close_mark, std::wstring_view blank) {
-  if (procs == nullptr || procs->Count() == 0) return std::wstring(text);
+std::wstring AddProcBookmarks(std::wstring text, const Procs* procs, std::wstring_view file_path,
+                              std::wstring_view open_mark, std::wstring_view close_mark,
+                              std::wstring_view blank) {
+  if (procs == nullptr || procs->Count() == 0) return text;
   // The position after each line feed.
   std::vector<size_t> line_starts;
   for (size_t i = 0; i < text.size(); ++i) {
@@ -75,18 +68,18 @@ std::wstring AddProcBookmarks(std::wstring_view text, const Procs* procs,
     mark += close_mark;
     any = true;
   }
-  if (!any) return std::wstring(text);
+  if (!any) return text;
   std::wstring out;
   out.reserve(text.size() + 64);
   size_t copied = 0;
   for (size_t line = 1; line < count; ++line) {
     if (marks[line].empty()) continue;
     const size_t at = line_starts[line - 1];
-    out.append(text.substr(copied, at - copied));
+    out.append(text, copied, at - copied);
     out += marks[line];
     copied = at;
   }
-  out.append(text.substr(copied));
+  out.append(text, copied);
   return out;
 }
 
@@ -183,7 +176,7 @@ std::wstring EscapeListingText(std::wstring_view text) {
   return out;
 }
 
-void StreamListingBody(std::wstring_view text, bool colorize, bool library, int32_t language,
+void StreamListingBody(std::wstring text, bool colorize, bool library, int32_t language,
                        const std::function<void(std::wstring_view)>& piece) {
   if (!colorize) {
     piece(EscapeListingText(text));
@@ -193,6 +186,8 @@ void StreamListingBody(std::wstring_view text, bool colorize, bool library, int3
   // A page whose directive makes JScript its server language has JScript ASP blocks.
   if (!library) blocks.SetServerScriptLanguage(DeclaredServerLanguage(text));
   blocks.SectionByType(text, library, language, false);
+  // The blocks hold the text now.
+  std::wstring().swap(text);
   // Each block is escaped and handed on as soon as it is coloured, and its text let go: the
   // coloured blocks are about nine times the source's size.
   ListingEscaper escaper;
@@ -210,13 +205,13 @@ void StreamListingBody(std::wstring_view text, bool colorize, bool library, int3
 
 std::wstring ListingBody(std::wstring_view text, bool colorize, bool library, int32_t language) {
   std::wstring out;
-  StreamListingBody(text, colorize, library, language,
+  StreamListingBody(std::wstring(text), colorize, library, language,
                     [&out](std::wstring_view piece) { out += piece; });
   return out;
 }
 
-void WriteSourceCode(const SourceListingPage& page, std::wstring_view text,
-                     std::wstring_view link_name, std::wstring_view file_name, File& file) {
+void WriteSourceCode(const SourceListingPage& page, std::wstring text, std::wstring_view link_name,
+                     std::wstring_view file_name, File& file) {
   const std::wstring detail = L" File: " + page.engine_file_name;
   WithErrorContextDetail(L"HTMLGenerator::WriteSourceCode::", detail, [&] {
     WriteLog(L"Write source code for [" + std::wstring(link_name) + L"]", kLogFoundItems);
@@ -244,45 +239,54 @@ void WriteSourceCode(const SourceListingPage& page, std::wstring_view text,
     Fill(topic, L"##TopMenu", menu);
     Fill(topic, L"##StyleSheet", page.style_sheet);
 
-    std::wstring source = AddProcBookmarks(text, file.LocatedProcs().get(), file.FilePath(),
-                                           MarkupOpenMark, MarkupCloseMark, MarkupSpaceMark);
     bool library = false;
     const int32_t language = ListingLanguage(file, library);
+    // The procedures keep their line numbers when the file's texts go.
     file.Release();
+    std::wstring source =
+        AddProcBookmarks(std::move(text), file.LocatedProcs().get(), file.FilePath(),
+                         MarkupOpenMark, MarkupCloseMark, MarkupSpaceMark);
 
     Fill(topic, L"##TemplateDesc", L"");
     Fill(topic, L"##TemplateHeader", page.page_header);
     Fill(topic, L"##TemplateCopy", page.copyright);
     // The listing goes in last, so that no placeholder text inside the source is replaced;
-    // it is made straight into the topic's bytes, block by block.
-    std::string bytes;
-    bool listed = false;
-    size_t listing_start = 0;
-    size_t listing_size = 0;
-    size_t copied = 0;
-    constexpr std::wstring_view kListingPlace = L"##TemplateLinks";
-    for (size_t at = InStr(topic, kListingPlace, 1, Case::kInsensitive); at != 0;
-         at = InStr(topic, kListingPlace, copied + 1, Case::kInsensitive)) {
-      TopicSink::AppendUtf8(bytes, std::wstring_view(topic).substr(copied, at - 1 - copied));
-      copied = at - 1 + kListingPlace.size();
-      if (listed) {
-        // A second place for the listing takes a copy of the first.
-        const std::string listing = bytes.substr(listing_start, listing_size);
-        bytes += listing;
-        continue;
+    // it is made block by block straight into the topic's file. Listing names come from the
+    // site's file names; the sink refuses one that would lead outside the output folder.
+    TopicSink sink(page.destination_path, page.add_temp_file);
+    const std::wstring path =
+        BuildPath(page.destination_path, TopicFileName(std::wstring(link_name) + L"_src"));
+    sink.WriteInPieces(path, [&](const BytesWriter& write) {
+      std::string piece;
+      auto write_text = [&](std::wstring_view text, std::string* kept) {
+        piece.clear();
+        TopicSink::AppendUtf8(piece, text);
+        write(piece);
+        if (kept != nullptr) *kept += piece;
+      };
+      // Kept only when the template has a second place for the listing, which takes a copy.
+      std::string listing;
+      bool listed = false;
+      size_t copied = 0;
+      constexpr std::wstring_view kListingPlace = L"##TemplateLinks";
+      for (size_t at = InStr(topic, kListingPlace, 1, Case::kInsensitive); at != 0;
+           at = InStr(topic, kListingPlace, copied + 1, Case::kInsensitive)) {
+        write_text(std::wstring_view(topic).substr(copied, at - 1 - copied), nullptr);
+        copied = at - 1 + kListingPlace.size();
+        if (listed) {
+          write(listing);
+          continue;
+        }
+        listed = true;
+        std::string* kept =
+            InStr(topic, kListingPlace, copied + 1, Case::kInsensitive) != 0 ? &listing : nullptr;
+        write_text(L"<table border=\"0\"><tr><td nowrap class='clsSource'> ", kept);
+        StreamListingBody(std::move(source), ColorizeListings(), library, language,
+                          [&](std::wstring_view text) { write_text(text, kept); });
+        write_text(L"</td></tr></table>", kept);
       }
-      listed = true;
-      listing_start = bytes.size();
-      bytes += "<table border=\"0\"><tr><td nowrap class='clsSource'> ";
-      StreamListingBody(source, ColorizeListings(), library, language,
-                        [&bytes](std::wstring_view piece) { TopicSink::AppendUtf8(bytes, piece); });
-      bytes += "</td></tr></table>";
-      listing_size = bytes.size() - listing_start;
-      std::wstring().swap(source);
-    }
-    TopicSink::AppendUtf8(bytes, std::wstring_view(topic).substr(copied));
-
-    WriteTopic(page, std::wstring(link_name) + L"_src", bytes);
+      write_text(std::wstring_view(topic).substr(copied), nullptr);
+    });
   });
 }
 
@@ -297,8 +301,8 @@ void WriteFileListing(const SourceListingPage& page, File& file, Files& project_
                     SourceReading{.fix_percent = false, .code_page = file.SourceCodePage()});
     if (!as_is.empty()) file.SetRawText(std::move(as_is));
   }
-  const std::wstring text = LinkIncludes(file, project_files, page.include_includes);
-  WriteSourceCode(page, text, link_name, file_name, file);
+  WriteSourceCode(page, LinkIncludes(file, project_files, page.include_includes), link_name,
+                  file_name, file);
 }
 
 }  // namespace quillet

@@ -19,9 +19,9 @@ class Procs;
 struct SourceListingPage {
   std::wstring template_text;     // the summary template ("template_at.nhtml")
   std::wstring destination_path;  // the output folder
-  std::wstring style_sheet;       // the style-sheet name ("##StyleSheet")
+  std::wstring style_sheet;       // the style-sheet name ("##StyleSheet"), escaped
   std::wstring page_header;       // BuildPageHeader(custom header, "Source Code", ...)
-  std::wstring copyright;         // "##TemplateCopy"
+  std::wstring copyright;         // "##TemplateCopy", as HTML
   bool classic = false;           // classic layout (related-topics control as the menu)
   bool include_includes = false;  // include references become links to their listings
   std::wstring engine_file_name;  // the generator's FileName, named in the failure text
@@ -34,9 +34,9 @@ struct SourceListingPage {
 // greater than 0 and smaller than the number of line feeds. A larger n is logged
 // ("AddProcBookMarks: Pos (n) greater than max lines (count) in file: " + `file_path`) and
 // gets no bookmark. Without procedures (null or empty) the text comes back unchanged.
-std::wstring AddProcBookmarks(std::wstring_view text, const Procs* procs,
-                              std::wstring_view file_path, std::wstring_view open_mark,
-                              std::wstring_view close_mark, std::wstring_view blank);
+std::wstring AddProcBookmarks(std::wstring text, const Procs* procs, std::wstring_view file_path,
+                              std::wstring_view open_mark, std::wstring_view close_mark,
+                              std::wstring_view blank);
 
 // The block-model library flag and language of a file's listing: a file without a run-at
 // value is no script library (false, 0); a library's language name decides ("vbscript" 1,
@@ -50,8 +50,9 @@ int32_t ListingLanguage(const File& file, bool& library);
 // ">", "<", CR dropped, LF "<br>", TAB "&#09;") with the markup markers made real markup.
 std::wstring ListingBody(std::wstring_view text, bool colorize, bool library, int32_t language);
 // The same body handed to `piece` in pieces, in order (one a block when coloured): the
-// coloured text, several times the source's size, is never held whole.
-void StreamListingBody(std::wstring_view text, bool colorize, bool library, int32_t language,
+// coloured text, several times the source's size, is never held whole, and `text` goes as
+// soon as the blocks hold it.
+void StreamListingBody(std::wstring text, bool colorize, bool library, int32_t language,
                        const std::function<void(std::wstring_view)>& piece);
 
 // The escaping of listing text: "&" -> "&amp;", two blanks -> " &nbsp;", ">" -> "&gt;",
@@ -63,11 +64,13 @@ std::wstring EscapeListingText(std::wstring_view text);
 // `text`: {destination}/{link_name}_src.html, one file (a name holding "#" in its
 // hexadecimal form).
 // `file_name` is the name shown in the title. Colours when ColorizeListings() is on. The
-// file's texts are released once the bookmarks are in. The path goes to add_temp_file.
+// file's texts are released before the bookmarks go in (its procedures keep their line
+// numbers), and the topic is written as it is made, never held whole. The path goes to
+// add_temp_file.
 // Failure: logged as "HTMLGenerator::WriteSourceCode::" + description + " File: " +
 // engine_file_name and raised again.
-void WriteSourceCode(const SourceListingPage& page, std::wstring_view text,
-                     std::wstring_view link_name, std::wstring_view file_name, File& file);
+void WriteSourceCode(const SourceListingPage& page, std::wstring text, std::wstring_view link_name,
+                     std::wstring_view file_name, File& file);
 
 // The listing of one file as the page pipeline and the include writer make it: the file's
 // includes linked into its source text (LinkIncludes, with page.include_includes), then

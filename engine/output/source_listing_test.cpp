@@ -235,6 +235,27 @@ TEST_F(WriteSourceCodeTest, WritesTheTopicAndItsCopy) {
   EXPECT_TRUE(file.RawText().empty());  // released once the bookmarks are in
 }
 
+TEST_F(WriteSourceCodeTest, ALargeListingInEveryPlaceOfTheTemplate) {
+  SetColorizeListings(true);
+  std::wstring text;
+  for (int32_t i = 0; i < 2000; ++i) {
+    text += L"<p class=\"x\">Gr\u00f6\u00dfe " + ToText(i) +
+            L"</p><% Response.Write \"\u00e9\" ' note %>\r\n";
+  }
+  SourceListingPage page = Page(false);
+  page.template_text = L"<h1>##spTemplate</h1>##TemplateLinks<hr>##templatelinks<p>end</p>";
+  File file;
+  WriteSourceCode(page, text, L"big.asp", L"big.asp", file);
+  const std::string listing = "<table border=\"0\"><tr><td nowrap class='clsSource'> " +
+                              ToUtf8(ListingBody(text, true, false, 0)) + "</td></tr></table>";
+  SetColorizeListings(false);
+  ASSERT_GT(listing.size(), 200000u);
+  const std::string expected =
+      "<h1>big.asp - Source Code</h1>" + listing + "<hr>" + listing + "<p>end</p>";
+  EXPECT_EQ(Read("big.asp_src.html"), expected);
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "!big.asp_src.html"));
+}
+
 TEST_F(WriteSourceCodeTest, ClassicMenu) {
   SetColorizeListings(true);
   File file;

@@ -62,6 +62,13 @@ void TopicSink::WriteBytes(const std::wstring& path, std::string_view bytes) {
   Record(path);
 }
 
+void TopicSink::WriteInPieces(const std::wstring& path,
+                              const std::function<void(const BytesWriter&)>& produce) {
+  CheckInside(path);
+  WriteOutputFileInPieces(path, produce, source_);
+  Record(path);
+}
+
 bool TopicSink::Copy(const std::wstring& source, const std::wstring& path) {
   CheckInside(path);
   if (!CopyFile(source, path, true)) return false;

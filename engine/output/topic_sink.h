@@ -12,6 +12,8 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "platform/fs/fs.h"
+
 namespace quillet {
 
 class TopicSink {
@@ -47,6 +49,11 @@ class TopicSink {
   // Appends `text` to `bytes` as Write writes it in UTF-8 (markers as the text they stand
   // for): a large topic can be made piece by piece without holding its engine text whole.
   static void AppendUtf8(std::string& bytes, std::wstring_view text);
+  // Writes a file whose bytes `produce` hands to its writer in pieces, as WriteBytes writes
+  // them, with the same checks, recording and errors: a large topic reaches the file as it is
+  // made and is never held whole.
+  void WriteInPieces(const std::wstring& path,
+                     const std::function<void(const BytesWriter&)>& produce);
 
   // Copies the file `source` to `path` (replacing a file there) and records it; false, with
   // nothing recorded, when the copy fails. Raises, before copying, for a path outside the

@@ -106,6 +106,33 @@ TEST(TopicSinkTest, RefusesAPathOutsideTheOutputFolder) {
   EXPECT_FALSE(std::filesystem::exists(root.Path("escape.html")));
 }
 
+TEST(TopicSinkTest, ATopicWrittenInPieces) {
+  TempDir out;
+  std::vector<std::wstring> recorded;
+  TopicSink sink(out.Path(), [&](std::wstring_view path) { recorded.emplace_back(path); });
+  const std::wstring path = out.Path("a.asp_src.html");
+  sink.WriteInPieces(path, [](const BytesWriter& write) {
+    std::string bytes;
+    TopicSink::AppendUtf8(bytes, L"caf\u00e9 ");
+    write(bytes);
+    write("<b>x</b>");
+  });
+  EXPECT_EQ(ReadBytes(ToUtf8(path)), "caf\xc3\xa9 <b>x</b>");
+  EXPECT_EQ(recorded, (std::vector<std::wstring>{path}));
+  for (const std::wstring& target : {out.Path("missing/b.html"), out.Path("../b.html")}) {
+    try {
+      sink.WriteInPieces(target, [](const BytesWriter& write) { write("x"); });
+      FAIL() << ToUtf8(target);
+    } catch (const EngineError& e) {
+      EXPECT_TRUE(StartsWith(e.Description(), L"Unable to write the file [" + target + L"]: No ") ||
+                  e.Description() ==
+                      L"The topic [" + target + L"] would lie outside the output folder.")
+          << ToUtf8(e.Description());
+    }
+  }
+  EXPECT_EQ(recorded.size(), 1u);
+}
+
 TEST(TopicSinkTest, AFileThatCannotBeWrittenRaises) {
   TempDir out;
   TopicSink sink(out.Path());

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <random>
 
 #include "platform/text/text.h"
@@ -301,6 +302,45 @@ bool ReplaceFileBytes(std::wstring_view path, std::string_view bytes, std::wstri
       error);
 }
 
+bool ReplaceFileInPieces(std::wstring_view path,
+                         const std::function<void(const BytesWriter&)>& produce,
+                         std::wstring* error) {
+  constexpr size_t kGathered = 1 << 16;
+  std::exception_ptr thrown;
+  const bool ok = ReplaceWith(
+      Native(path), 0666,
+      [&](int fd) {
+        int number = 0;
+        std::string gathered;
+        auto write = [&](std::string_view bytes) {
+          errno = 0;
+          if (number == 0 && !WriteAll(fd, bytes)) number = errno != 0 ? errno : EIO;
+        };
+        try {
+          produce([&](std::string_view piece) {
+            if (number != 0) return;
+            if (gathered.size() + piece.size() > kGathered) {
+              write(gathered);
+              gathered.clear();
+            }
+            if (piece.size() >= kGathered) {
+              write(piece);
+            } else {
+              gathered += piece;
+            }
+          });
+        } catch (...) {
+          thrown = std::current_exception();
+          return ECANCELED;
+        }
+        write(gathered);
+        return number;
+      },
+      error);
+  if (thrown) std::rethrow_exception(thrown);
+  return ok;
+}
+
 bool ProbeFolder(std::wstring_view folder, std::wstring_view prefix, std::wstring* error) {
   std::string name;
   const int fd = CreateFreshFile(Native(folder), Native(prefix), 0666, &name);
@@ -364,20 +404,25 @@ bool SetReadOnly(std::wstring_view path) {
   return ::chmod(native.c_str(), (st.st_mode & 07777) & ~kWriteBits) == 0;
 }
 
-bool CopyFile(std::wstring_view from, std::wstring_view to, bool overwrite) {
+bool CopyFile(std::wstring_view from, std::wstring_view to, bool overwrite, std::wstring* error) {
   const std::string source = Native(from);
   const std::string target = Native(to);
+  auto fail = [&](int number) {
+    if (error != nullptr) *error = ErrorText(number);
+    return false;
+  };
   struct stat source_st;
-  if (!StatPath(source, &source_st) || S_ISDIR(source_st.st_mode)) return false;
+  if (!StatPath(source, &source_st)) return fail(errno);
+  if (S_ISDIR(source_st.st_mode)) return fail(EISDIR);
   struct stat target_st;
   if (::lstat(target.c_str(), &target_st) == 0) {
-    if (!overwrite) return false;
+    if (!overwrite) return fail(EEXIST);
     if (target_st.st_dev == source_st.st_dev && target_st.st_ino == source_st.st_ino) {
-      return false;  // the source itself; copying it onto itself gains nothing
+      return fail(EEXIST);  // the source itself; copying it onto itself gains nothing
     }
   }
   const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return false;
+  if (in < 0) return fail(errno);
   const bool ok = ReplaceWith(
       target, source_st.st_mode & 07777,
       [&](int out) {
@@ -394,7 +439,7 @@ bool CopyFile(std::wstring_view from, std::wstring_view to, bool overwrite) {
         }
         return ::fchmod(out, source_st.st_mode & 07777) == 0 ? 0 : errno;
       },
-      nullptr);
+      error);
   ::close(in);
   return ok;
 }

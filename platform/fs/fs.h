@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -117,6 +118,16 @@ bool WriteFileBytes(std::wstring_view path, std::string_view bytes);
 // file is then removed and `path` is left as it was. Use it for everything a run writes.
 bool ReplaceFileBytes(std::wstring_view path, std::string_view bytes,
                       std::wstring* error = nullptr);
+// Receives the bytes of a file being written, piece by piece and in order.
+using BytesWriter = std::function<void(std::string_view)>;
+// Puts a file at `path` as ReplaceFileBytes does, its bytes made by `produce`, which hands
+// each piece to the writer it is given: the pieces reach the new file as they come (gathered
+// into writes of 64 KB), so a large file is never held whole. After a failed write the rest
+// of the pieces are let go. An exception from `produce` removes the new file, leaves `path`
+// as it was and passes on.
+bool ReplaceFileInPieces(std::wstring_view path,
+                         const std::function<void(const BytesWriter&)>& produce,
+                         std::wstring* error = nullptr);
 // Creates a new, empty file of a fresh name starting with `prefix` in `folder` and deletes
 // it again: true when the folder takes new files. Never opens an existing file. On failure
 // `error` gets the reason.
@@ -159,8 +170,10 @@ bool SetReadOnly(std::wstring_view path);
 
 // Copies a file. An existing target is replaced only with `overwrite`, and never when it is
 // read-only; it is replaced as by ReplaceFileBytes (a link in its place is not followed).
-// The target keeps the source's permission bits.
-bool CopyFile(std::wstring_view from, std::wstring_view to, bool overwrite);
+// The target keeps the source's permission bits. On failure `error`, when given, gets the
+// reason of a failed read or write ("No space left on device").
+bool CopyFile(std::wstring_view from, std::wstring_view to, bool overwrite,
+              std::wstring* error = nullptr);
 // Deletes a file. A read-only file is deleted only with `force`, which clears the read-only
 // state first. False when the file is missing or cannot be deleted.
 bool DeleteFile(std::wstring_view path, bool force = false);

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "platform/text/text.h"
@@ -289,6 +292,46 @@ TEST_F(FsTest, ReplacingNeverWritesThroughALinkOrIntoTheOldFile) {
     names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"copy.css", "folder", "hard.html", "link.html"}));
+}
+
+TEST_F(FsTest, AFileWrittenInPiecesHoldsThemInOrder) {
+  namespace fs = std::filesystem;
+  dir_.Write("out/page.html", "old");
+  // Small pieces are gathered, one larger than a write goes on its own.
+  const std::vector<std::string> pieces = {
+      "<html>", std::string(40000, 'a'), "",       std::string(70000, 'b'),
+      "c",      std::string(30000, 'd'), "</html>"};
+  std::string whole;
+  for (const std::string& piece : pieces)
+    whole += piece;
+  std::wstring error;
+  EXPECT_TRUE(ReplaceFileInPieces(
+      P("out/page.html"),
+      [&](const BytesWriter& write) {
+        for (const std::string& piece : pieces)
+          write(piece);
+      },
+      &error));
+  EXPECT_EQ(ReadBytes(dir_.path() / "out/page.html"), whole);
+
+  // A failing maker leaves the old file and no new one.
+  EXPECT_THROW(ReplaceFileInPieces(P("out/page.html"),
+                                   [&](const BytesWriter& write) {
+                                     write(std::string(100000, 'x'));
+                                     throw std::runtime_error("stopped");
+                                   }),
+               std::runtime_error);
+  EXPECT_EQ(ReadBytes(dir_.path() / "out/page.html"), whole);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path() / "out"), fs::directory_iterator()),
+            1);
+  EXPECT_FALSE(ReplaceFileInPieces(
+      P("missing/page.html"), [](const BytesWriter& write) { write("x"); }, &error));
+  EXPECT_EQ(error, L"No such file or directory");
+  // A copy that fails says why.
+  EXPECT_FALSE(CopyFile(P("missing.html"), P("out/copy.html"), true, &error));
+  EXPECT_EQ(error, L"No such file or directory");
+  EXPECT_FALSE(CopyFile(P("out/page.html"), P("missing/copy.html"), true, &error));
+  EXPECT_EQ(error, L"No such file or directory");
 }
 
 TEST_F(FsTest, TheProbeNeverOpensAFileThatIsThere) {

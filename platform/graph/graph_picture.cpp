@@ -98,6 +98,48 @@ void SetDefaults(Agraph_t* graph, int kind, const GraphLook& look) {
   }
 }
 
+// Graphviz's own numbering of a graph's objects makes a named object's number the address of
+// its name's copy, and the layout takes a graph's groups and ranks in the order of their
+// numbers: the same description was laid out differently whenever the heap differed. Here
+// every object is numbered as it is made (odd numbers, as Graphviz numbers the unnamed) and
+// Graphviz's name table keeps the names, so groups and ranks are taken as they were made.
+struct Numbering {
+  IDTYPE next = 1;
+};
+
+void* OpenNumbering(Agraph_t*, Agdisc_t*) {
+  return new Numbering;
+}
+
+long MapNumber(void* state, int, char* name, IDTYPE* id, int create) {
+  // Declining a name makes Graphviz number it as an unnamed object and remember the name.
+  if (name != nullptr || create == 0) return 0;
+  auto* numbering = static_cast<Numbering*>(state);
+  *id = numbering->next;
+  numbering->next += 2;
+  return 1;
+}
+
+long AllocNumber(void*, int, IDTYPE) {
+  return 0;  // no object asks for a number of its own choosing
+}
+
+void FreeNumber(void*, int, IDTYPE) {}
+
+char* PrintNumber(void*, int, IDTYPE) {
+  return nullptr;  // names come from Graphviz's name table
+}
+
+void CloseNumbering(void* state) {
+  delete static_cast<Numbering*>(state);
+}
+
+void RegisterNumber(void*, int, void*) {}
+
+Agiddisc_t kNumbering = {OpenNumbering, MapNumber,      AllocNumber,   FreeNumber,
+                         PrintNumber,   CloseNumbering, RegisterNumber};
+Agdisc_t kDiscipline = {&AgMemDisc, &kNumbering, &AgIoDisc};
+
 struct GraphCloser {
   void operator()(Agraph_t* graph) const { agclose(graph); }
 };
@@ -164,7 +206,7 @@ GraphPicture DrawGraph(const GraphDescription& description) {
   if (gvc == nullptr) Fail("Graphviz could not be started");
 
   std::string name = "g";
-  std::unique_ptr<Agraph_t, GraphCloser> graph(agopen(name.data(), Agdirected, nullptr));
+  std::unique_ptr<Agraph_t, GraphCloser> graph(agopen(name.data(), Agdirected, &kDiscipline));
   if (!graph) Fail("The graph could not be made");
   Agraph_t* g = graph.get();
   SetDefaults(g, AGRAPH, description.graph_look);

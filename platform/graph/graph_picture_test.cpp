@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace quillet {
 namespace {
@@ -44,6 +46,45 @@ TEST(GraphPictureTest, DrawsAPngWithAnAreaPerClickableNode) {
 
 TEST(GraphPictureTest, SameDescriptionSameBytes) {
   EXPECT_EQ(DrawGraph(ThreePages()).png, DrawGraph(ThreePages()).png);
+}
+
+// The folders of a site, each a group of two pages, with links across them: where each
+// group lands depends on the order the layout takes the groups in.
+GraphDescription FoldersOfASite() {
+  GraphDescription graph;
+  graph.graph_look = {{"rankdir", "LR"}};
+  const char* folders[] = {"admin", "shop", "help", "news", "account", "search", "cms", "api"};
+  for (int f = 0; f < 8; ++f) {
+    graph.groups.push_back({std::string("/") + folders[f] + "/", {{"style", "rounded"}}});
+    for (const char* page : {"default.asp", "edit.asp"}) {
+      const std::string id = std::string(folders[f]) + "!" + page;
+      graph.nodes.push_back({id, page, {}, true, f});
+    }
+  }
+  for (int f = 0; f < 8; ++f) {
+    graph.edges.push_back({std::string(folders[f]) + "!default.asp",
+                           std::string(folders[(f * 3 + 1) % 8]) + "!edit.asp",
+                           {}});
+    graph.edges.push_back({std::string(folders[f]) + "!edit.asp",
+                           std::string(folders[(f + 5) % 8]) + "!default.asp",
+                           {}});
+  }
+  graph.same_rank = {{"admin!default.asp", "shop!default.asp"}};
+  return graph;
+}
+
+TEST(GraphPictureTest, SameGroupsSameBytesWhateverTheHeap) {
+  const std::string first = DrawGraph(FoldersOfASite()).png;
+  // Blocks of the size of the groups' names, freed so that the next ones are handed out
+  // from the highest address down.
+  for (int round = 0; round < 2; ++round) {
+    std::vector<void*> blocks;
+    for (int i = 0; i < 64; ++i)
+      blocks.push_back(std::malloc(static_cast<size_t>(24 + round * 8)));
+    for (void* block : blocks)
+      std::free(block);
+    EXPECT_TRUE(DrawGraph(FoldersOfASite()).png == first) << "after round " << round;
+  }
 }
 
 TEST(GraphPictureTest, LabelsAreShownAsTheyAre) {

@@ -37,9 +37,22 @@ bool IsScalarValue(wchar_t c) {
   return u < 0xD800 || (u > 0xDFFF && u <= 0x10FFFF);
 }
 
+// One test of every character, in runs of a fixed length that the compiler turns into
+// vector instructions: the check is made on every subject of every search.
 bool AllScalarValues(std::wstring_view text) {
-  for (wchar_t c : text) {
-    if (!IsScalarValue(c)) return false;
+  constexpr size_t kRun = 64;
+  const wchar_t* c = text.data();
+  size_t left = text.size();
+  for (; left >= kRun; left -= kRun, c += kRun) {
+    uint32_t outside = 0;
+    for (size_t i = 0; i < kRun; ++i) {
+      const auto u = static_cast<uint32_t>(c[i]);
+      outside |= static_cast<uint32_t>(u - 0xD800 < 0x800) | static_cast<uint32_t>(u > 0x10FFFF);
+    }
+    if (outside != 0) return false;
+  }
+  for (; left > 0; --left, ++c) {
+    if (!IsScalarValue(*c)) return false;
   }
   return true;
 }
@@ -235,6 +248,8 @@ std::wstring RegExp::Replace(std::wstring_view text, std::wstring_view replaceme
     const size_t first = ovector[0];
     const size_t end = ovector[1] < first ? first : ovector[1];
     if (first < copied) return;  // a match reaching back before the last one (\K): leave it
+    // Most replacements keep the text's length: room for it once, not a doubling on the way.
+    if (out.capacity() < text.size()) out.reserve(text.size());
     out.append(text.substr(copied, first - copied));
     for (size_t i = 0; i < replacement.size(); ++i) {
       const wchar_t c = replacement[i];

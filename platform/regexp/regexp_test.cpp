@@ -194,6 +194,29 @@ TEST(RegExpTest, CharactersOutsideUnicodeAreMatchedSafely) {
   EXPECT_TRUE(RegExp(std::wstring(1, static_cast<wchar_t>(0xD800))).Test(text));
 }
 
+// A long subject is checked in runs: an odd value is found wherever it lies in a run or in
+// the rest after the last whole run.
+TEST(RegExpTest, OddValuesAnywhereInALongTextAreMatchedSafely) {
+  const wchar_t odd[] = {static_cast<wchar_t>(0xD800), static_cast<wchar_t>(0xDFFF),
+                         static_cast<wchar_t>(0x110000), static_cast<wchar_t>(-2)};
+  for (size_t at : {0, 63, 64, 127, 130, 199}) {
+    for (wchar_t value : odd) {
+      std::wstring text(200, L'a');
+      text[at] = value;
+      const RegExpMatches matches = RegExp(L"[^a]", true).Execute(text);
+      ASSERT_EQ(matches.size(), 1u) << at;
+      EXPECT_EQ(matches[0].FirstIndex, at);
+      EXPECT_EQ(matches[0].Value, std::wstring(1, value));
+    }
+  }
+  // The values around the surrogates and the last code point are ordinary characters.
+  const std::wstring edges = {static_cast<wchar_t>(0xD7FF), static_cast<wchar_t>(0xE000),
+                              static_cast<wchar_t>(0x10FFFF)};
+  const RegExpMatches found = RegExp(edges).Execute(std::wstring(100, L'a') + edges);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].FirstIndex, 100u);
+}
+
 TEST(RegExpTest, PathologicalBacktrackingEndsAsNoMatch) {
   // Exponential backtracking stops at the match limit instead of hanging the run, and the
   // search ends there: no further match is reported.

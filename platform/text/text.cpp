@@ -9,8 +9,14 @@
 namespace quillet {
 namespace {
 
+// FoldChar with the ASCII letters folded in place, without the call.
+inline wchar_t FoldInline(wchar_t c) {
+  if (c < 0x80) return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c + 32) : c;
+  return FoldChar(c);
+}
+
 inline bool CharsEqual(wchar_t a, wchar_t b, Case c) {
-  return a == b || (c == Case::kInsensitive && FoldChar(a) == FoldChar(b));
+  return a == b || (c == Case::kInsensitive && FoldInline(a) == FoldInline(b));
 }
 
 // 0-based index of `find` in `text` at or after `from`, or npos.
@@ -18,10 +24,18 @@ size_t Find(std::wstring_view text, std::wstring_view find, size_t from, Case c)
   if (c == Case::kSensitive) return text.find(find, from);
   if (find.size() > text.size()) return std::wstring_view::npos;
   if (find.empty()) return from <= text.size() ? from : std::wstring_view::npos;
-  const wchar_t first = FoldChar(find[0]);
+  const wchar_t first = FoldInline(find[0]);
   const size_t last = text.size() - find.size();
+  // Only the character itself folds to an ASCII character that is no letter ("<", "#",
+  // "-"), so the candidates are found by a plain search for it.
+  const bool plain_first = first < 0x80 && !IsAsciiLetter(first);
   for (size_t i = from; i <= last; ++i) {
-    if (FoldChar(text[i]) != first) continue;
+    if (plain_first) {
+      i = text.find(first, i);
+      if (i == std::wstring_view::npos || i > last) return std::wstring_view::npos;
+    } else if (FoldInline(text[i]) != first) {
+      continue;
+    }
     size_t k = 1;
     while (k < find.size() && CharsEqual(text[i + k], find[k], c))
       ++k;

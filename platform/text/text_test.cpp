@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace quillet {
 namespace {
 
@@ -12,6 +14,37 @@ TEST(TextTest, InStrIsOneBasedWithZeroForNotFound) {
   EXPECT_EQ(InStr(L"banana", L"AN", 1, Case::kInsensitive), 2u);
   EXPECT_EQ(InStr(L"banana", L"an", 7), 0u);
   EXPECT_EQ(InStr(L"", L"a"), 0u);
+}
+
+// Tag and delimiter searches without regard to case, over texts of several scripts.
+TEST(TextTest, InStrWithoutCaseFindsSymbolsAndFoldedLetters) {
+  struct Row {
+    std::wstring_view text, find;
+    size_t start, at;
+  } rows[] = {
+      {L"' ##an_begin Home^^ x", L"##AN_BEGIN", 1, 3},
+      {L"#x ##AN ##an", L"##an", 5, 9},
+      {L"a#b", L"##", 1, 0},
+      {L"<% x %><%= y %>", L"<%=", 1, 8},
+      {L"<SCRIPT src=a.js>", L"<script", 1, 1},
+      {L"\u00c9T\u00c9 \u00e9t\u00e9", L"\u00e9T\u00c9", 2, 5},
+      {L"\u212a\u017fy", L"ksY", 1, 1},  // Kelvin sign and long s fold to k and s
+      {L"\u00dcBER <b", L"\u00fcber <B", 1, 1},
+      {L"x--", L"--", 3, 0},
+  };
+  for (const Row& c : rows) {
+    EXPECT_EQ(InStr(c.text, c.find, c.start, Case::kInsensitive), c.at) << c.find.size();
+  }
+}
+
+// The search for a needle that begins with an ASCII symbol looks for that symbol alone:
+// nothing else folds to one.
+TEST(TextTest, OnlyAsciiFoldsToAsciiSymbols) {
+  for (uint32_t c = 0x80; c <= 0x10FFFF; ++c) {
+    if (c >= 0xD800 && c <= 0xDFFF) continue;
+    const wchar_t folded = FoldChar(static_cast<wchar_t>(c));
+    ASSERT_FALSE(folded < 0x80 && !(folded >= L'a' && folded <= L'z')) << std::hex << c;
+  }
 }
 
 TEST(TextTest, InStrRevFindsTheLastMatchWhollyWithinTheStart) {
@@ -87,13 +120,22 @@ TEST(TextTest, ParseNumberAndBoolean) {
     std::optional<bool> boolean;
   };
   const Row rows[] = {
-      {L"2", 2.0, true},          {L" 0 ", 0.0, false},       {L"-1", -1.0, true},
-      {L"+1.5", 1.5, true},       {L"0.0", 0.0, false},       {L".5", 0.5, true},
-      {L"1e3", 1000.0, true},     {L"True", std::nullopt, true},
-      {L" tRUE ", std::nullopt, true}, {L"false", std::nullopt, false},
-      {L"", std::nullopt, std::nullopt}, {L"yes", std::nullopt, std::nullopt},
-      {L"1x", std::nullopt, std::nullopt}, {L"-", std::nullopt, std::nullopt},
-      {L"1e", std::nullopt, std::nullopt}, {L".", std::nullopt, std::nullopt},
+      {L"2", 2.0, true},
+      {L" 0 ", 0.0, false},
+      {L"-1", -1.0, true},
+      {L"+1.5", 1.5, true},
+      {L"0.0", 0.0, false},
+      {L".5", 0.5, true},
+      {L"1e3", 1000.0, true},
+      {L"True", std::nullopt, true},
+      {L" tRUE ", std::nullopt, true},
+      {L"false", std::nullopt, false},
+      {L"", std::nullopt, std::nullopt},
+      {L"yes", std::nullopt, std::nullopt},
+      {L"1x", std::nullopt, std::nullopt},
+      {L"-", std::nullopt, std::nullopt},
+      {L"1e", std::nullopt, std::nullopt},
+      {L".", std::nullopt, std::nullopt},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(ParseNumber(row.text), row.number) << row.text;
@@ -106,7 +148,9 @@ TEST(TextTest, Utf8RoundTripAndBrokenBytes) {
   const std::wstring text = L"a€ф😀";
   EXPECT_EQ(FromUtf8(ToUtf8(text)), text);
   EXPECT_EQ(FromUtf8("a\xC3"), L"a\uFFFD");
-  EXPECT_EQ(FromUtf8("\xFF" "b"), L"\uFFFDb");
+  EXPECT_EQ(FromUtf8("\xFF"
+                     "b"),
+            L"\uFFFDb");
 }
 
 }  // namespace
@@ -121,12 +165,13 @@ TEST(TextTest, IsNumericReadsDecimalAndPrefixedText) {
     bool numeric;
   };
   const Row rows[] = {
-      {L"2", true},     {L" -1 ", true},  {L"2.5", true},   {L".5", true},  {L"1e3", true},
-      {L"&H1F", true},  {L"&o17", true},  {L"", false},     {L"-", false},  {L".", false},
-      {L"1e", false},   {L"2a", false},   {L"&H", false},   {L"&O8", false}, {L"x2", false},
-      {L"1 2", false},
+      {L"2", true},   {L" -1 ", true}, {L"2.5", true},  {L".5", true},
+      {L"1e3", true}, {L"&H1F", true}, {L"&o17", true}, {L"", false},
+      {L"-", false},  {L".", false},   {L"1e", false},  {L"2a", false},
+      {L"&H", false}, {L"&O8", false}, {L"x2", false},  {L"1 2", false},
   };
-  for (const Row& row : rows) EXPECT_EQ(IsNumeric(row.text), row.numeric) << row.text;
+  for (const Row& row : rows)
+    EXPECT_EQ(IsNumeric(row.text), row.numeric) << row.text;
 }
 
 }  // namespace

@@ -58,6 +58,7 @@ struct GoldenCase {
   bool modern = true;   // made project files: page layout and colour coding
   bool colorize = true;
   const char* site_definitions = nullptr;  // "Quillet.ini" of the copy ("@WORK@" = work folder)
+  const char* help_file = nullptr;         // the compiled help's name for a made project file
 };
 
 // A made project turns on every analysis and every writer: source listings, include topics
@@ -70,8 +71,8 @@ const GoldenCase kCases[] = {
      "##VDD /shared^^@WORK@/includes/shared\r\n"},
     {"library", "tests/fixtures/library", "library", "library", nullptr},
     {"doctags", "tests/fixtures/doctags", "doctags", "doctags", nullptr},
-    {"hostile-values", "tests/fixtures/hostile-values", "hostile-values", "hostile-values",
-     nullptr},
+    {"hostile-values", "tests/fixtures/hostile-values", "hostile-values", "hostile-values", nullptr,
+     true, true, nullptr, "Q&A <\"Shop\">.chm"},
     {"objects", "tests/fixtures/objects", "objects", "objects", nullptr},
     {"flow", "tests/fixtures/flow", "flow", "flow", nullptr},
     {"names", "tests/fixtures/names", "names", "names", nullptr},
@@ -160,6 +161,11 @@ std::string Tokenize(const std::string& text, const std::vector<std::string>& fo
   return out;
 }
 
+// The compiled help's name in a made project file.
+std::string HelpFileName(const GoldenCase& c) {
+  return c.help_file != nullptr ? c.help_file : "Fixture.chm";
+}
+
 // The project file a made case runs: every analysis and writer on, the site's pages listed
 // in name order. Windows-1252, with the delimiters 180 to 183.
 std::string MadeProject(const GoldenCase& c, const fs::path& site, const fs::path& output) {
@@ -167,7 +173,7 @@ std::string MadeProject(const GoldenCase& c, const fs::path& site, const fs::pat
       {"SaveDirectory", output.string()},
       {"LoadDirectory", site.string()},
       {"Extension", ".asp"},
-      {"Project", "Fixture.chm"},
+      {"Project", HelpFileName(c)},
       {"ASPSession", "1"},
       {"Anchor", "1"},
       {"Application", "1"},
@@ -355,7 +361,7 @@ TEST_P(GoldenTest, WrittenFilesMatchTheManifest) {
   std::string compiled = "Demo.chm";
   if (c.project == nullptr) {
     work_.Write(fs::relative(project, work), MadeProject(c, site, output));
-    compiled = "Fixture.chm";
+    compiled = HelpFileName(c);
   }
 
   std::string console;
