@@ -57,6 +57,41 @@ std::wstring HexForm(std::wstring_view text) {
   return hex;
 }
 
+std::optional<std::wstring> FromHexForm(std::wstring_view hex) {
+  const auto digits = [&hex](size_t from, size_t count) -> std::optional<uint32_t> {
+    if (from + count > hex.size()) return std::nullopt;
+    uint32_t value = 0;
+    for (size_t i = from; i < from + count; ++i) {
+      const wchar_t c = hex[i];
+      const wchar_t upper = c >= L'a' && c <= L'f' ? c - L'a' + L'A' : c;
+      if (upper >= L'0' && upper <= L'9') {
+        value = value * 16 + (upper - L'0');
+      } else if (upper >= L'A' && upper <= L'F') {
+        value = value * 16 + (upper - L'A' + 10);
+      } else {
+        return std::nullopt;
+      }
+    }
+    return value;
+  };
+  std::wstring text;
+  text.reserve(hex.size() / 2);
+  for (size_t at = 0; at < hex.size();) {
+    if (hex[at] == L'U' || hex[at] == L'u') {
+      const std::optional<uint32_t> code = digits(at + 1, 6);
+      if (!code || *code > 0x10FFFF) return std::nullopt;
+      text += static_cast<wchar_t>(*code);
+      at += 7;
+    } else {
+      const std::optional<uint32_t> byte = digits(at, 2);
+      if (!byte) return std::nullopt;
+      text += Cp1252ToChar(static_cast<unsigned char>(*byte));
+      at += 2;
+    }
+  }
+  return text;
+}
+
 std::wstring LinkTarget(std::wstring_view value) {
   std::wstring_view name = value;
   if (IsAbsolutePath(name)) {

@@ -5,6 +5,7 @@
 // the file written and every link to it name exactly the same file.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,10 @@ std::wstring HexName(std::wstring_view text);
 
 // The hexadecimal form of `text` as HexName writes it, whatever it holds.
 std::wstring HexForm(std::wstring_view text);
+
+// The text whose HexForm is `hex` (digits in either letter case); nothing when `hex` is not
+// such a form.
+std::optional<std::wstring> FromHexForm(std::wstring_view hex);
 
 // The link to a topic or configured file as the contents, index and summary pages write it:
 // an absolute path keeps only its file name (every topic sits in the output folder, next to

@@ -25,6 +25,15 @@ TEST(HexNameTest, HexOnlyWithAHash) {
     EXPECT_EQ(HexName(row.input), row.expected) << row.input;
 }
 
+TEST(HexNameTest, FromHexFormUndoesHexForm) {
+  for (const wchar_t* text : {L"", L"sub!a.asp", L"\u00e9\u20ac", L"\u0444#", L"\U0001F600x"})
+    EXPECT_EQ(FromHexForm(HexForm(text)), std::wstring(text)) << ToUtf8(text);
+  EXPECT_EQ(FromHexForm(L"6162"), L"ab");
+  EXPECT_EQ(FromHexForm(L"e9u000444"), L"\u00e9\u0444");  // digits in either letter case
+  for (const wchar_t* bad : {L"6", L"6G", L"U0004", L"U110000", L"61!"})
+    EXPECT_EQ(FromHexForm(bad), std::nullopt) << ToUtf8(bad);
+}
+
 TEST(LinkTargetTest, RelativeHexedAndSlashed) {
   struct Row {
     const wchar_t* input;

@@ -293,7 +293,7 @@ void ClientScriptParser::SetBasePath(std::wstring_view base_path) {
   }
 }
 
-void ClientScriptParser::SetKnownPages(std::shared_ptr<const Attributes> known_pages) {
+void ClientScriptParser::SetKnownPages(std::shared_ptr<const PageKeys> known_pages) {
   for (ClientWindows* windows : {&dialogs_, &navigations_, &windows_}) {
     windows->SetKnownPages(known_pages);
   }

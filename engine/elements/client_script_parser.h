@@ -47,7 +47,7 @@ class ClientScriptParser : public ClientNavigation {
   // ClientNavigation.
   bool IsWebDialog() const override { return is_web_dialog_; }
   void SetBasePath(std::wstring_view base_path) override;
-  void SetKnownPages(std::shared_ptr<const Attributes> known_pages) override;
+  void SetKnownPages(std::shared_ptr<const PageKeys> known_pages) override;
   ClientWindows& Dialogs() override { return dialogs_; }
   ClientWindows& Navigations() override { return navigations_; }
   ClientWindows& Windows() override { return windows_; }

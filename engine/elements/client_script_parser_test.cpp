@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/common/attributes.h"
+#include "engine/common/page_keys.h"
 #include "tests/support/log_capture.h"
 
 namespace quillet {
@@ -128,8 +129,7 @@ TEST(ClientScriptParserTest, LocationsResolveAgainstTheKnownPages) {
                     L"history.back();\r\n"
                     L"window.open('http://example.com/a?b=<c>', '');\r\n"
                     L"window.open('gone.asp', 'w');"));
-  auto known = std::make_shared<Attributes>();
-  known->Add(L"/admin/pick.asp", L"admin\\pick.asp");
+  auto known = std::make_shared<const PageKeys>(std::vector<std::wstring>{L"/admin/pick.asp"});
   parser->SetBasePath(L"admin!");
   parser->SetKnownPages(known);
   EXPECT_EQ(parser->LinkedPageKeys(),

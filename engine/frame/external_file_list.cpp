@@ -11,6 +11,8 @@ Attributes LoadExternalFileList(std::wstring_view list_path, std::wstring_view s
   Attributes files;
   // Full paths are the keys; cutting them to a length would merge or break them.
   files.SetTrimString(false);
+  // The paths are as they are on disk: "Case.asp" and "case.asp" are two files.
+  files.SetCaseSensitive(true);
   const std::wstring normal = NormalizePath(list_path);
   const std::optional<std::string> bytes = ReadFileBytes(ResolvePath(normal).value_or(normal));
   if (!bytes) return files;

@@ -15,6 +15,8 @@
 #include "engine/common/engine_values.h"
 #include "engine/common/error_context.h"
 #include "engine/common/log.h"
+#include "engine/common/page_key.h"
+#include "engine/common/page_keys.h"
 #include "engine/common/yield.h"
 #include "engine/elements/file_anchor_scan.h"
 #include "engine/elements/inline_html_parser.h"
@@ -281,7 +283,10 @@ void HTMLGenerator::ProcessIni(std::wstring_view ini_file) {
 }
 
 Attributes& HTMLGenerator::ProjectFiles() {
-  if (!project_files_) project_files_ = std::make_unique<Attributes>();
+  if (!project_files_) {
+    project_files_ = std::make_unique<Attributes>();
+    project_files_->SetCaseSensitive(true);
+  }
   return *project_files_;
 }
 
@@ -300,7 +305,16 @@ void HTMLGenerator::ProjectFile(std::wstring_view path) {
              output + L"].");
     return;
   }
-  ProjectFiles().Add(L"/" + Replace(path, L"\\", L"/"), path);
+  const std::wstring key = L"/" + Replace(path, L"\\", L"/");
+  if (!ProjectFiles().Exists(key) && !FileExists(JoinSourcePath(options_.SourcePath, path))) {
+    if (const std::wstring* listed = KnownPages()->Find(key)) {
+      WriteLog(L"Skipped the file [" + std::wstring(path) + L"]: it is the page [" +
+               PagePath(*listed) + L"] again, in other letter case.");
+      return;
+    }
+  }
+  ProjectFiles().Add(key, path);
+  known_pages_.reset();
 }
 
 void HTMLGenerator::AddTempFile(std::wstring_view path) {
@@ -374,7 +388,8 @@ void HTMLGenerator::ProcessFile(std::wstring_view project) {
     Step(L"", 1);
     SetProjectName(project);
     const std::wstring& file_name = options_.FileName;
-    const std::wstring page_key = Replace(Replace(file_name, L"\\", L"!"), L"/", L"!");
+    const std::wstring* known_key = KnownPages()->FindExact(file_name);
+    const std::wstring page_key = known_key != nullptr ? *known_key : PageKey(file_name);
     File& file = LoadPage(file_name);
 
     std::wstring comment_text = file.Comments();
@@ -759,13 +774,14 @@ void HTMLGenerator::ReportRunOutcome() {
 void HTMLGenerator::RemoveIncludesFromFiles() {
   YieldToHost();
   std::vector<std::wstring> included;
-  for (const auto& [key, item] : ProjectFiles()) {
+  for (const auto& entry : ProjectFiles()) {
     YieldToHost();
-    const std::wstring path = JoinSourcePath(options_.SourcePath, item->Value());
-    if (files_->Exists(ResolvePath(path).value_or(path))) included.push_back(key);
+    const std::wstring path = JoinSourcePath(options_.SourcePath, entry.item->Value());
+    if (files_->Exists(ResolvePath(path).value_or(path))) included.push_back(entry.item->Key());
   }
   for (const std::wstring& key : included)
     ProjectFiles().Remove(key);
+  known_pages_.reset();
 }
 
 void HTMLGenerator::CleanupFiles() {

@@ -39,6 +39,7 @@ namespace quillet {
 class File;
 class Files;
 class InlineHTMLParser;
+class PageKeys;
 class WebPages;
 
 class HTMLGenerator {
@@ -67,8 +68,11 @@ class HTMLGenerator {
 
   bool InitOK() const { return init_ok_; }
   // The files to document: key "/" + path with "/" separators, value the path as given.
+  // Keys compare in exact letter case: a copy of a site may hold "Case.asp" and "case.asp".
   Attributes& ProjectFiles();
-  // Adds one file to document; an existing key is replaced and moves to the end.
+  // Adds one file to document; an existing key is replaced and moves to the end. A path
+  // that names no file in its own letter case, while a file listed in another letter case
+  // stands for it, is the same file again: it is logged and left out.
   void ProjectFile(std::wstring_view path);
 
   // Reads the site definitions file `ini_file` ("Quillet.ini", then "global.asa") in the
@@ -233,6 +237,8 @@ class HTMLGenerator {
   bool init_ok_ = true;
   bool compile_succeeded_ = false;
   std::unique_ptr<Attributes> project_files_;
+  std::shared_ptr<const PageKeys> known_pages_;  // of ProjectFiles when it held
+  int32_t known_pages_files_ = 0;                // this many files
   KeyedCollection<std::wstring> temp_files_;
   KeyedCollection<std::wstring> templates_;
   std::wstring last_step_;
@@ -301,8 +307,9 @@ class HTMLGenerator {
   Attributes& SQLIndex() { return sql_index_; }
   // The documented pages, one per processed file.
   WebPages& GetWebPages();
-  // The link-target set of the writers: ProjectFiles, shared without copying.
-  std::shared_ptr<const Attributes> KnownPages();
+  // The project's pages by path, each with its key (page_keys.h): made from ProjectFiles,
+  // again whenever that changed. The link targets of the writers and the pages' own keys.
+  std::shared_ptr<const PageKeys> KnownPages();
 
  private:
   // The site writer over the generator's options and collections.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/common/engine_values.h"
+#include "engine/common/page_key.h"
 #include "engine/common/yield.h"
 #include "engine/output/web_page.h"
 #include "engine/output/web_pages.h"
@@ -354,6 +355,36 @@ TEST_F(HTMLGeneratorTest, ProjectFileKeepsOneEntryPerPath) {
   ASSERT_EQ(generator.ProjectFiles().Count(), 2);
   EXPECT_EQ(generator.ProjectFiles().ItemAt(1)->Key(), L"/shop/cart.asp");
   EXPECT_EQ(generator.ProjectFiles().ItemAt(1)->Value(), L"shop\\cart.asp");
+}
+
+// A copy of a site on a file system that tells letter case apart: every file is a page with
+// a topic of its own, and a path that names a listed file in other letter case is that file.
+TEST_F(HTMLGeneratorTest, PagesWhoseNamesDifferOnlyInLetterCaseAreEachAPage) {
+  TempDir site;
+  for (const char* name : {"case.asp", "Case.asp", "sub/a.asp", "Sub/a.asp", "sub!a.asp"})
+    site.Write(name, std::string("<p>") + name + "</p>\r\n");
+  HTMLGenerator generator(&events_);
+  generator.options().SilentMode = true;
+  generator.options().DestinationPath = install_.Path();
+  generator.SetSourcePath(site.Path());
+  testing::LogCapture log;
+  for (const wchar_t* path :
+       {L"case.asp", L"Case.asp", L"sub\\a.asp", L"Sub\\a.asp", L"sub!a.asp", L"CASE.asp"}) {
+    generator.ProjectFile(path);
+  }
+  EXPECT_TRUE(log.Contains(
+      L"Skipped the file [CASE.asp]: it is the page [Case.asp] again, in other letter case."));
+  ASSERT_EQ(generator.ProjectFiles().Count(), 5);
+  for (const auto& entry : generator.ProjectFiles()) {
+    generator.options().FileName = entry.item->Value();
+    generator.ProcessFile(L"");
+  }
+  std::vector<std::wstring> keys;
+  for (const auto& entry : generator.GetWebPages())
+    keys.push_back(entry.item->Name());
+  EXPECT_EQ(keys, (std::vector<std::wstring>{DistinctPageKey(L"case.asp"), L"Case.asp",
+                                             DistinctPageKey(L"sub/a.asp"), L"Sub!a.asp",
+                                             PageKey(L"sub!a.asp")}));
 }
 
 TEST_F(HTMLGeneratorTest, OptionsWithSideEffects) {

@@ -1,15 +1,25 @@
 // HTMLGenerator: the writers that run after every file is analysed. Each is a call of the
 // site writer over the generator's options and collections.
 #include "engine/common/attributes.h"
+#include "engine/common/page_keys.h"
 #include "engine/frame/html_generator.h"
 #include "engine/frame/xml_helper.h"
 #include "engine/output/web_pages.h"
 
 namespace quillet {
 
-std::shared_ptr<const Attributes> HTMLGenerator::KnownPages() {
-  // The pages live as long as the generator; the link targets only borrow them.
-  return std::shared_ptr<const Attributes>(std::shared_ptr<void>(), &ProjectFiles());
+std::shared_ptr<const PageKeys> HTMLGenerator::KnownPages() {
+  // The generator's own changes drop the set; a host that changed the list through the
+  // component changed its count.
+  if (!known_pages_ || known_pages_files_ != ProjectFiles().Count()) {
+    std::vector<std::wstring> paths;
+    paths.reserve(ProjectFiles().Count());
+    for (const auto& entry : ProjectFiles())
+      paths.push_back(entry.item->Key());
+    known_pages_ = std::make_shared<const PageKeys>(std::move(paths));
+    known_pages_files_ = ProjectFiles().Count();
+  }
+  return known_pages_;
 }
 
 WebPages& HTMLGenerator::GetWebPages() {

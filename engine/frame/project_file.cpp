@@ -83,7 +83,9 @@ Attributes NewAppSettings() {
 }
 
 Attributes NewProjectFiles() {
-  return NewCollection(kProjectFilesFieldDelimiter, kProjectFilesRecordDelimiter);
+  Attributes files = NewCollection(kProjectFilesFieldDelimiter, kProjectFilesRecordDelimiter);
+  files.SetCaseSensitive(true);
+  return files;
 }
 
 ProjectFileCollections ParseProjectFileText(std::wstring_view text) {

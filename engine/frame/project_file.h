@@ -29,7 +29,9 @@ struct ProjectFileCollections {
   Attributes ProjectFiles;
 };
 
-// New empty collections with the project file's delimiters.
+// New empty collections with the project file's delimiters. The file list's keys compare in
+// exact letter case, as the wizard lists the files: a copy of a site may hold "Case.asp" and
+// "case.asp".
 Attributes NewAppSettings();
 Attributes NewProjectFiles();
 

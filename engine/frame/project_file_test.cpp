@@ -223,6 +223,11 @@ TEST_F(ProjectFileTest, APageNameWithALineBreakIsRefusedAndTheRestKept) {
   for (const auto& entry : read.ProjectFiles)
     keys.push_back(entry.item->Key());
   EXPECT_EQ(keys, (std::vector<std::wstring>{L"/!x.asp", L"/sub/z.asp"}));
+
+  // Names that differ only in letter case are two files.
+  const ProjectFileCollections both = ParseProjectFileText(
+      DecodeCp1252(ProjectBytes({}, {{L"/Case.asp", L"Case.asp"}, {L"/case.asp", L"case.asp"}})));
+  EXPECT_EQ(both.ProjectFiles.Count(), 2);
   EXPECT_TRUE(
       log.Contains(L"The page [a\\nb.asp] is not documented: its name holds a line "
                    L"break, which the project file cannot store."));

@@ -15,7 +15,7 @@
 
 namespace quillet {
 
-class Attributes;
+class PageKeys;
 
 class ClientNavigation {
  public:
@@ -25,10 +25,10 @@ class ClientNavigation {
   virtual bool IsWebDialog() const = 0;
 
   // Where links resolve from: the folder part of the page's key ("admin!", empty at the
-  // root) and the project's pages keyed by site path ("/admin/users.asp"). Set before the
+  // root) and the project's pages by site path ("/admin/users.asp", page_keys.h). Set before the
   // sections are rendered.
   virtual void SetBasePath(std::wstring_view base_path) = 0;
-  virtual void SetKnownPages(std::shared_ptr<const Attributes> known_pages) = 0;
+  virtual void SetKnownPages(std::shared_ptr<const PageKeys> known_pages) = 0;
 
   // The dialogs opened, the location changes and the windows opened, in the order found;
   // their locations resolve against the base path and known pages set last.

@@ -12,7 +12,7 @@
 
 namespace quillet {
 
-class Attributes;
+class PageKeys;
 
 // The kinds of call (Type).
 enum : int32_t {
@@ -42,7 +42,7 @@ class ClientWindow {
 
   // Where links resolve from (as for HTMLItem); set before the location is first resolved.
   void SetBasePath(std::wstring_view base_path) { base_path_ = base_path; }
-  void SetKnownPages(std::shared_ptr<const Attributes> pages) { known_pages_ = std::move(pages); }
+  void SetKnownPages(std::shared_ptr<const PageKeys> pages) { known_pages_ = std::move(pages); }
 
   // The resolved location, as HTMLItem resolves an action: its text, the link it leads to
   // (empty when it is shown as text only), and the key of the project page it leads to.
@@ -65,7 +65,7 @@ class ClientWindow {
   std::wstring target_;
   HTMLElements elements_;
   std::wstring base_path_;
-  std::shared_ptr<const Attributes> known_pages_;
+  std::shared_ptr<const PageKeys> known_pages_;
   std::wstring location_text_;
   std::wstring location_href_;
   std::wstring linked_page_key_;

@@ -19,7 +19,7 @@ void ClientWindows::SetBasePath(std::wstring_view base_path) {
     entry.item->SetBasePath(base_path);
 }
 
-void ClientWindows::SetKnownPages(std::shared_ptr<const Attributes> pages) {
+void ClientWindows::SetKnownPages(std::shared_ptr<const PageKeys> pages) {
   known_pages_ = std::move(pages);
   for (const auto& entry : windows_)
     entry.item->SetKnownPages(known_pages_);

@@ -13,7 +13,7 @@
 
 namespace quillet {
 
-class Attributes;
+class PageKeys;
 
 class ClientWindows {
  public:
@@ -34,12 +34,12 @@ class ClientWindows {
 
   // Where links resolve from; handed to every window stored and to those added later.
   void SetBasePath(std::wstring_view base_path);
-  void SetKnownPages(std::shared_ptr<const Attributes> pages);
+  void SetKnownPages(std::shared_ptr<const PageKeys> pages);
 
  private:
   Collection windows_;
   std::wstring base_path_;
-  std::shared_ptr<const Attributes> known_pages_;
+  std::shared_ptr<const PageKeys> known_pages_;
 };
 
 }  // namespace quillet

@@ -1,7 +1,9 @@
 #include "engine/model/html_item.h"
 
-#include "engine/common/attributes.h"
 #include "engine/common/error_context.h"
+#include "engine/common/hex_name.h"
+#include "engine/common/page_key.h"
+#include "engine/common/page_keys.h"
 #include "engine/model/html_items.h"
 #include "platform/text/text.h"
 
@@ -14,13 +16,13 @@ std::wstring WithoutTabs(std::wstring_view text) {
   return Replace(text, kTab, L"");
 }
 
-// The folder above `path` in key form: "a!b!" and "a!b" give "a"; a path with one folder
+// The folder above the folder `path`: "a/b/" and "a/b" give "a"; a path with one folder
 // gives empty text.
 std::wstring ParentFolder(std::wstring_view path) {
   std::wstring_view search = path;
-  if (!search.empty() && search.back() == L'!') search.remove_suffix(1);
-  const size_t bang = InStrRev(search, L"!");
-  return bang == 0 ? std::wstring() : std::wstring(search.substr(0, bang - 1));
+  if (!search.empty() && search.back() == L'/') search.remove_suffix(1);
+  const size_t slash = InStrRev(search, L"/");
+  return slash == 0 ? std::wstring() : std::wstring(search.substr(0, slash - 1));
 }
 
 // The static file-name part of a computed target: the stretch around its first "." between
@@ -98,17 +100,12 @@ void HTMLItem::ResolveAction() {
       guess_hyper_links_ && is_dynamic_ ? StaticPartOf(action_) : action_text_;
   const std::wstring& link_text = target;
 
-  std::wstring folder = base_path_;
-  std::wstring key;
+  // The target's site path, from the folder of the page being written.
+  std::wstring folder = PagePath(base_path_);
   std::wstring site_path;
   if (InStr(target, L"/") == 0) {
-    key = folder + target;
-    site_path = Replace(key, L"!", L"/");
-  } else if (StartsWith(target, L"/")) {
-    key = Replace(Mid(target, 2), L"/", L"!");
-    site_path = target;
-  } else if (InStr(target, L":") != 0) {
-    key = target;
+    site_path = folder + target;
+  } else if (StartsWith(target, L"/") || InStr(target, L":") != 0) {
     site_path = target;
   } else {
     std::wstring_view relative = target;
@@ -120,20 +117,16 @@ void HTMLItem::ResolveAction() {
     } else if (StartsWith(relative, L"./")) {
       relative.remove_prefix(2);
     }
-    if (!folder.empty() && folder.back() != L'!') folder += L'!';
-    key = folder + Replace(relative, L"/", L"!");
-    site_path = Replace(key, L"!", L"/");
+    if (!folder.empty() && folder.back() != L'/') folder += L'/';
+    site_path = folder + std::wstring(relative);
   }
   CutBefore(site_path, L"?");
-  CutBefore(key, L"?");
   CutBefore(site_path, L"#");
-  CutBefore(key, L"#");
-  key = Trim(key);
   action_text_ = link_text;
 
-  if (known_pages_ && (known_pages_->Exists(site_path) || known_pages_->Exists(L"/" + site_path))) {
-    action_href_ = key + L".html";
-    linked_page_key_ = key;
+  if (const std::wstring* key = known_pages_ ? known_pages_->Find(Trim(site_path)) : nullptr) {
+    action_href_ = TopicFileName(*key);
+    linked_page_key_ = *key;
     return;
   }
   const std::wstring lower = LCase(link_text);

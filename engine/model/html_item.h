@@ -12,8 +12,8 @@
 
 namespace quillet {
 
-class Attributes;
 class HTMLItems;
+class PageKeys;
 
 class HTMLItem {
  public:
@@ -73,17 +73,18 @@ class HTMLItem {
 
   // What the link resolution needs; set before the action is first resolved. The base path
   // is the folder part of the key of the page being written ("admin!", empty at the root);
-  // the known pages are keyed by site path ("/admin/users.asp").
+  // the known pages are the run's pages by site path ("/admin/users.asp", page_keys.h).
   const std::wstring& BasePath() const { return base_path_; }
   void SetBasePath(std::wstring_view base_path) { base_path_ = base_path; }
-  const std::shared_ptr<const Attributes>& KnownPages() const { return known_pages_; }
-  void SetKnownPages(std::shared_ptr<const Attributes> pages) { known_pages_ = std::move(pages); }
+  const std::shared_ptr<const PageKeys>& KnownPages() const { return known_pages_; }
+  void SetKnownPages(std::shared_ptr<const PageKeys> pages) { known_pages_ = std::move(pages); }
   bool GuessHyperLinks() const { return guess_hyper_links_; }
   void SetGuessHyperLinks(bool guess) { guess_hyper_links_ = guess; }
 
   // The resolved action, as plain values: the text of the target, the link it leads to (the
   // topic file of a project page, or a web or mail address; empty when the target is shown
-  // as text only), and the key of the project page it leads to. Reading any of them resolves
+  // as text only), and the key of the project page it leads to (the page of the target's path,
+  // else of that path in another letter case: PageKeys::Find). Reading any of them resolves
   // the action first while both the text and the link are still empty; later changes of the
   // base path or known pages do not resolve it again. The writer renders them.
   const std::wstring& ActionText();
@@ -115,7 +116,7 @@ class HTMLItem {
   HTMLElements elements_;
   std::unique_ptr<HTMLItems> sub_items_;
   std::wstring base_path_;
-  std::shared_ptr<const Attributes> known_pages_;
+  std::shared_ptr<const PageKeys> known_pages_;
   bool guess_hyper_links_ = false;
   std::wstring action_text_;
   std::wstring action_href_;

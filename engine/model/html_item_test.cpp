@@ -7,16 +7,17 @@
 #include <vector>
 
 #include "engine/common/attributes.h"
+#include "engine/common/hex_name.h"
+#include "engine/common/page_key.h"
+#include "engine/common/page_keys.h"
 #include "engine/model/html_items.h"
+#include "platform/text/text.h"
 
 namespace quillet {
 namespace {
 
-std::shared_ptr<const Attributes> Pages(const std::vector<std::wstring>& keys) {
-  auto pages = std::make_shared<Attributes>();
-  for (const auto& key : keys)
-    pages->Add(key, L"");
-  return pages;
+std::shared_ptr<const PageKeys> Pages(const std::vector<std::wstring>& paths) {
+  return std::make_shared<const PageKeys>(paths);
 }
 
 struct ActionRow {
@@ -132,6 +133,36 @@ TEST(HTMLItemTest, ProcessActionResolvesTargetsToHelpPages) {
     EXPECT_EQ(item.ActionHref(), row.href) << row.action;
     EXPECT_EQ(item.ActionText(), row.text) << row.action;
     EXPECT_EQ(item.LinkedPageKey(), row.linked_key) << row.action;
+  }
+}
+
+TEST(HTMLItemTest, LinksLeadToThePageOfTheirPathAndItsOneTopic) {
+  const auto pages = Pages({L"/Case.asp", L"/case.asp", L"/sub/a.asp", L"/sub!a.asp", L"/x.asp",
+                            L"/!x.asp", L"/Products.asp", L"/a!b/c.asp", L"/a!b/d.asp"});
+  struct Row {
+    std::wstring base_path;
+    const wchar_t* action;
+    std::wstring key;  // of the page linked to; its topic is TopicFileName(key)
+  } rows[] = {
+      {L"", L"Case.asp", L"Case.asp"},
+      {L"", L"case.asp", DistinctPageKey(L"case.asp")},
+      {L"", L"CASE.asp", L"Case.asp"},  // neither letter case: the first page
+      {L"", L"sub/a.asp", L"sub!a.asp"},
+      {L"", L"sub!a.asp", PageKey(L"sub!a.asp")},
+      {L"sub!", L"../x.asp", L"x.asp"},
+      {L"", L"/!x.asp", PageKey(L"!x.asp")},
+      {L"", L"products.asp?id=1", L"Products.asp"},         // the topic in the page's letter case
+      {PageKey(L"a!b/"), L"d.asp", PageKey(L"a!b/d.asp")},  // from a folder holding "!"
+      {PageKey(L"a!b/"), L"../x.asp", L"x.asp"},
+  };
+  for (const Row& row : rows) {
+    HTMLItem item;
+    item.SetAction(row.action);
+    item.SetBasePath(row.base_path);
+    item.SetKnownPages(pages);
+    EXPECT_EQ(item.LinkedPageKey(), row.key) << ToUtf8(row.action);
+    EXPECT_EQ(item.ActionHref(), TopicFileName(row.key)) << ToUtf8(row.action);
+    EXPECT_EQ(item.ActionText(), row.action) << ToUtf8(row.action);
   }
 }
 

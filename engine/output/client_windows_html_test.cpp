@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/common/attributes.h"
+#include "engine/common/page_keys.h"
 #include "engine/elements/client_script_parser.h"
 
 namespace quillet {
@@ -31,8 +32,7 @@ TEST(ClientNavigationHTMLTest, RendersTheThreeSectionsWithLinks) {
       L"history.back();\r\n"
       L"window.open('http://example.com/a?b=<c>', '');\r\n"
       L"window.open('gone.asp', 'w');");
-  auto known = std::make_shared<Attributes>();
-  known->Add(L"/admin/pick.asp", L"admin\\pick.asp");
+  auto known = std::make_shared<const PageKeys>(std::vector<std::wstring>{L"/admin/pick.asp"});
   parser->SetBasePath(L"admin!");
   parser->SetKnownPages(known);
   const std::wstring html = ClientNavigationHTML(*parser);

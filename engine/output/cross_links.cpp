@@ -5,6 +5,7 @@
 #include "engine/analysis/include_links.h"
 #include "engine/common/attributes.h"
 #include "engine/common/hex_name.h"
+#include "engine/common/page_key.h"
 #include "engine/common/yield.h"
 #include "engine/elements/inline_html_parser.h"
 #include "engine/model/client_navigation.h"
@@ -36,7 +37,7 @@ std::wstring PageFolderPart(const std::wstring& name) {
 // Gives an item what its link resolution needs and returns the key of the project page it
 // leads to, in lower case ("" for none).
 std::wstring LinkedPage(HTMLItem& item, const std::wstring& folder,
-                        const std::shared_ptr<const Attributes>& known_pages) {
+                        const std::shared_ptr<const PageKeys>& known_pages) {
   item.SetKnownPages(known_pages);
   item.SetBasePath(folder);
   return LCase(item.LinkedPageKey());
@@ -45,7 +46,7 @@ std::wstring LinkedPage(HTMLItem& item, const std::wstring& folder,
 // The project pages one page links to, each link once per place it is made, in the order
 // of anchors, forms, frames, image map areas, redirections and client windows.
 template <typename Visit>
-void ForEachLinkedPage(const WebPage& page, const std::shared_ptr<const Attributes>& known_pages,
+void ForEachLinkedPage(const WebPage& page, const std::shared_ptr<const PageKeys>& known_pages,
                        const Visit& visit) {
   const std::wstring folder = PageFolderPart(page.Name());
   InlineHTMLParser& parser = *page.HTMLParser();
@@ -79,10 +80,10 @@ void ForEachLinkedPage(const WebPage& page, const std::shared_ptr<const Attribut
 
 }  // namespace
 
-void LinkCallingPages(WebPages& pages, const std::shared_ptr<const Attributes>& known_pages) {
+void LinkCallingPages(WebPages& pages, const std::shared_ptr<const PageKeys>& known_pages) {
   for (const auto& entry : pages) {
     const WebPage& page = *entry.item;
-    const std::wstring slash_name = Replace(page.Name(), L"!", L"/");
+    const std::wstring slash_name = PageShownName(page.Name());
     const std::wstring index_key = HexName(page.Name());
     ForEachLinkedPage(page, known_pages, [&](const std::wstring& key) {
       if (key.empty()) return;
@@ -100,7 +101,7 @@ void LinkIncludesToPages(const WebPages& pages, Files& files) {
     for (const auto& include : *page_file.Includes()) {
       File* target = ResolveInclude(files, page_file, include.item->Key(), include.item->Value());
       if (target == nullptr) continue;
-      target->IncludedInPages().Add(Replace(page.Name(), L"!", L"/"), page.Description(),
+      target->IncludedInPages().Add(PageShownName(page.Name()), page.Description(),
                                     HexName(page.Name()));
     }
     YieldToHost();

@@ -7,13 +7,13 @@
 
 namespace quillet {
 
-class Attributes;
+class PageKeys;
 class Files;
 class WebPages;
 
 // Resolves every link, form, frame, area, redirection and client window of every page
 // against `known_pages` and adds the linking page to the target page's CallingPages.
-void LinkCallingPages(WebPages& pages, const std::shared_ptr<const Attributes>& known_pages);
+void LinkCallingPages(WebPages& pages, const std::shared_ptr<const PageKeys>& known_pages);
 
 // Adds every page to the IncludedInPages list of each catalogued include it includes, the
 // reference resolved as the catalogue resolved it.

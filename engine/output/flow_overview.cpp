@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "engine/common/hex_name.h"
+#include "engine/common/page_key.h"
 #include "engine/output/site_flow.h"
 #include "platform/text/text.h"
 
@@ -95,8 +96,8 @@ FlowPicture OverviewPicture(const SiteFlow& flow, const std::vector<std::wstring
       }
       group = at->second;
     }
-    const std::wstring shown = Replace(page, L"!", L"/");
-    const std::wstring label = grouped ? page.substr(page.rfind(L'!') + 1) : shown;
+    const std::wstring shown = PageShownName(page);
+    const std::wstring label = grouped ? shown.substr(shown.rfind(L'/') + 1) : shown;
     graph.nodes.push_back({id, ToUtf8(FlowLabel(label)), FlowPageLook(false), true, group});
     picture.links.push_back({id, TopicFileName(page), shown});
   }
@@ -140,7 +141,7 @@ std::wstring PageFolder(std::wstring_view name) {
 }
 
 std::wstring FolderCaption(std::wstring_view folder) {
-  return folder.empty() ? std::wstring(L"/") : L"/" + Replace(folder, L"!", L"/") + L"/";
+  return folder.empty() ? std::wstring(L"/") : L"/" + PageShownName(folder) + L"/";
 }
 
 std::wstring FolderOverviewStem(std::wstring_view folder) {

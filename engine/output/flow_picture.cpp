@@ -4,6 +4,7 @@
 #include <map>
 
 #include "engine/common/hex_name.h"
+#include "engine/common/page_key.h"
 #include "engine/output/site_flow.h"
 #include "engine/output/topic_sink.h"
 #include "platform/fs/fs.h"
@@ -159,8 +160,7 @@ FlowPicture PageFlowPicture(const SiteFlow& flow, std::wstring_view page, size_t
   }
 
   // The page's own node first, so that the layout is the same for the same neighbours.
-  graph.nodes.push_back(
-      {centre, Utf8(FlowLabel(Replace(page, L"!", L"/"))), FlowPageLook(true), false});
+  graph.nodes.push_back({centre, Utf8(FlowLabel(PageShownName(page))), FlowPageLook(true), false});
   graph.edges = self_edges;
 
   const auto show = [&](std::vector<Neighbour>& side, const char* more_id, bool on_right) {
@@ -192,9 +192,7 @@ FlowPicture PageFlowPicture(const SiteFlow& flow, std::wstring_view page, size_t
       Neighbour& n = side[i];
       const bool include = n.inside && n.first_kind == FlowKind::kInclude;
       // A page by its path, an include and anything outside as the page names it.
-      const std::wstring shown = !n.inside ? n.name
-                                 : include ? n.reference
-                                           : Replace(n.name, L"!", L"/");
+      const std::wstring shown = !n.inside ? n.name : include ? n.reference : PageShownName(n.name);
       const std::wstring href = n.inside ? TopicFileName(n.name) : std::wstring();
       if (i >= limit) {
         picture.left_out.push_back({shown, href});

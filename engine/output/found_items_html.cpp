@@ -129,7 +129,7 @@ void AppendItem(std::wstring& out, int32_t kind, HTMLItem& item) {
 
 // The section of one collection (see ItemsSectionHTML).
 void AppendSection(std::wstring& out, const HTMLItems& items, std::wstring_view base_path,
-                   const std::shared_ptr<const Attributes>& known_pages) {
+                   const std::shared_ptr<const PageKeys>& known_pages) {
   if (items.Count() == 0) return;
   out += SectionOpener(items.Kind());
   for (const auto& [stored_key, item] : items) {
@@ -145,7 +145,7 @@ void AppendSection(std::wstring& out, const HTMLItems& items, std::wstring_view 
 }  // namespace
 
 std::wstring ItemsSectionHTML(const HTMLItems& items, std::wstring_view base_path,
-                              const std::shared_ptr<const Attributes>& known_pages) {
+                              const std::shared_ptr<const PageKeys>& known_pages) {
   return WithErrorContext(L"HTMLItems::HTMLString::", [&] {
     std::wstring out;
     AppendSection(out, items, base_path, known_pages);
@@ -154,7 +154,7 @@ std::wstring ItemsSectionHTML(const HTMLItems& items, std::wstring_view base_pat
 }
 
 std::wstring ImageMapsSectionHTML(const HTMLItems& maps, std::wstring_view base_path,
-                                  const std::shared_ptr<const Attributes>& known_pages) {
+                                  const std::shared_ptr<const PageKeys>& known_pages) {
   return WithErrorContext(L"HTMLItems::HTMLString::", [&] {
     std::wstring out;
     if (maps.Count() == 0) return out;

@@ -12,18 +12,18 @@
 
 namespace quillet {
 
-class Attributes;
+class PageKeys;
 
 // The section for `items`: the header of its kind, every item with its details and element
 // table, and the closing "</blockquote>"; empty text for an empty collection. Each item's
 // action is resolved against `base_path` and `known_pages` (see HTMLItem). Raises, after
 // logging "HTMLItems::HTMLString::", what an unexpected failure raised.
 std::wstring ItemsSectionHTML(const HTMLItems& items, std::wstring_view base_path,
-                              const std::shared_ptr<const Attributes>& known_pages);
+                              const std::shared_ptr<const PageKeys>& known_pages);
 
 // The image-map section: every map with its description and its areas; empty text when
 // there are no maps.
 std::wstring ImageMapsSectionHTML(const HTMLItems& maps, std::wstring_view base_path,
-                                  const std::shared_ptr<const Attributes>& known_pages);
+                                  const std::shared_ptr<const PageKeys>& known_pages);
 
 }  // namespace quillet

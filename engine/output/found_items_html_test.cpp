@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/common/attributes.h"
+#include "engine/common/page_keys.h"
 #include "engine/elements/inline_html_parser.h"
 #include "engine/elements/state_variable_parser.h"
 #include "engine/model/html_element.h"
@@ -16,11 +17,8 @@
 namespace quillet {
 namespace {
 
-std::shared_ptr<const Attributes> Pages(std::initializer_list<const wchar_t*> keys) {
-  auto pages = std::make_shared<Attributes>();
-  for (const wchar_t* key : keys)
-    pages->Add(key, L"");
-  return pages;
+std::shared_ptr<const PageKeys> Pages(std::initializer_list<const wchar_t*> paths) {
+  return std::make_shared<const PageKeys>(std::vector<std::wstring>(paths.begin(), paths.end()));
 }
 
 // A link method that stands for "/" + its quoted argument.
@@ -245,9 +243,7 @@ TEST(FoundItemsHTMLTest, ParsedPageRendersEverySection) {
   parser->ParseImageMaps(masked);
   parser->ParseRedirects(kRedirectPattern, L"Response.Redirect \"cart.asp\"");
   parser->SetGuessHyperLinks(true);
-  auto pages = std::make_shared<Attributes>();
-  pages->Add(L"/cart.asp", L"cart.asp");
-  const std::shared_ptr<const Attributes> known = pages;
+  const auto known = std::make_shared<const PageKeys>(std::vector<std::wstring>{L"/cart.asp"});
 
   EXPECT_EQ(ItemsSectionHTML(parser->Anchors(), L"", known),
             L"<p class='clsSectionHeader'>Anchors</p><blockquote>"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/common/attributes.h"
+#include "engine/common/page_keys.h"
 #include "engine/model/client_window.h"
 #include "engine/model/html_item.h"
 #include "engine/model/link_detail.h"
@@ -15,8 +16,7 @@ namespace quillet {
 namespace {
 
 TEST(LinkHTMLTest, AnActionIsALinkWhereItLeadsSomewhereElseText) {
-  auto pages = std::make_shared<Attributes>();
-  pages->Add(L"/admin/users.asp", L"");
+  auto pages = std::make_shared<const PageKeys>(std::vector<std::wstring>{L"/admin/users.asp"});
   struct Row {
     const wchar_t* action;
     bool guess;
@@ -47,8 +47,7 @@ TEST(LinkHTMLTest, AnActionIsALinkWhereItLeadsSomewhereElseText) {
 }
 
 TEST(LinkHTMLTest, AWindowLocationIsShownAsAnActionIs) {
-  auto pages = std::make_shared<Attributes>();
-  pages->Add(L"/pick.asp", L"");
+  auto pages = std::make_shared<const PageKeys>(std::vector<std::wstring>{L"/pick.asp"});
   ClientWindow window;
   window.SetLocation(L"pick.asp?id=\tid\t");
   window.SetKnownPages(pages);

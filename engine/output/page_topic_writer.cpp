@@ -5,6 +5,7 @@
 #include "engine/common/attributes.h"
 #include "engine/common/error_context.h"
 #include "engine/common/hex_name.h"
+#include "engine/common/page_key.h"
 #include "engine/common/yield.h"
 #include "engine/elements/inline_html_parser.h"
 #include "engine/model/client_navigation.h"
@@ -39,25 +40,26 @@ void Fill(std::wstring& text, std::wstring_view placeholder, std::wstring_view w
 
 // The names a page's topic and filing are made from.
 struct PageNames {
-  std::wstring slash_name;      // Name with "/" for "!": the page's site path
+  std::wstring slash_name;      // the page's site path as shown (PageShownName)
   std::wstring folder;          // Name through its last "!", or "" at the root
   std::wstring folder_key;      // "__admin__users", or ""
-  std::wstring page_file_name;  // the name within its folder
+  std::wstring page_file_name;  // the name within its folder, as shown
 };
 
 PageNames NamesOf(const std::wstring& name) {
   PageNames names;
-  names.slash_name = Replace(name, L"!", L"/");
+  names.slash_name = PageShownName(name);
   const size_t p = InStrRev(name, L"!");
   if (p < 2) {
     names.page_file_name = names.slash_name;
     return names;
   }
   names.folder = Left(name, p);
+  // The shown name has a "/" wherever the key has a "!".
+  const size_t slash = names.slash_name.rfind(L'/');
   names.folder_key = L"__";
-  names.folder_key += Replace(names.folder, L"!", kSectionLevelSeparator);
-  names.folder_key.resize(names.folder_key.size() - kSectionLevelSeparator.size());
-  names.page_file_name = Mid(name, p + 1);
+  names.folder_key += Replace(names.slash_name.substr(0, slash), L"/", kSectionLevelSeparator);
+  names.page_file_name = names.slash_name.substr(slash + 1);
   return names;
 }
 
@@ -136,7 +138,8 @@ class PageTopic {
     FillClientNavigation();
     FillFileFragments();
     Fill(text_, L"##TemplateDesc", ProjectTextHTML(page_.Description()));
-    Fill(text_, L"##spTemplate", EscapeMarkup(names_.slash_name));
+    // The title names the page's file as it is; lists show names that tell pages apart.
+    Fill(text_, L"##spTemplate", EscapeMarkup(PagePath(page_.Name())));
     Fill(text_, L"##TemplateCopy", ProjectTextHTML(context_.CopyrightText));
     FillAccessAndMenu();
     Fill(text_, L"##StyleSheet", EscapeMarkup(context_.StyleSheetName));
@@ -180,7 +183,7 @@ class PageTopic {
       items->SetGuessHyperLinks(page_.GuessHyperLinks());
     }
     const std::wstring& folder = names_.folder;
-    const std::shared_ptr<const Attributes>& known = context_.KnownPages;
+    const std::shared_ptr<const PageKeys>& known = context_.KnownPages;
     Fill(text_, L"##TemplateSiteFlow", site_flow_);
     Fill(text_, L"##TemplateAnchors", ItemsSectionHTML(parser.Anchors(), folder, known));
     Fill(text_, L"##TemplateImageMaps", ImageMapsSectionHTML(parser.ImageMaps(), folder, known));
@@ -305,9 +308,9 @@ void WritePageTopic(const WebPage& page, const PageWriterContext& context) {
     std::wstring site_flow;
     if (context.Flow != nullptr) {
       YieldToHost();
-      site_flow = FlowPictureHTML(
-          PageFlowPicture(*context.Flow, page.Name()), PictureFileName(page.Name() + L"_flow"),
-          L"Pages leading to and from " + Replace(page.Name(), L"!", L"/"), sink);
+      site_flow = FlowPictureHTML(PageFlowPicture(*context.Flow, page.Name()),
+                                  PictureFileName(page.Name() + L"_flow"),
+                                  L"Pages leading to and from " + PagePath(page.Name()), sink);
     }
     const std::wstring text = topic.Render(site_flow);
     sink.Write(output_file, text);

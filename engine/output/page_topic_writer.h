@@ -2,11 +2,11 @@
 // ("template.nhtml") placeholder by placeholder (plain text replacement, in a fixed order),
 // filed into the standard table of contents and entered in the index.
 //
-// Topic file names. A topic named N (a page's Name, Name + "_src" for its listing, a section key + "_at" for a summary) is the file
-// TopicFileName(N) in the output folder: N + ".html" itself, or, when N holds a character a
-// file name, a contents Local or an href would need escaped ("#", "/", "&", "%", a line
-// feed...), HexName(N) + ".html". Every link to such a topic is that
-// same name, escaped for markup.
+// Topic file names. A topic named N (a page's Name, Name + "_src" for its listing, a section key +
+// "_at" for a summary) is the file TopicFileName(N) in the output folder: N + ".html" itself, or,
+// when N holds a character a file name, a contents Local or an href would need escaped ("#", "/",
+// "&", "%", a line feed...), HexName(N) + ".html". Every link to such a topic is that same name,
+// escaped for markup.
 #pragma once
 
 #include "engine/output/page_writer_context.h"

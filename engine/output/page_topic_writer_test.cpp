@@ -1,5 +1,6 @@
 #include "engine/output/page_topic_writer.h"
 
+#include "engine/common/page_keys.h"
 #include "engine/output/web_page.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +60,7 @@ class FakeNavigation : public ClientNavigation {
   }
   bool IsWebDialog() const override { return dialog_; }
   void SetBasePath(std::wstring_view base_path) override { base_path_ = base_path; }
-  void SetKnownPages(std::shared_ptr<const Attributes> pages) override {
+  void SetKnownPages(std::shared_ptr<const PageKeys> pages) override {
     known_pages_ = std::move(pages);
   }
   ClientWindows& Dialogs() override { return dialogs_; }
@@ -67,7 +68,7 @@ class FakeNavigation : public ClientNavigation {
   ClientWindows& Windows() override { return windows_; }
 
   std::wstring base_path_;
-  std::shared_ptr<const Attributes> known_pages_;
+  std::shared_ptr<const PageKeys> known_pages_;
 
  private:
   bool dialog_;
@@ -97,9 +98,8 @@ class WebPageTest : public ::testing::Test {
           L"ActiveX (COM) Usage"}) {
       sections_.Add(key, key, true, eNoLead);
     }
-    known_pages_ = std::make_shared<Attributes>();
-    known_pages_->Add(L"/default.asp", L"default.asp");
-    known_pages_->Add(L"/admin/users.asp", L"admin\\users.asp");
+    known_pages_ = std::make_shared<const PageKeys>(
+        std::vector<std::wstring>{L"/default.asp", L"/admin/users.asp"});
 
     context_.PageTemplate = kTemplate;
     context_.KnownPages = known_pages_;
@@ -141,7 +141,7 @@ class WebPageTest : public ::testing::Test {
   TempDir out_;
   TOCSections sections_;
   TOCDataGroup data_;
-  std::shared_ptr<Attributes> known_pages_;
+  std::shared_ptr<const PageKeys> known_pages_;
   std::vector<std::wstring> temp_files_;
   std::vector<std::pair<std::wstring, std::wstring>> index_entries_;
   PageWriterContext context_;

@@ -11,6 +11,7 @@
 namespace quillet {
 
 class Attributes;
+class PageKeys;
 class File;
 class Files;
 class SiteFlow;
@@ -26,9 +27,9 @@ struct PageWriterContext {
   std::wstring_view PageTemplate;
 
   bool GuessHyperLinks = false;
-  // The project's pages, keyed by "/" + site path: the targets links can lead to. May be
+  // The project's pages by site path (page_keys.h): the targets links can lead to. May be
   // null (no link leads to a project page then).
-  std::shared_ptr<const Attributes> KnownPages;
+  std::shared_ptr<const PageKeys> KnownPages;
 
   // The linked database help.
   std::wstring SQLProjectName;

@@ -29,7 +29,7 @@ std::wstring FolderOf(const std::wstring& name) {
 class PageEdges {
  public:
   PageEdges(SiteFlow& flow, const WebPages& pages, const WebPage& page,
-            const std::shared_ptr<const Attributes>& known_pages)
+            const std::shared_ptr<const PageKeys>& known_pages)
       : flow_(flow),
         pages_(pages),
         from_(page.Name()),
@@ -82,7 +82,7 @@ class PageEdges {
   const WebPages& pages_;
   const std::wstring& from_;
   const std::wstring folder_;
-  const std::shared_ptr<const Attributes>& known_pages_;
+  const std::shared_ptr<const PageKeys>& known_pages_;
   std::set<std::tuple<std::wstring, FlowKind, std::wstring, bool>> seen_;
 };
 
@@ -132,7 +132,7 @@ std::vector<const FlowEdge*> SiteFlow::To(std::wstring_view name) const {
   return Listed(to_index_, name);
 }
 
-SiteFlow SiteFlow::Read(const WebPages& pages, const std::shared_ptr<const Attributes>& known_pages,
+SiteFlow SiteFlow::Read(const WebPages& pages, const std::shared_ptr<const PageKeys>& known_pages,
                         Files* project_files) {
   SiteFlow flow;
   for (const auto& entry : pages) {

@@ -12,7 +12,7 @@
 
 namespace quillet {
 
-class Attributes;
+class PageKeys;
 class Files;
 class WebPage;
 class WebPages;
@@ -51,7 +51,7 @@ class SiteFlow {
   // page topics resolve them) and its direct includes through `project_files` (may be null:
   // no include edges). The same edge found twice on a page is kept once; items whose
   // target is empty are left out. Reading resolves the items' actions.
-  static SiteFlow Read(const WebPages& pages, const std::shared_ptr<const Attributes>& known_pages,
+  static SiteFlow Read(const WebPages& pages, const std::shared_ptr<const PageKeys>& known_pages,
                        Files* project_files);
 
   const std::vector<FlowEdge>& Edges() const { return edges_; }

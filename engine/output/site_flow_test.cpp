@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/common/attributes.h"
+#include "engine/common/page_keys.h"
 #include "engine/elements/inline_html_parser.h"
 #include "engine/model/client_navigation.h"
 #include "engine/model/html_item.h"
@@ -22,7 +23,7 @@ class OpensWindows : public ClientNavigation {
   explicit OpensWindows(std::vector<std::wstring> keys) : keys_(std::move(keys)) {}
   bool IsWebDialog() const override { return false; }
   void SetBasePath(std::wstring_view) override {}
-  void SetKnownPages(std::shared_ptr<const Attributes>) override {}
+  void SetKnownPages(std::shared_ptr<const PageKeys>) override {}
   ClientWindows& Dialogs() override { return none_; }
   ClientWindows& Navigations() override { return none_; }
   ClientWindows& Windows() override { return none_; }
@@ -39,11 +40,9 @@ class OpensWindows : public ClientNavigation {
 class SiteFlowTest : public ::testing::Test {
  protected:
   SiteFlowTest() {
-    known_ = std::make_shared<Attributes>();
-    for (const wchar_t* path : {L"/default.asp", L"/login.asp", L"/admin/users.asp",
-                                L"/admin/save.asp", L"/frames.asp", L"/welcome.asp"}) {
-      known_->Add(path, path);
-    }
+    known_ = std::make_shared<const PageKeys>(
+        std::vector<std::wstring>{L"/default.asp", L"/login.asp", L"/admin/users.asp",
+                                  L"/admin/save.asp", L"/frames.asp", L"/welcome.asp"});
     HTMLParser& home = Page(L"default.asp");
     Item(home.Anchors(), L"Sign in", L"login.asp");
     Item(home.Anchors(), L"Sign in #2", L"LOGIN.ASP?next=admin");
@@ -111,7 +110,7 @@ class SiteFlowTest : public ::testing::Test {
     return Dump(copies);
   }
 
-  std::shared_ptr<Attributes> known_;
+  std::shared_ptr<const PageKeys> known_;
   WebPages pages_;
 };
 

@@ -9,6 +9,7 @@
 #include "engine/common/engine_values.h"
 #include "engine/common/error_context.h"
 #include "engine/common/log.h"
+#include "engine/common/page_key.h"
 #include "engine/common/yield.h"
 #include "engine/output/cross_links.h"
 #include "engine/output/page_menu.h"
@@ -171,7 +172,7 @@ void SiteWriter::WritePages(const std::function<void()>& prepare) {
     size_t i = 0;
     for (const auto& entry : pages) {
       WebPage& page = *entry.item;
-      slash_name = Replace(page.Name(), L"!", L"/");
+      slash_name = PageShownName(page.Name());
       events_.FilePercentage(ItemPercent(i++, count));
       events_.CurrentStep(L"Writing output for: " + slash_name);
       YieldToHost();

@@ -23,6 +23,7 @@
 namespace quillet {
 
 class Attributes;
+class PageKeys;
 class File;
 class SiteFlow;
 class Files;
@@ -38,8 +39,8 @@ struct SiteView {
   // The documented pages and the include catalogue.
   WebPages* Pages = nullptr;
   Files* Includes = nullptr;
-  // The link targets: the project's pages, keyed by "/" + site path.
-  std::shared_ptr<const Attributes> KnownPages;
+  // The link targets: the project's pages by site path, with their keys (page_keys.h).
+  std::shared_ptr<const PageKeys> KnownPages;
   // SQL object name -> index key in the linked database help.
   const Attributes* SQLIndex = nullptr;
   // The COM object usage section of page and include topics; may be empty.

@@ -7,6 +7,7 @@
 #include "engine/analysis/files.h"
 #include "engine/common/attributes.h"
 #include "engine/common/hex_name.h"
+#include "engine/common/page_keys.h"
 #include "engine/output/flow_picture.h"
 #include "engine/output/toc_data.h"
 #include "engine/output/toc_data_group.h"
@@ -55,7 +56,7 @@ class SiteWriterTest : public ::testing::Test {
     };
     view.IndexEntries = &index_entries_;
     view.PageErrors = &page_errors_;
-    view.KnownPages = std::make_shared<Attributes>();
+    view.KnownPages = std::make_shared<const PageKeys>();
     return SiteWriter(options_, std::move(view), events_);
   }
 

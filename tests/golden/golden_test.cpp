@@ -75,6 +75,7 @@ const GoldenCase kCases[] = {
      true, true, nullptr, "Q&A <\"Shop\">.chm"},
     {"objects", "tests/fixtures/objects", "objects", "objects", nullptr},
     {"flow", "tests/fixtures/flow", "flow", "flow", nullptr},
+    {"names", "tests/fixtures/names", "names", "names", nullptr},
 };
 
 void PrintTo(const GoldenCase& c, std::ostream* out) {
