@@ -32,8 +32,7 @@ SiteFlow OrderPageFlow() {
   return flow;
 }
 
-void BM_DrawPagePicture(benchmark::State& state) {
-  const FlowPicture picture = PageFlowPicture(OrderPageFlow(), L"shop!order.asp");
+void DrawRepeatedly(benchmark::State& state, const FlowPicture& picture) {
   size_t bytes = 0;
   for (auto _ : state) {
     const GraphPicture drawn = DrawGraph(picture.graph);
@@ -41,6 +40,11 @@ void BM_DrawPagePicture(benchmark::State& state) {
     benchmark::DoNotOptimize(bytes);
   }
   state.counters["png_bytes"] = static_cast<double>(bytes);
+}
+
+void BM_DrawPagePicture(benchmark::State& state) {
+  const FlowPicture picture = PageFlowPicture(OrderPageFlow(), L"shop!order.asp");
+  DrawRepeatedly(state, picture);
 }
 BENCHMARK(BM_DrawPagePicture)->Unit(benchmark::kMillisecond);
 
@@ -62,13 +66,7 @@ void BM_DrawFolderOverview(benchmark::State& state) {
               L"", true, L""});
   }
   const FlowPicture picture = FolderFlowPicture(flow, pages, L"shop");
-  size_t bytes = 0;
-  for (auto _ : state) {
-    const GraphPicture drawn = DrawGraph(picture.graph);
-    bytes = drawn.png.size();
-    benchmark::DoNotOptimize(bytes);
-  }
-  state.counters["png_bytes"] = static_cast<double>(bytes);
+  DrawRepeatedly(state, picture);
 }
 BENCHMARK(BM_DrawFolderOverview)->Unit(benchmark::kMillisecond);
 

@@ -173,7 +173,7 @@ TEST_F(SiteWriterTest, AnOverviewTooLargeToReadIsNotDrawn) {
   page_sections_.Add(L"Pages__Site flow", L"", false, eNoLead);
   std::vector<std::wstring> keys = {L"default.asp"};
   for (size_t i = 0; i <= kOverviewMostNodes; ++i)
-    keys.push_back(L"archive!issue" + std::to_wstring(i) + L".asp");
+    keys.push_back(L"archive!number" + std::to_wstring(i) + L".asp");
   for (const std::wstring& key : keys) {
     WebPage page;
     page.SetKey(key);
