@@ -13,6 +13,12 @@
 namespace quillet {
 namespace {
 
+const GraphLook kOverviewLayoutBounds = {{"nslimit", "2"},
+                                         {"nslimit1", "2"},
+                                         {"mclimit", "0.3"},
+                                         {"searchsize", "10"},
+                                         {"size", "24,24"}};
+
 const GraphLook kFolderLook = {{"shape", "folder"}, {"style", "filled"}, {"fillcolor", "#f7f1e3"}};
 
 // The edges between the project's pages, in the order of their ends' names.
@@ -75,6 +81,11 @@ FlowPicture OverviewPicture(const SiteFlow& flow, const std::vector<std::wstring
   FlowPicture picture;
   GraphDescription& graph = picture.graph;
   SetFlowPictureLooks(graph, "LR");
+  // An overview may hold a few hundred pages: the layout's rounds of ranking, ordering and
+  // placing are bounded (a few rounds per node each), so that a dense folder is laid out
+  // in moments rather than searched for its best layout for minutes.
+  graph.graph_look.insert(graph.graph_look.end(), kOverviewLayoutBounds.begin(),
+                          kOverviewLayoutBounds.end());
   std::map<std::wstring, std::string> ids;  // lower-case page Name -> node id
   std::map<std::wstring, int> groups;       // folder -> group
   const std::vector<const FlowEdge*> edges = EdgesDrawn(flow);
@@ -138,6 +149,11 @@ FlowPicture OverviewPicture(const SiteFlow& flow, const std::vector<std::wstring
 std::wstring PageFolder(std::wstring_view name) {
   const size_t slash = name.rfind(L'!');
   return slash == std::wstring_view::npos ? std::wstring() : std::wstring(name.substr(0, slash));
+}
+
+bool OverviewFits(const FlowPicture& picture) {
+  return picture.graph.nodes.size() <= kOverviewMostNodes &&
+         picture.graph.edges.size() <= kOverviewMostEdges;
 }
 
 std::wstring FolderCaption(std::wstring_view folder) {

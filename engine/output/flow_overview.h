@@ -17,6 +17,14 @@ class SiteFlow;
 // The whole site is drawn on one picture only while it has at most this many pages.
 inline constexpr size_t kSiteOverviewMostPages = 300;
 
+// An overview is drawn only while it has at most this many nodes and edges: beyond them the
+// picture can no longer be read, and laying it out takes seconds or more.
+inline constexpr size_t kOverviewMostNodes = 40;
+inline constexpr size_t kOverviewMostEdges = 120;
+
+// Whether `picture` stays within those bounds.
+bool OverviewFits(const FlowPicture& picture);
+
 // The folder of the page named `name`, in the page Name's form ("admin!reports" for
 // "admin!reports!daily.asp", "" for a page at the site's root).
 std::wstring PageFolder(std::wstring_view name);

@@ -1,10 +1,13 @@
 // The site flow overviews: a small topic per folder of the site, and one of the whole site
 // while it is small, each showing its picture and filed under the pages' "Site flow" group.
+#include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/common/hex_name.h"
+#include "engine/common/log.h"
 #include "engine/common/yield.h"
 #include "engine/output/flow_overview.h"
 #include "engine/output/site_flow.h"
@@ -35,40 +38,56 @@ void SiteWriter::WriteFlowOverviews(const SiteFlow& flow) {
   }
   if (pages.empty()) return;
 
-  // `label`: the entry in the contents; `caption`: what the topic calls the pages drawn.
-  const auto write = [&](const FlowPicture& picture, const std::wstring& stem,
-                         const std::wstring& label, const std::wstring& caption) {
-    const std::wstring topic = BuildPath(options_.DestinationPath, TopicFileName(stem));
-    TopicSink sink(options_.DestinationPath, view_.AddTempFile);
-    sink.CheckInside(topic);
-    const std::wstring about = L"How the pages of " + caption + L" lead to each other";
-    const std::wstring links =
-        FlowPictureHTML(picture, PictureFileName(stem + L"_flow"), about, sink);
-    sink.Write(topic, SummaryTopicText(L"Site flow - " + label,
-                                       EscapeMarkup(about) + L".", links));
-    AddItemToTOC(*view_.PageData, *view_.PageSections, L"Pages__Site flow", L"", label, topic,
-                 kPageObjectType, stem, 0);
+  // The overviews that can be drawn; a folder too large for its own leaves the boxes that
+  // stand for it in the others without a link.
+  struct Overview {
+    std::wstring stem;
+    std::wstring label;    // the entry in the contents
+    std::wstring caption;  // what the topic calls the pages drawn
+    FlowPicture picture;
   };
-
-  const auto guarded = [&](const std::wstring& label, const auto& step) {
-    try {
-      YieldToHost();
-      step();
-    } catch (...) {
-      view_.PageErrors->Add(L"Site flow - " + label, CurrentError().Description());
+  std::vector<Overview> overviews;
+  std::set<std::wstring> not_drawn;  // topic file names
+  const auto add = [&](Overview overview) {
+    if (OverviewFits(overview.picture)) {
+      overviews.push_back(std::move(overview));
+    } else {
+      WriteLog(L"The site flow of " + overview.caption +
+               L" has too many pages and links to be drawn.");
+      not_drawn.insert(TopicFileName(overview.stem));
     }
   };
   if (pages.size() <= kSiteOverviewMostPages) {
-    guarded(L"Whole site", [&] {
-      write(SiteFlowPicture(flow, pages), SiteOverviewStem(), L"Whole site", L"the whole site");
-    });
+    add({SiteOverviewStem(), L"Whole site", L"the whole site", SiteFlowPicture(flow, pages)});
   }
   for (const auto& [key, folder] : folders) {
     const std::wstring caption = FolderCaption(folder);
-    guarded(caption, [&] {
-      write(FolderFlowPicture(flow, pages, folder), FolderOverviewStem(folder), caption,
-            L"the folder " + caption);
-    });
+    add({FolderOverviewStem(folder), caption, L"the folder " + caption,
+         FolderFlowPicture(flow, pages, folder)});
+  }
+
+  for (Overview& overview : overviews) {
+    try {
+      YieldToHost();
+      auto& links = overview.picture.links;
+      links.erase(std::remove_if(links.begin(), links.end(),
+                                 [&](const FlowPicture::Link& link) {
+                                   return not_drawn.count(link.href) != 0;
+                                 }),
+                  links.end());
+      const std::wstring topic = BuildPath(options_.DestinationPath, TopicFileName(overview.stem));
+      TopicSink sink(options_.DestinationPath, view_.AddTempFile);
+      sink.CheckInside(topic);
+      const std::wstring about = L"How the pages of " + overview.caption + L" lead to each other";
+      const std::wstring html =
+          FlowPictureHTML(overview.picture, PictureFileName(overview.stem + L"_flow"), about, sink);
+      sink.Write(topic, SummaryTopicText(L"Site flow - " + overview.label,
+                                         EscapeMarkup(about) + L".", html));
+      AddItemToTOC(*view_.PageData, *view_.PageSections, L"Pages__Site flow", L"", overview.label,
+                   topic, kPageObjectType, overview.stem, 0);
+    } catch (...) {
+      view_.PageErrors->Add(L"Site flow - " + overview.label, CurrentError().Description());
+    }
   }
 }
 

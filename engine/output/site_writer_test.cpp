@@ -8,6 +8,7 @@
 #include "engine/common/attributes.h"
 #include "engine/common/hex_name.h"
 #include "engine/common/page_keys.h"
+#include "engine/output/flow_overview.h"
 #include "engine/output/flow_picture.h"
 #include "engine/output/toc_data.h"
 #include "engine/output/toc_data_group.h"
@@ -187,6 +188,27 @@ TEST_F(SiteWriterTest, FlowOverviewsPerFolderAndOfTheSiteOnlyWithSiteGraphs) {
   EXPECT_NE(admin.find("href=\"admin!users.asp.html\""), std::string::npos) << admin;
   EXPECT_NE(Topic(ToUtf8(TopicFileName(L"_siteflow_all"))).find("the pages of the whole site"),
             std::string::npos);
+}
+
+TEST_F(SiteWriterTest, AnOverviewTooLargeToReadIsNotDrawn) {
+  page_sections_.Add(L"Pages", L"", false, eNoLead);
+  page_sections_.Add(L"Pages__Site flow", L"", false, eNoLead);
+  std::vector<std::wstring> keys = {L"default.asp"};
+  for (size_t i = 0; i <= kOverviewMostNodes; ++i)
+    keys.push_back(L"archive!number" + std::to_wstring(i) + L".asp");
+  for (const std::wstring& key : keys) {
+    WebPage page;
+    page.SetKey(key);
+    page.SetOutputPath(out_.Path());
+    pages_.AddWebPage(&page);
+  }
+  options_.SiteGraphs = true;
+  Writer().WritePages();
+  EXPECT_EQ(page_errors_.Count(), 0u);
+  EXPECT_TRUE(written_.Exists(out_.Path("_siteflow_root.html")));
+  EXPECT_FALSE(written_.Exists(out_.Path("_siteflow!archive.html")));
+  EXPECT_FALSE(written_.Exists(out_.Path("_siteflow_all.html")));
+  EXPECT_EQ(page_data_.Find(L"Pages__Site flow")->Count(), 1u);
 }
 
 }  // namespace
