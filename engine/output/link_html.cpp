@@ -35,11 +35,12 @@ std::wstring LocationHTML(ClientWindow& window) {
 }
 
 std::wstring LinkDetailHTML(const LinkDetail& detail) {
-  if (!detail.CreateLink() || detail.IndexKey().empty()) return detail.ObjectName();
+  const std::wstring name = SiteTextHTML(detail.ObjectName());
+  if (!detail.CreateLink() || detail.IndexKey().empty()) return name;
   std::wstring html = L"<a class='clsLink' href=\"";
   html += TopicFileName(detail.IndexKey());
   html += L"\">";
-  html += detail.ObjectName();
+  html += name;
   html += L"</a>";
   return html;
 }

@@ -20,7 +20,7 @@ std::wstring ActionHTML(HTMLItem& item);
 std::wstring LocationHTML(ClientWindow& window);
 
 // A link to the help page of `detail` showing its name, or the plain name when no link is
-// wanted or the index key is empty. The name goes in as it is.
+// wanted or the index key is empty. The name is text, escaped here.
 std::wstring LinkDetailHTML(const LinkDetail& detail);
 
 }  // namespace quillet

@@ -68,6 +68,12 @@ TEST(LinkHTMLTest, ADetailLinksToTheHelpPageWhenItCan) {
   link.SetCreateLink(true);
   link.SetIndexKey(L"");
   EXPECT_EQ(LinkDetailHTML(link), L"default.asp");
+  // A page's name is text, whatever it holds.
+  link.SetObjectName(L"Q&A <new>.asp");
+  EXPECT_EQ(LinkDetailHTML(link), L"Q&amp;A &lt;new&gt;.asp");
+  link.SetIndexKey(L"admin!qa.asp");
+  EXPECT_EQ(LinkDetailHTML(link),
+            L"<a class='clsLink' href=\"admin!qa.asp.html\">Q&amp;A &lt;new&gt;.asp</a>");
 }
 
 }  // namespace
