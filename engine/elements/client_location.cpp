@@ -1,5 +1,6 @@
 #include "engine/elements/client_location.h"
 
+#include <utility>
 #include <vector>
 
 #include "engine/analysis/jscript_strings.h"
@@ -8,7 +9,6 @@
 #include "engine/common/log.h"
 #include "engine/model/client_window.h"
 #include "engine/model/html_element.h"
-#include "engine/model/site_text.h"
 #include "platform/text/text.h"
 
 namespace quillet {
@@ -51,14 +51,14 @@ std::wstring Before(std::wstring_view text, size_t at) {
   return Left(text, at - 1);
 }
 
-std::wstring AspElementDescription(std::wstring value) {
+ValueDescription AspElementValue(std::wstring value) {
   CutBefore(value, ASPCloseMark);
   value = Replace(Replace(value, ASPExprMark, L""), ASPCloseMark, L"");
-  return L"Value is from the ASP element: <nobr>&quot;" + SiteTextHTML(value) + L"&quot;. </nobr>";
+  return {ValueKind::kAspElement, std::move(value)};
 }
 
-// The description of a query item's value (after the "=").
-std::wstring ValueDescription(std::wstring value) {
+// Where a query item's value (after the "=") comes from.
+ValueDescription DescribeValue(std::wstring value) {
   if (StartsWith(value, L"\"\"") || StartsWith(value, DoubledQuoteMark)) {
     value.clear();
   } else if (StartsWith(value, kQuote)) {
@@ -70,16 +70,15 @@ std::wstring ValueDescription(std::wstring value) {
   }
   if (value.empty()) return {};
 
-  if (StartsWith(value, ASPExprMark)) return AspElementDescription(value);
+  if (StartsWith(value, ASPExprMark)) return AspElementValue(value);
   if (StartsWith(value, ConcatMark)) {
     DropLeading(value, ConcatMark);
     DropTrailing(value, ConcatMark);
     if (StartsWith(value, L"\"\"")) return {};
     DropLeading(value, kQuote);
-    if (StartsWith(value, ASPExprMark)) return AspElementDescription(value);
+    if (StartsWith(value, ASPExprMark)) return AspElementValue(value);
     if (value.empty()) return {};
-    return L"Value is from the client side script element: <nobr>&quot;" + SiteTextHTML(value) +
-           L"&quot;. </nobr>";
+    return {ValueKind::kClientScript, std::move(value)};
   }
   value = Trim(value);
   if (StartsWith(value, kQuote)) return {};
@@ -87,7 +86,7 @@ std::wstring ValueDescription(std::wstring value) {
     value = Trim(Before(value, quote));
   }
   if (value.empty()) return {};
-  return L"Value is hard coded to: <nobr>&quot;" + SiteTextHTML(value) + L"&quot;. </nobr>";
+  return {ValueKind::kHardCoded, std::move(value)};
 }
 
 }  // namespace
@@ -221,7 +220,7 @@ void AddQueryItems(std::wstring_view query, ClientWindow& window, std::wstring_v
     const std::wstring& piece = pieces[i];
     const size_t e = InStr(piece, L"=");
     if (e == 0) continue;
-    const std::wstring description = ValueDescription(After(piece, e));
+    const ValueDescription description = DescribeValue(After(piece, e));
     std::wstring name = Trim(Before(piece, e));
     DropLeading(name, kQuote);
     DropTrailing(name, kQuote);
@@ -233,7 +232,7 @@ void AddQueryItems(std::wstring_view query, ClientWindow& window, std::wstring_v
       element_key += kDuplicateElementMark;
       element_key += ToText(static_cast<long long>(i));
     }
-    window.Elements().Add(element_key, L"")->SetDescription(description);
+    window.Elements().Add(element_key, L"")->SetDescription(description.kind, description.text);
   }
 }
 

@@ -8,9 +8,12 @@
 #include "engine/analysis/marks.h"
 #include "engine/model/client_window.h"
 #include "engine/model/site_text.h"
+#include "tests/support/value_description_text.h"
 
 namespace quillet {
 namespace {
+
+using testing::ValueDescriptionText;
 
 TEST(ClientLocationTest, ConvertJScriptToVBScript) {
   struct Case {
@@ -66,7 +69,7 @@ TEST(ClientLocationTest, SplitURL) {
     EXPECT_EQ(Split(c.in), c.out) << c.in;
 }
 
-// The query items of a location: name = description, one a line.
+// The query items of a location: name = where the value comes from, one a line.
 std::wstring Items(std::wstring_view location) {
   std::wstring query;
   SplitURL(location, query);
@@ -74,7 +77,8 @@ std::wstring Items(std::wstring_view location) {
   AddQueryItems(query, window, L"1", L"a.asp");
   std::wstring out;
   for (const auto& entry : window.Elements()) {
-    out += entry.item->ShownName() + L" = " + entry.item->Description() + L"\n";
+    out +=
+        entry.item->ShownName() + L" = " + ValueDescriptionText(entry.item->Description()) + L"\n";
   }
   return out;
 }
@@ -85,19 +89,12 @@ TEST(ClientLocationTest, QueryItems) {
     std::wstring items;
   };
   const std::vector<Case> cases = {
-      {L"\"a.asp?mode=edit&page=2\"",
-       L"mode = Value is hard coded to: <nobr>&quot;edit&quot;. </nobr>\n"
-       L"page = Value is hard coded to: <nobr>&quot;2&quot;. </nobr>\n"},
-      {L"\"a.asp?id=\" & lngID",
-       L"id = Value is from the client side script element: <nobr>&quot;lngID&quot;. </nobr>\n"},
-      {L"\"a.asp?id=<%=rs(\"ID\")%>\"",
-       L"id = Value is from the ASP element: <nobr>&quot;rs(&quot;ID&quot;)&quot;. </nobr>\n"},
+      {L"\"a.asp?mode=edit&page=2\"", L"mode = hard coded: edit\npage = hard coded: 2\n"},
+      {L"\"a.asp?id=\" & lngID", L"id = client script: lngID\n"},
+      {L"\"a.asp?id=<%=rs(\"ID\")%>\"", L"id = asp element: rs(\"ID\")\n"},
       {L"\"a.asp?q=\" & document.f.q.value & \"&x=1\"",
-       L"q = Value is from the client side script element: <nobr>&quot;document.f.q.value&quot;. "
-       L"</nobr>\nx = Value is hard coded to: <nobr>&quot;1&quot;. </nobr>\n"},
-      {L"\"a.asp?v=<b>&v=2\"",
-       L"v = Value is hard coded to: <nobr>&quot;&lt;b&gt;&quot;. </nobr>\n"
-       L"v = Value is hard coded to: <nobr>&quot;2&quot;. </nobr>\n"},
+       L"q = client script: document.f.q.value\nx = hard coded: 1\n"},
+      {L"\"a.asp?v=<b>&v=2\"", L"v = hard coded: <b>\nv = hard coded: 2\n"},
       {L"\"a.asp?flag&empty=\"", L"empty = \n"},
   };
   for (const Case& c : cases)

@@ -8,7 +8,6 @@
 #include "engine/common/log.h"
 #include "engine/common/yield.h"
 #include "engine/elements/inline_html_parser.h"
-#include "engine/model/site_text.h"
 
 #include "engine/analysis/attribute_reader.h"
 #include "engine/elements/inline_html_parser_scan.h"
@@ -130,19 +129,16 @@ void InlineHTMLParser::AddFormElements(std::wstring_view body, HTMLItem& form,
       // An element without a name is not sent to the server.
       if (name.empty()) continue;
 
-      std::wstring description;
       const std::wstring value = AttributeValue(tag, L"\\s+value\\s*=\\s*");
+      ValueKind default_kind = ValueKind::kNone;
+      std::wstring default_text;
       if (value.empty()) {
       } else if (value.front() == ASPExprMark.front()) {
-        description = L"Default value is from the ASP element: <nobr>&quot;" +
-                      SiteTextHTML(StripASPMarks(value)) + L"&quot;. </nobr>";
-      } else if (const std::wstring shown = SiteValueHTML(value);
-                 StartsWith(shown, kScriptBlockLabel)) {
-        const std::wstring rest = Trim(std::wstring_view(shown).substr(kScriptBlockLabel.size()));
-        description =
-            rest.empty() ? shown : L"Default value is from the ASP element: <i>" + rest + L"</i>. ";
+        default_kind = ValueKind::kAspDefault;
+        default_text = StripASPMarks(value);
       } else {
-        description = L"Default value: <i>" + shown + L"</i> ";
+        default_kind = ValueKind::kFormDefault;
+        default_text = value;
       }
 
       std::wstring type(type_name);
@@ -163,7 +159,7 @@ void InlineHTMLParser::AddFormElements(std::wstring_view body, HTMLItem& form,
         key += Number(i);
       }
       const auto element = form.Elements().Add(key, L"");
-      element->SetDescription(description);
+      element->SetDescription(default_kind, default_text);
       element->SetType(type);
     }
   });

@@ -3,9 +3,7 @@
 // elements; in annotate-only mode the tags create the items, with default tags for what the
 // HTML would have given.
 //
-// Item titles and descriptions are HTML (the parser makes them), so a tag's text is escaped
-// as it goes into them; element values, names and actions are site text, escaped where the
-// page is written.
+// A tag's text is held as it is written: the page writer escapes it.
 
 #include <string>
 #include <unordered_map>
@@ -18,7 +16,6 @@
 #include "engine/common/error_context.h"
 #include "engine/common/yield.h"
 #include "engine/elements/inline_html_parser.h"
-#include "engine/model/site_text.h"
 #include "platform/text/text.h"
 
 namespace quillet {
@@ -222,7 +219,8 @@ class ItemTagPass {
     const std::shared_ptr<HTMLElement> element = elements.Add(name, read.description);
     const size_t key_count = read.keys.size();
     element->SetDescription(
-        SiteTextHTML(Defaults(default_tag, key_count).Value(read.keys, kElementDefaultFallback)));
+        ValueKind::kTagText,
+        Defaults(default_tag, key_count).Value(read.keys, kElementDefaultFallback));
     if (!type_tag.empty()) {
       element->SetType(Defaults(type_tag, key_count).Value(read.keys, kElementTypeFallback));
     }

@@ -7,9 +7,12 @@
 #include "engine/model/html_element.h"
 #include "platform/error/error.h"
 #include "platform/text/text.h"
+#include "tests/support/value_description_text.h"
 
 namespace quillet {
 namespace {
+
+using testing::ValueDescriptionText;
 
 // One line per item with its non-empty members, then its elements and areas.
 void Dump(const HTMLItems& items, std::wstring& out, const std::wstring& indent) {
@@ -27,7 +30,7 @@ void Dump(const HTMLItems& items, std::wstring& out, const std::wstring& indent)
       out += L" {" + element->Key();
       field(L"value", element->Value());
       field(L"type", element->Type());
-      field(L"desc", element->Description());
+      field(L"desc", ValueDescriptionText(element->Description()));
       out += L"}";
     }
     out += L"\n";
@@ -128,17 +131,17 @@ TEST(InlineHTMLParserHelpTest, AnnotateOnlyTagsCreateTheItems) {
       {L"' ##AN Home ^^ Main page\r\n' ##ANLD Home ^^ /default.asp\r\n"
        L"' ##QI Home ^^ id ^^ the order\r\n' ##QID Home ^^ id ^^ 0\r\n",
        L"[Home] title=Home; action=/default.asp; desc=Main page; {id value=the order\r; "
-       L"desc=0;}\n"},
+       L"desc=tag: 0;}\n"},
       {L"' ##AN Home ^^ Main page\r\n' ##QI Home ^^ id ^^ x\r\n",
        L"[Home] title=Home; action=Action location was not specified when running in "
-       L"annotate only mode.; desc=Main page; {id value=x\r; desc=Variable default was not "
-       L"specified when running in annotate only mode.;}\n"},
+       L"annotate only mode.; desc=Main page; {id value=x\r; desc=tag: Variable default was "
+       L"not specified when running in annotate only mode.;}\n"},
       {L"' ##FR Order ^^ places it\r\n' ##FRAM Order ^^ post\r\n"
        L"' ##FV Order ^^ Qty ^^ n\r\n' ##FVT Order ^^ Qty ^^ text\r\n",
        L"[Order] title=Order; name=Order; action=Action location was not specified when "
        L"running in annotate only mode.; method=post; desc=places it; {Qty value=n\r; "
-       L"type=TEXT; desc=Variable default was not specified when running in annotate only "
-       L"mode.;}\n"},
+       L"type=TEXT; desc=tag: Variable default was not specified when running in annotate "
+       L"only mode.;}\n"},
       {L"' ##FR Order ^^ x\r\n' ##FRLD Order ^^ save.asp\r\n",
        L"[Order] title=Order; name=Order; action=save.asp; method=Access method was not "
        L"specified when running in annotate only mode.; desc=x;\n"},
@@ -154,7 +157,11 @@ TEST(InlineHTMLParserHelpTest, AnnotateOnlyTagsCreateTheItems) {
        L"' ##IMLD Nav ^^ North ^^ north.asp\r\n' ##QIM Nav ^^ North ^^ r ^^ region\r\n"
        L"' ##QIMD Nav ^^ North ^^ r ^^ 1\r\n",
        L"[Nav] title=Nav; action=nav.asp; desc=map;\n  [North] title=North; "
-       L"action=north.asp; desc=n; {r value=region\r; desc=1;}\n"},
+       L"action=north.asp; desc=n; {r value=region\r; desc=tag: 1;}\n"},
+      // A default tag's text is held as it is written.
+      {L"' ##AN Home ^^ x\r\n' ##QI Home ^^ id ^^ y\r\n' ##QID Home ^^ id ^^ a <b> & \"c\"\r\n",
+       L"[Home] title=Home; action=Action location was not specified when running in annotate "
+       L"only mode.; desc=x; {id value=y\r; desc=tag: a <b> & \"c\";}\n"},
       {L"' ##AN <b>Odd</b> ^^ x\r\n",
        L"[<b>Odd</b>] title=<b>Odd</b>; action=Action location was not specified "
        L"when running in annotate only mode.; desc=x;\n"},

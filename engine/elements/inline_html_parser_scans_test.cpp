@@ -14,12 +14,14 @@
 #include "platform/text/text.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_support.h"
+#include "tests/support/value_description_text.h"
 
 namespace quillet {
 namespace {
 
 using testing::LogCapture;
 using testing::TempDir;
+using testing::ValueDescriptionText;
 
 // A compact dump of a collection: one line per item with its non-empty members, then its
 // elements ("{key TYPE description}", the duplicate mark shown as "~") and areas.
@@ -52,7 +54,10 @@ void DumpItems(const HTMLItems& items, std::wstring& out, const std::wstring& in
     for (const auto& [element_key, element] : item->Elements()) {
       out += L" {" + Shown(element->Key());
       if (!element->Type().empty()) out += L" " + element->Type();
-      if (!element->Description().empty()) out += L" " + element->Description();
+      if (const std::wstring description = ValueDescriptionText(element->Description());
+          !description.empty()) {
+        out += L" " + description;
+      }
       out += L"}";
     }
     out += L"\n";
@@ -177,12 +182,12 @@ TEST_F(InlineHTMLParserScansTest, Anchors) {
       {L"<a href=\"<%=sUrl%>\">Go</a>",
        L"[Go] title=Link text: Go; action=Value is from script block: sUrl;\n"},
       {L"<a href=\"edit.asp?id=<%=nID%>&amp;mode=2\">Edit</a>",
-       L"[Edit] title=Link text: Edit; action=edit.asp; {id Default value is from the ASP "
-       L"element: <nobr>&quot;nID&quot;. </nobr>} {mode Value is &quot;2&quot;.}\n"},
+       L"[Edit] title=Link text: Edit; action=edit.asp; {id asp default: nID} "
+       L"{mode written: 2}\n"},
       {L"<a href=\"<%=GetLink(\"cart.asp\")%>\">Cart</a>",
        L"[Cart] title=Link text: Cart; action=/cart.asp;\n"},
       {L"<a href=\"page.asp?a=1#sec\">P</a> <a href=\"page.asp#top\">Q</a>",
-       L"[P] title=Link text: P; action=page.asp; bookmark=sec; {a Value is &quot;1&quot;.}\n"
+       L"[P] title=Link text: P; action=page.asp; bookmark=sec; {a written: 1}\n"
        L"[Q] title=Link text: Q; action=page.asp#top;\n"},
       {L"<a href=\"\"\" + url + \"\">Go</a>",
        L"[Go] title=Link text: Go; action=Dynamically generated.;\n"},
@@ -254,7 +259,7 @@ TEST_F(InlineHTMLParserScansTest, Forms) {
        L"<textarea name=\"t\" rows=3></textarea>"
        L"<select name=\"s\"><option value=1>One</option></select></form>",
        L"[f1] title=f1; name=f1; action=save.asp; method=POST; {a TEXT} "
-       L"{c CHECKBOX Default value: <i>1</i> } {t TEXTAREA} {s SELECT}\n"},
+       L"{c CHECKBOX default: 1} {t TEXTAREA} {s SELECT}\n"},
       {L"<form><input name=x></form><FORM ACTION=\"go.asp?step=2\"></FORM>",
        (L"[Form #1] title=Form #1; name=Form #1; action=" + no_action + L"; method=" + no_method +
         L"; {x TEXT}\n[Form #2] title=Form #2; name=Form #2; action=go.asp; "
@@ -285,10 +290,11 @@ TEST_F(InlineHTMLParserScansTest, Forms) {
       // Elements: ASP defaults, duplicates, elements without a name.
       {L"<form name=f><input name=\"q\" value=\"<%=sQuery%>\">"
        L"<input type=radio name=r value=1><input type=radio name=r value=2>"
-       L"<input type=submit value=Go><input type=\"<%=t%>text\" name=n></form>",
+       L"<input type=submit value=Go><input type=\"<%=t%>text\" name=n>"
+       L"<input name=h value='a & \"b\" <c>'></form>",
        (L"[f] title=f; name=f; action=" + no_action + L"; method=" + no_method +
-        L"; {q TEXT Default value is from the ASP element: <i><nobr>sQuery</nobr></i>. } "
-        L"{r RADIO Default value: <i>1</i> } {r~3 RADIO Default value: <i>2</i> } {n}\n")},
+        L"; {q TEXT default: Value is from script block: sQuery} {r RADIO default: 1} "
+        L"{r~3 RADIO default: 2} {n} {h TEXT default: a & \"b\" <c>}\n")},
   };
   for (const Row& row : rows)
     EXPECT_EQ(Forms(row.page), row.dump) << row.page;
@@ -327,7 +333,7 @@ TEST_F(InlineHTMLParserScansTest, FormLogLines) {
 TEST_F(InlineHTMLParserScansTest, FramesAndImageMaps) {
   EXPECT_EQ(Frames(L"<frameset><frame name=\"top\" src=\"top.asp?x=1\"><frame src='main.asp?'>"
                    L"<iframe name=ad></iframe><FRAME SRC=\"\"></frameset>"),
-            L"[top] title=top; name=top; action=top.asp; {x Value is &quot;1&quot;.}\n"
+            L"[top] title=top; name=top; action=top.asp; {x written: 1}\n"
             L"[Frame #2] title=Frame #2; name=Frame #2; action=main.asp;\n"
             L"[ad] title=ad; name=ad; action=No source was specified.  The frame will load "
             L"empty by default.;\n"
@@ -337,7 +343,7 @@ TEST_F(InlineHTMLParserScansTest, FramesAndImageMaps) {
                       L"<area shape=rect href='b.asp'></map><img usemap=#nav>"
                       L"<map name=+sMap><area href=c.asp></map>"),
             L"[nav] title=nav; name=nav;\n"
-            L"  [A1] title=A1; name=A1; action=a.asp; {id Value is &quot;1&quot;.}\n"
+            L"  [A1] title=A1; name=A1; action=a.asp; {id written: 1}\n"
             L"  [Image Map Area #2] title=Image Map Area #2; name=Image Map Area #2; "
             L"action=b.asp;\n"
             L"[Dynamically named image map: sMap] title=Dynamically named image map: sMap; "
@@ -362,13 +368,12 @@ TEST_F(InlineHTMLParserScansTest, ImageMapWithoutEndTakesTheRestOfThePage) {
 TEST_F(InlineHTMLParserScansTest, Redirects) {
   const Row rows[] = {
       {L"<% Response.Redirect \"x.asp?a=1\"\r\nResponse.Redirect(\"x.asp\") %>",
-       L"[x.asp] title=Redirection #1; action=x.asp; {a Value is &quot;1&quot;.}\n"
+       L"[x.asp] title=Redirection #1; action=x.asp; {a written: 1}\n"
        L"[x.asp #2] title=Redirection #2; action=x.asp;\n"},
       {L"If bad Then Response.Redirect \"login.asp\" ' not signed in\r\n",
        L"[login.asp] title=Redirection #1; action=login.asp;\n"},
       {L"Response.Redirect \"edit.asp?id=\" & nID\r\n",
-       L"[edit.asp] title=Redirection #1; action=edit.asp; {id Default value is from the ASP "
-       L"element: <nobr>&quot;nID&quot;. </nobr>}\n"},
+       L"[edit.asp] title=Redirection #1; action=edit.asp; {id asp default: nID}\n"},
       {L"Response.Redirect sTarget\r\n",
        L"[Value is from script block: sTarget] title=Redirection #1; "
        L"action=Value is from script block: sTarget;\n"},

@@ -496,16 +496,16 @@ void InlineHTMLParser::AddQueryItems(std::wstring_view query, HTMLItem& item) {
         value = ResolveVariable(value);
       }
 
-      std::wstring description;
+      ValueKind kind = ValueKind::kNone;
       if (!value.empty() && value.front() == kExpr) {
         if (size_t close = Find(value, kClose); close != std::wstring::npos) value.resize(close);
-        description = L"Default value is from the ASP element: <nobr>&quot;" +
-                      SiteTextHTML(StripASPMarks(value)) + L"&quot;. </nobr>";
+        kind = ValueKind::kAspDefault;
+        value = StripASPMarks(value);
       } else if (StartsWith(value, L"\"")) {
-        description = L"Value is an empty string.";
+        kind = ValueKind::kEmptyString;
+        value.clear();
       } else if (!value.empty()) {
-        // The value is page text read out of the source: it must not become markup.
-        description = L"Value is &quot;" + SiteTextHTML(value) + L"&quot;.";
+        kind = ValueKind::kWritten;
       }
 
       WriteLog(L"Found query string item [" + name + L"] of HTML object [" + item.Key() +
@@ -516,7 +516,7 @@ void InlineHTMLParser::AddQueryItems(std::wstring_view query, HTMLItem& item) {
         key += kDuplicateElementMark;
         key += ToText(static_cast<long long>(i));
       }
-      item.Elements().Add(key, L"")->SetDescription(description);
+      item.Elements().Add(key, L"")->SetDescription(kind, value);
     }
   });
 }

@@ -8,17 +8,20 @@
 #include "engine/analysis/masking.h"
 #include "engine/common/attributes.h"
 #include "engine/elements/inline_html_parser.h"
+#include "engine/model/html_element.h"
 #include "engine/model/link_method_resolver.h"
 #include "platform/error/error.h"
 #include "platform/text/text.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_support.h"
+#include "tests/support/value_description_text.h"
 
 namespace quillet {
 namespace {
 
 using testing::LogCapture;
 using testing::TempDir;
+using testing::ValueDescriptionText;
 
 // Page text as the scans see it: ASP delimiters masked.
 std::wstring Masked(std::wstring_view text) {
@@ -373,22 +376,23 @@ TEST_F(InlineHTMLParserValuesTest, AddQueryItemsDescribesEachValue) {
 
   struct Row {
     std::wstring key;
-    const wchar_t* description;
+    ValueDescription description;
   };
   const std::vector<Row> rows = {
-      {L"a", L"Value is &quot;1&quot;."},
-      {L"b", L""},
-      {L"c", L""},
-      {L"e", L"Default value is from the ASP element: <nobr>&quot;nID&quot;. </nobr>"},
-      {L"f", L"Value is &quot;edit&quot;."},
-      {L"g", L"Value is an empty string."},
-      {L"a" + std::wstring(1, kDuplicateElementMark) + L"7", L"Value is &quot;2&quot;."},
+      {L"a", {ValueKind::kWritten, L"1"}},
+      {L"b", {}},
+      {L"c", {}},
+      {L"e", {ValueKind::kAspDefault, L"nID"}},
+      {L"f", {ValueKind::kWritten, L"edit"}},
+      {L"g", {ValueKind::kEmptyString, L""}},
+      {L"a" + std::wstring(1, kDuplicateElementMark) + L"7", {ValueKind::kWritten, L"2"}},
   };
   ASSERT_EQ(item.Elements().Count(), rows.size());
   size_t i = 0;
   for (const auto& [key, element] : item.Elements()) {
     EXPECT_EQ(element->Key(), rows[i].key);
-    EXPECT_EQ(element->Description(), rows[i].description) << rows[i].key;
+    EXPECT_EQ(element->Description(), rows[i].description)
+        << ToUtf8(rows[i].key) << ": " << ToUtf8(ValueDescriptionText(element->Description()));
     EXPECT_EQ(element->Value(), L"");
     ++i;
   }

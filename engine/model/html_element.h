@@ -1,10 +1,11 @@
-// One element of a found item: a form element or a query-string item, with the text the
-// page writer shows about it.
+// One element of a found item: a form element or a query-string item, with what the page
+// writer shows about it.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "engine/model/value_description.h"
 #include "platform/text/markers.h"
 
 namespace quillet {
@@ -26,8 +27,12 @@ class HTMLElement {
     value_ += L' ';
     value_ += text;
   }
-  const std::wstring& Description() const { return description_; }
-  void SetDescription(std::wstring_view description) { description_ = description; }
+  // Where the element's value comes from, and its text (plain; the page writer words it).
+  const ValueDescription& Description() const { return description_; }
+  void SetDescription(ValueKind kind, std::wstring_view text) {
+    description_.kind = kind;
+    description_.text = text;
+  }
   // Always upper case, whatever was set.
   std::wstring Type() const;
   void SetType(std::wstring_view type) { type_ = type; }
@@ -38,7 +43,7 @@ class HTMLElement {
  private:
   std::wstring key_;
   std::wstring value_;
-  std::wstring description_;
+  ValueDescription description_;
   std::wstring type_;
 };
 

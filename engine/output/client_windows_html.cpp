@@ -9,6 +9,7 @@
 #include "engine/model/html_element.h"
 #include "engine/model/site_text.h"
 #include "engine/output/link_html.h"
+#include "engine/output/value_description_html.h"
 
 namespace quillet {
 namespace {
@@ -28,9 +29,10 @@ void AppendQueryItems(std::wstring& html, const HTMLElements& elements) {
     const HTMLElement& element = *entry.item;
     std::wstring cell;
     if (!element.Value().empty()) cell = SiteValueHTML(element.Value()) + L"<br>";
-    if (!element.Description().empty()) {
+    if (const std::wstring description = ValueDescriptionHTML(element.Description());
+        !description.empty()) {
       if (!cell.empty()) cell += L"<br>";
-      cell += element.Description();
+      cell += description;
     }
     html += L"<TR VALIGN=\"top\"><TD width=\"27%\" class='clsTableBorderKey'>";
     html += SiteValueHTML(element.ShownName());

@@ -6,6 +6,7 @@
 #include "engine/model/html_elements.h"
 #include "engine/model/site_text.h"
 #include "engine/output/link_html.h"
+#include "engine/output/value_description_html.h"
 #include "platform/text/markup.h"
 #include "platform/text/text.h"
 
@@ -67,8 +68,8 @@ void AppendElementTable(std::wstring& out, int32_t kind, const HTMLElements& ele
       cell = L"<b>Variable Type: " + type + L" </b>";
       appended = true;
     }
-    // The description is HTML made by the parser; the value is site text.
-    for (const std::wstring& text : {element->Description(), SiteValueHTML(element->Value())}) {
+    for (const std::wstring& text :
+         {ValueDescriptionHTML(element->Description()), SiteValueHTML(element->Value())}) {
       if (text.empty()) continue;
       if (appended) cell += L"<br>";
       cell += text;

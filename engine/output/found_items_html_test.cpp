@@ -58,7 +58,7 @@ TEST(FoundItemsHTMLTest, AnchorSectionRendersEveryDetail) {
   item->SetTarget(L"_top");
   item->SetTargetBookmark(L"sec");
   auto query = item->Elements().Add(L"id", L"");
-  query->SetDescription(L"Value is &quot;3&quot;.");
+  query->SetDescription(ValueKind::kWritten, L"3");
   item->Elements().Add(std::wstring(L"id") + kDuplicateElementMark + L"2", L"v");
   EXPECT_EQ(ItemsSectionHTML(anchors, L"admin!", Pages({L"/index.asp"})),
             L"<p class='clsSectionHeader'>Anchors</p><blockquote>"
@@ -92,7 +92,7 @@ TEST(FoundItemsHTMLTest, FormSectionShowsMethodAndTypedElements) {
   form->SetName(L"Form #1");
   auto text = form->Elements().Add(L"user", L"");
   text->SetType(L"text");
-  text->SetDescription(L"Default value: <i>x</i> ");
+  text->SetDescription(ValueKind::kFormDefault, L"x");
   form->Elements().Add(std::wstring(1, kHiddenNameMark) + L"plain", L"tag text");
   EXPECT_EQ(ItemsSectionHTML(forms, L"", nullptr),
             L"<p class='clsSectionHeader'>HTML forms</p><blockquote>"
@@ -131,7 +131,8 @@ TEST(FoundItemsHTMLTest, ElementCellsJoinTypeDescriptionAndValue) {
     HTMLItems items(kRedirectsKind);
     auto element = items.Add(L"r")->Elements().Add(L"q", row.value);
     element->SetType(row.type);
-    element->SetDescription(row.description);
+    element->SetDescription(*row.description ? ValueKind::kTagText : ValueKind::kNone,
+                            row.description);
     const std::wstring html = ItemsSectionHTML(items, L"", nullptr);
     const std::wstring expected = std::wstring(L"<I>q</I></TD><TD class='clsTableBorder'>") +
                                   row.cell + L"&nbsp;</TD></TR></table>";
