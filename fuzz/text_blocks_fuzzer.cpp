@@ -27,8 +27,9 @@ void Run(const std::wstring& text, bool library, bool short_mode) {
       text.find_first_of(L"\uE0B5\uE0B6\uE0B7") == std::wstring::npos) {
     std::abort();  // the blocks must give the page back
   }
+  // The comments are taken out as the file loader takes them.
   std::wstring comments, code;
-  blocks.ExtractComments(comments, code);
+  blocks.TakeComments(comments, code);
 }
 
 }  // namespace

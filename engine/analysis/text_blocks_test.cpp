@@ -191,6 +191,13 @@ TEST(TextBlocks, BrokenInputDoesNotFail) {
       std::wstring comments, code;
       blocks.ExtractComments(comments, code);
       EXPECT_EQ(UnmaskScriptEscapes(blocks.JoinFromTokens()), text);
+      // Taking the comments, as the file loader does, separates them the same way.
+      TextBlocks taken;
+      taken.SectionByType(text, false, 0, short_mode);
+      std::wstring taken_comments, taken_code;
+      taken.TakeComments(taken_comments, taken_code);
+      EXPECT_EQ(taken_comments, comments);
+      EXPECT_EQ(taken_code, code);
     }
   }
 }
@@ -209,6 +216,11 @@ TEST(TextBlocks, LargeSingleLinePageIsLinear) {
     blocks.ExtractComments(comments, code);
     EXPECT_EQ(blocks.JoinFromTokens(), text);
     EXPECT_GT(blocks.Count(), 1000u);
+    TextBlocks taken;
+    taken.SectionByType(text, false, 0, short_mode);
+    std::wstring taken_comments, taken_code;
+    taken.TakeComments(taken_comments, taken_code);
+    EXPECT_TRUE(taken_comments == comments && taken_code == code);
   }
 }
 

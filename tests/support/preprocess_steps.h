@@ -19,7 +19,7 @@ inline std::wstring PreprocessPage(const ASPParser& parser, std::wstring_view te
   blocks.SectionByType(text, false, 0, true);
   std::wstring comments;
   std::wstring code;
-  blocks.ExtractComments(comments, code);
+  blocks.TakeComments(comments, code);
   std::wstring work = parser.PrepareWithBlocks(code);
   work = parser.ExpandResponseWrites(work);
   work = parser.PrepareWithBlocks(work);
