@@ -91,6 +91,16 @@ std::wstring VirtualName(std::wstring_view name) {
   return n.substr(first, last - first);
 }
 
+// The key of GetFilePath's arguments: the candidate's length in front keeps two pairs that
+// join to the same characters apart.
+std::wstring FoundPathKey(std::wstring_view candidate, std::wstring_view reference) {
+  std::wstring key = std::to_wstring(candidate.size());
+  key.push_back(L':');
+  key.append(candidate);
+  key.append(reference);
+  return key;
+}
+
 std::wstring WithTrailingSeparator(std::wstring path) {
   if (!path.empty() && path.back() != kPathSeparator) path.push_back(kPathSeparator);
   return path;
@@ -132,6 +142,7 @@ void Files::SetRootPath(std::wstring_view path) {
   std::wstring root = CleanPath(path);
   if (auto on_disk = FolderOnDisk(root)) root = *on_disk;
   root_path_ = WithTrailingSeparator(std::move(root));
+  found_paths_.clear();
   // A root that does not exist yet still confines reading to itself.
   real_root_ = RealPath(root_path_).value_or(CollapseDots(root_path_));
 }
@@ -141,6 +152,7 @@ void Files::AddVirtualRef(std::wstring_view name, std::wstring_view path) {
   if (key.empty()) return;
   const std::wstring folder = CleanPath(Trim(path));
   virtual_directories_->Add(key, folder);
+  found_paths_.clear();
   auto entry = std::make_shared<VirtualFolder>();
   const std::optional<std::wstring> real = RealPath(folder);
   if (!real || !FolderExists(*real)) {
@@ -210,6 +222,25 @@ bool Files::FitsExpansionLimit(size_t size, size_t addition, std::wstring_view c
 
 std::wstring Files::GetFilePath(std::wstring_view candidate, std::wstring_view reference,
                                 std::wstring& root, std::wstring& prefix) {
+  std::wstring key = FoundPathKey(candidate, reference);
+  if (const auto found = found_paths_.find(key); found != found_paths_.end()) {
+    if (!found->second.root.empty()) root = found->second.root;
+    if (!found->second.prefix.empty()) prefix = found->second.prefix;
+    return found->second.path;
+  }
+  std::wstring found_root;
+  std::wstring found_prefix;
+  std::wstring path = FindFilePath(candidate, reference, found_root, found_prefix);
+  // A refused or missing file is looked for again: its finding logs the reference's file.
+  if (path.empty()) return path;
+  if (!found_root.empty()) root = found_root;
+  if (!found_prefix.empty()) prefix = found_prefix;
+  found_paths_.emplace(std::move(key), FoundPath{path, found_root, found_prefix});
+  return path;
+}
+
+std::wstring Files::FindFilePath(std::wstring_view candidate, std::wstring_view reference,
+                                 std::wstring& root, std::wstring& prefix) {
   return WithErrorContext(L"Files::GetFilePath::", [&]() -> std::wstring {
     std::wstring folder;
     std::wstring name;

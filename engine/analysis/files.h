@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/analysis/file.h"
@@ -197,7 +198,9 @@ class Files {
   // first segment of `reference` is looked up as a virtual directory; then `root` and
   // `prefix` receive the mapped folder and the name. A file that may not be read, or that
   // a reference through a virtual directory reaches outside the directory's folder once
-  // every link is resolved, is logged with the reason and gives empty text.
+  // every link is resolved, is logged with the reason and gives empty text. A file found is
+  // remembered for the run (until the root or a virtual directory changes): every page names
+  // the same includes, and finding them again on disk would cost each page the same calls.
   std::wstring GetFilePath(std::wstring_view candidate, std::wstring_view reference,
                            std::wstring& root, std::wstring& prefix);
 
@@ -224,6 +227,9 @@ class Files {
   void CatalogueScriptLibrary(const ScriptLibraryDetails& lib, Attributes& includes,
                               std::wstring_view prefix);
   void RaiseCurrentInclude(const std::wstring& prefix, const std::wstring& name);
+  // GetFilePath's search on disk, without what it remembers.
+  std::wstring FindFilePath(std::wstring_view candidate, std::wstring_view reference,
+                            std::wstring& root, std::wstring& prefix);
   // A declared virtual directory as reads see it.
   struct VirtualFolder {
     std::wstring real;     // the folder with every link resolved; empty when refused
@@ -257,6 +263,14 @@ class Files {
   // before a root is set) and the virtual directories' (by name).
   std::wstring real_root_;
   KeyedCollection<VirtualFolder> virtual_folders_;
+  // What GetFilePath found, by its arguments (see FoundPathKey); only files found, whose
+  // finding logged nothing.
+  struct FoundPath {
+    std::wstring path;
+    std::wstring root;
+    std::wstring prefix;
+  };
+  std::unordered_map<std::wstring, FoundPath> found_paths_;
   size_t expansion_limit_ = kDefaultExpansionLimitMB << 20;
   std::vector<std::wstring> over_limit_;
   // The code page the page being discovered declares (0: none), for its includes.

@@ -445,14 +445,43 @@ TEST(FilesTest, GetFilePathResolvesCaseDotsAndVirtualDirectories) {
        Shared() + L"/", L"SHARED"},
       {Site() + L"/other/more.inc", L"/other/more.inc", L"", L"", L""},
   };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(ToUtf8(row.candidate));
-    std::wstring root;
-    std::wstring prefix;
-    EXPECT_EQ(c.files.GetFilePath(row.candidate, row.reference, root, prefix), row.path);
-    EXPECT_EQ(root, row.root);
-    EXPECT_EQ(prefix, row.prefix);
+  // The second pass finds what the first remembered.
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const Row& row : rows) {
+      SCOPED_TRACE(ToUtf8(row.candidate) + " pass " + std::to_string(pass));
+      std::wstring root;
+      std::wstring prefix;
+      EXPECT_EQ(c.files.GetFilePath(row.candidate, row.reference, root, prefix), row.path);
+      EXPECT_EQ(root, row.root);
+      EXPECT_EQ(prefix, row.prefix);
+    }
   }
+}
+
+TEST(FilesTest, AFoundFileIsLookedForAgainWhenTheFoldersChange) {
+  TempDir dir;
+  dir.Write("site/inc/a.inc", "site");
+  dir.Write("one/lib.inc", "one");
+  dir.Write("two/lib.inc", "two");
+  Files files;
+  files.SetRootPath(dir.Path("site"));
+  files.AddVirtualRef(L"/lib", dir.Path("one"));
+  const std::wstring folder = dir.Path("site") + L"/";
+  auto resolve = [&](std::wstring_view reference) {
+    return files.ResolveReference(IncludeKind::kVirtual, reference, folder, files.RootPath());
+  };
+  EXPECT_EQ(resolve(L"/lib/lib.inc").path, dir.Path("one") + L"/lib.inc");
+  EXPECT_EQ(resolve(L"/lib/lib.inc").prefix, L"lib");
+  // A file that is missing is looked for again, and found once it is there.
+  EXPECT_EQ(resolve(L"/inc/b.inc").path, L"");
+  dir.Write("site/inc/b.inc", "later");
+  EXPECT_EQ(resolve(L"/inc/b.inc").path, dir.Path("site") + L"/inc/b.inc");
+
+  files.AddVirtualRef(L"/lib", dir.Path("two"));
+  EXPECT_EQ(resolve(L"/lib/lib.inc").path, dir.Path("two") + L"/lib.inc");
+  EXPECT_EQ(resolve(L"/lib/lib.inc").root, dir.Path("two") + L"/");
+  files.SetRootPath(dir.Path("two"));
+  EXPECT_EQ(resolve(L"/lib.inc").path, dir.Path("two") + L"/lib.inc");
 }
 
 TEST(FilesTest, ResolveReferenceByKindCaseSeparatorsAndVirtualDirectories) {
