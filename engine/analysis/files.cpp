@@ -147,21 +147,31 @@ void Files::SetRootPath(std::wstring_view path) {
   real_root_ = RealPath(root_path_).value_or(CollapseDots(root_path_));
 }
 
-void Files::AddVirtualRef(std::wstring_view name, std::wstring_view path) {
+void Files::AddVirtualRef(std::wstring_view name, std::wstring_view path, std::wstring_view base) {
   const std::wstring key = VirtualName(name);
   if (key.empty()) return;
-  const std::wstring folder = CleanPath(Trim(path));
+  std::wstring folder = CleanPath(Trim(path));
+  auto entry = std::make_shared<VirtualFolder>();
+  if (!folder.empty() && !IsAbsolutePath(folder)) {
+    if (IsAbsolutePath(base)) {
+      folder = CleanPath(JoinPath(base, folder));
+    } else {
+      entry->refusal = L"the virtual directory [" + key + L"] maps to the relative path [" +
+                       folder + L"], and its definition has no folder to take it from";
+    }
+  }
   virtual_directories_->Add(key, folder);
   found_paths_.clear();
-  auto entry = std::make_shared<VirtualFolder>();
-  const std::optional<std::wstring> real = RealPath(folder);
-  if (!real || !FolderExists(*real)) {
-    entry->refusal =
-        L"the virtual directory [" + key + L"] maps to [" + folder + L"], which is no folder";
-  } else if (*real == L"/") {
-    entry->refusal = L"the virtual directory [" + key + L"] maps to the root of the file system";
-  } else {
-    entry->real = *real;
+  if (entry->refusal.empty()) {
+    const std::optional<std::wstring> real = RealPath(folder);
+    if (!real || !FolderExists(*real)) {
+      entry->refusal =
+          L"the virtual directory [" + key + L"] maps to [" + folder + L"], which is no folder";
+    } else if (*real == L"/") {
+      entry->refusal = L"the virtual directory [" + key + L"] maps to the root of the file system";
+    } else {
+      entry->real = *real;
+    }
   }
   if (!entry->refusal.empty()) {
     std::wstring message = entry->refusal;

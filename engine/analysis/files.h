@@ -109,13 +109,15 @@ class Files {
   // The path of the file being expanded (messages, self-inclusion).
   const std::wstring& CurrentFile() const { return current_file_; }
   void SetCurrentFile(std::wstring_view path) { current_file_ = path; }
-  // Virtual directory name -> physical folder.
+  // Virtual directory name -> physical folder (a relative one as taken from its base).
   const Attributes& VirtualDirectories() const { return *virtual_directories_; }
   // Maps a virtual directory ("/shared", "shared\" or "shared" alike) to a folder. An empty
-  // name is ignored. Only a mapping to an existing folder other than the file system's root
-  // opens that folder for reading (see ReadRefusal); any other is logged, and no reference
-  // is followed through it.
-  void AddVirtualRef(std::wstring_view name, std::wstring_view path);
+  // name is ignored. A relative `path` is taken from `base`, the folder of the definition
+  // that declares the directory (never from the process's working folder); without an
+  // absolute `base` it is refused. Only a mapping to an existing folder other than the file
+  // system's root opens that folder for reading (see ReadRefusal); any other is logged, and
+  // no reference is followed through it.
+  void AddVirtualRef(std::wstring_view name, std::wstring_view path, std::wstring_view base = {});
 
   // --- What may be read ---
   // Why `path` must not be read, or empty text when it may be: once a root is set, only

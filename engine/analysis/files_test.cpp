@@ -424,6 +424,66 @@ TEST(FilesTest, ReferencesThroughAVirtualDirectoryStayInItsFolder) {
     EXPECT_TRUE(log.Contains(line)) << ToUtf8(line);
 }
 
+// A virtual directory declared with a relative folder takes it from the folder of its
+// definition, never from the working folder of the process; with no such folder it is
+// refused. The confinement of what it leads to stays.
+TEST(FilesTest, ARelativeVirtualDirectoryIsTakenFromItsDefinitionsFolder) {
+  TempDir dir;
+  dir.Write("site/shared/lib.inc", "<p>SITE SHARED</p>");
+  dir.Write("common/lib.inc", "<p>COMMON</p>");
+  dir.Write("shared/lib.inc", "<p>WORKING FOLDER</p>");
+  dir.Write("site/page.asp", "");
+  struct Case {
+    const char* name;
+    std::wstring path;
+    std::wstring base;
+    std::wstring folder;  // the folder it maps to
+    const char* text;     // what "/name/lib.inc" reads, or null when it is refused
+    std::wstring refusal;
+  };
+  const std::wstring site = dir.Path("site");
+  const std::vector<Case> cases = {
+      {"lib", L"shared", site, dir.Path("site/shared"), "SITE SHARED", L""},
+      {"up", L"..\\common\\", site, dir.Path("common"), "COMMON", L""},
+      {"abs", dir.Path("common"), L"", dir.Path("common"), "COMMON", L""},
+      {"nobase", L"shared", L"", L"shared", nullptr,
+       L"the virtual directory [nobase] maps to the relative path [shared], and its "
+       L"definition has no folder to take it from"},
+      {"relbase", L"shared", L"site", L"shared", nullptr,
+       L"the virtual directory [relbase] maps to the relative path [shared], and its "
+       L"definition has no folder to take it from"},
+      {"top", L"../../../../../../../../../../../..", site, L"/", nullptr,
+       L"the virtual directory [top] maps to the root of the file system"},
+  };
+
+  // The working folder holds a "shared" folder that a relative path must not reach.
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  Files files;
+  files.SetRootPath(site);
+  LogCapture log(0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::wstring name = FromUtf8(c.name);
+    files.AddVirtualRef(L"/" + name, c.path, c.base);
+    EXPECT_EQ(files.VirtualDirectories().Item(name)->Value(), c.folder);
+    files.SetCurrentFile(dir.Path("site/page.asp"));
+    const ResolvedInclude resolved = files.ResolveReference(
+        IncludeKind::kVirtual, L"/" + name + L"/lib.inc", site + L"/", site + L"/");
+    if (c.text == nullptr) {
+      EXPECT_EQ(resolved.path, L"");
+      std::wstring logged = c.refusal;
+      logged[0] = L'T';
+      EXPECT_TRUE(log.Contains(L"AddVirtualRef: " + logged + L": nothing is read through it."));
+    } else {
+      ASSERT_NE(resolved.path, L"");
+      EXPECT_EQ(resolved.prefix, name);
+      EXPECT_EQ(ReadFileBytes(resolved.path), std::string("<p>") + c.text + "</p>");
+    }
+  }
+  std::filesystem::current_path(previous);
+}
+
 TEST(FilesTest, GetFilePathResolvesCaseDotsAndVirtualDirectories) {
   Catalogue c;
   struct Row {

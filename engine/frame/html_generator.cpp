@@ -83,7 +83,8 @@ std::wstring StateScanText(const File& file, std::wstring_view client_text, bool
 // Applies the site definitions to the generator's collections.
 class HTMLGenerator::DefinitionsSink : public SiteDefinitionsSink {
  public:
-  explicit DefinitionsSink(HTMLGenerator& g) : g_(g) {}
+  // `folder`: the definitions file's, which relative folders are taken from.
+  DefinitionsSink(HTMLGenerator& g, std::wstring folder) : g_(g), folder_(std::move(folder)) {}
 
   // A definitions file without the text adds nothing, not a blank.
   void AppendProjectDescription(std::wstring_view text) override {
@@ -98,7 +99,7 @@ class HTMLGenerator::DefinitionsSink : public SiteDefinitionsSink {
     g_.options_.CopyrightText += text;
   }
   void AddVirtualRef(std::wstring_view virtual_path, std::wstring_view physical) override {
-    g_.files_->AddVirtualRef(virtual_path, physical);
+    g_.files_->AddVirtualRef(virtual_path, physical, folder_);
   }
   void AddVariableDescription(std::wstring_view name, std::wstring_view description) override {
     g_.global_descriptions_->Add(name, description)->SetResolved(true);
@@ -165,6 +166,7 @@ class HTMLGenerator::DefinitionsSink : public SiteDefinitionsSink {
   }
 
   HTMLGenerator& g_;
+  std::wstring folder_;
   std::optional<XmlDocument> custom_document_;
   XmlNode custom_root_;
 };
@@ -271,10 +273,10 @@ void HTMLGenerator::ProcessIni(std::wstring_view ini_file) {
   }
   try {
     if (!xml_config_loaded_) LoadStandardDefinitions();
-    const auto text = LoadSiteDefinitionsFile(options_.SourcePath, ini_file, *files_);
-    if (text) {
-      DefinitionsSink sink(*this);
-      ReadSiteDefinitions(*text, sink);
+    const auto file = LoadSiteDefinitionsFile(options_.SourcePath, ini_file, *files_);
+    if (file) {
+      DefinitionsSink sink(*this, file->folder);
+      ReadSiteDefinitions(file->text, sink);
     }
   } catch (...) {
     // A site definitions file only adds to the documentation; it never stops a run.

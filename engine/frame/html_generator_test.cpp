@@ -220,6 +220,9 @@ TEST_F(HTMLGeneratorTest, SiteDefinitionsFillTheGlobalValues) {
   EXPECT_TRUE(generator.GlobalDescriptions()->Item(L"cart")->Resolved());
   EXPECT_TRUE(generator.GlobalMethods()->Exists(L"OpenWin"));
   EXPECT_EQ(generator.ProjectIncludes().VirtualDirectories().Count(), 1);
+  // A relative folder is the definitions file's, not the working folder's.
+  EXPECT_EQ(generator.ProjectIncludes().VirtualDirectories().Item(L"lib")->Value(),
+            site.Path("shared"));
 }
 
 TEST_F(HTMLGeneratorTest, ADefinitionsFileWithoutTextsLeavesThemEmpty) {

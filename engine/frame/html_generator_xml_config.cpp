@@ -116,6 +116,9 @@ void HTMLGenerator::ProcessXMLIni(std::wstring_view config_file) {
     return;
   }
 
+  // Relative folders in the file are taken from the folder it lies in.
+  const std::wstring config_folder = GetParentFolderName(on_disk);
+
   // Every later step runs even when an earlier one failed; the last failure is reported.
   bool failed = false;
   std::wstring last_failure;
@@ -163,7 +166,7 @@ void HTMLGenerator::ProcessXMLIni(std::wstring_view config_file) {
     const Attributes directories =
         GetAttributeValues(L"//Config/Settings/VirtualDirectories/Directory", L"@PhysicalPath");
     for (const auto& entry : directories) {
-      files_->AddVirtualRef(entry.item->Key(), entry.item->Value());
+      files_->AddVirtualRef(entry.item->Key(), entry.item->Value(), config_folder);
     }
   });
   step([&] {

@@ -304,6 +304,9 @@ TEST_F(XMLConfigTest, DirectoriesVariablesAndMethods) {
                        "</MethodDefintions></Settings>"),
                 /*silent=*/false);
   EXPECT_EQ(g->ProjectIncludes().VirtualDirectories().Count(), 1);
+  // A relative folder is the configuration file's, not the working folder's.
+  EXPECT_EQ(g->ProjectIncludes().VirtualDirectories().Item(L"lib")->Value(),
+            site_.Path("shared/lib"));
   EXPECT_EQ(g->GlobalDescriptions()->Count(), 1);
   EXPECT_EQ(g->GlobalDescriptions()->Item(L"cartcount")->Value(), L"Items in the cart");
   EXPECT_TRUE(g->GlobalDescriptions()->Item(L"cartcount")->Resolved());

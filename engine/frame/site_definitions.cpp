@@ -166,9 +166,9 @@ void ReadSiteDefinitions(std::wstring_view file_text, SiteDefinitionsSink& sink)
   }
 }
 
-std::optional<std::wstring> LoadSiteDefinitionsFile(std::wstring_view source_folder,
-                                                    std::wstring_view file_name,
-                                                    const Files& reads) {
+std::optional<SiteDefinitionsFile> LoadSiteDefinitionsFile(std::wstring_view source_folder,
+                                                           std::wstring_view file_name,
+                                                           const Files& reads) {
   const std::optional<std::wstring> path =
       ResolvePath(CollapseDots(BuildPath(source_folder, NormalizePath(file_name))));
   if (!path) return std::nullopt;
@@ -178,8 +178,11 @@ std::optional<std::wstring> LoadSiteDefinitionsFile(std::wstring_view source_fol
   }
   const std::optional<std::string> bytes = ReadFileBytes(*path);
   if (!bytes) return std::nullopt;
-  if (EndsWith(file_name, L".ini", Case::kInsensitive)) return DecodeCp1252(*bytes);
-  return DecodeSourceText(*bytes);
+  SiteDefinitionsFile file;
+  file.folder = GetParentFolderName(*path);
+  file.text = EndsWith(file_name, L".ini", Case::kInsensitive) ? DecodeCp1252(*bytes)
+                                                               : DecodeSourceText(*bytes);
+  return file;
 }
 
 }  // namespace quillet

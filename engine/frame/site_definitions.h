@@ -42,6 +42,8 @@ class SiteDefinitionsSink {
   virtual void ClearCopyright() = 0;
   // "##CO": append a blank and `text` to the copyright text (per line, or the block).
   virtual void AppendCopyright(std::wstring_view text) = 0;
+  // "##VDD": a virtual directory and its folder as written (a relative folder is the sink's
+  // to take from the definitions file's folder).
   virtual void AddVirtualRef(std::wstring_view virtual_path, std::wstring_view physical_folder) = 0;
   // "##RVD": a global variable description, flagged as a site-defined value.
   virtual void AddVariableDescription(std::wstring_view name, std::wstring_view description) = 0;
@@ -66,12 +68,19 @@ std::optional<int32_t> MethodNumber(std::wstring_view field);
 // and "##ATG" line. A definition that the sink fails on is skipped; the rest still apply.
 void ReadSiteDefinitions(std::wstring_view text, SiteDefinitionsSink& sink);
 
-// The file of a site definitions file in `source_folder` as text, or nothing when it cannot
-// be read. "Quillet.ini" is Windows-1252; "global.asa" is a page and decoded as one. The file
-// is read only where `reads` reads the site's pages (Files::ReadRefusal): one that leaves the
+// A site definitions file as read: its text and the folder it lies in (as it is on disk),
+// which relative folders in its definitions are taken from.
+struct SiteDefinitionsFile {
+  std::wstring text;
+  std::wstring folder;
+};
+
+// The file of a site definitions file in `source_folder` with its text, or nothing when it
+// cannot be read. "Quillet.ini" is Windows-1252; "global.asa" is a page and decoded as one. The
+// file is read only where `reads` reads the site's pages (Files::ReadRefusal): one that leaves the
 // site (a link, "..") or is no regular file is logged with the reason and not read.
-std::optional<std::wstring> LoadSiteDefinitionsFile(std::wstring_view source_folder,
-                                                    std::wstring_view file_name,
-                                                    const Files& reads);
+std::optional<SiteDefinitionsFile> LoadSiteDefinitionsFile(std::wstring_view source_folder,
+                                                           std::wstring_view file_name,
+                                                           const Files& reads);
 
 }  // namespace quillet

@@ -148,8 +148,18 @@ TEST(SiteDefinitionsTest, LoadsTheFileByItsKind) {
   dir.Write("global.asa", "##CO \xC2\xA9 Us\r\n");
   Files reads;
   reads.SetRootPath(dir.Path());
-  EXPECT_EQ(LoadSiteDefinitionsFile(dir.Path(), L"quillet.INI", reads), L"##CO \u00A9 Me\r\n");
-  EXPECT_EQ(LoadSiteDefinitionsFile(dir.Path(), L"global.asa", reads), L"##CO \u00A9 Us\r\n");
+  const auto ini = LoadSiteDefinitionsFile(dir.Path(), L"quillet.INI", reads);
+  ASSERT_TRUE(ini);
+  EXPECT_EQ(ini->text, L"##CO \u00A9 Me\r\n");
+  EXPECT_EQ(ini->folder, dir.Path());
+  const auto asa = LoadSiteDefinitionsFile(dir.Path(), L"global.asa", reads);
+  ASSERT_TRUE(asa);
+  EXPECT_EQ(asa->text, L"##CO \u00A9 Us\r\n");
+  // The folder is the file's own, where a name with a folder leads.
+  dir.Write("conf/Quillet.ini", "##PR Conf\r\n");
+  const auto conf = LoadSiteDefinitionsFile(dir.Path(), L"Conf\\quillet.ini", reads);
+  ASSERT_TRUE(conf);
+  EXPECT_EQ(conf->folder, dir.Path("conf"));
   EXPECT_FALSE(LoadSiteDefinitionsFile(dir.Path(), L"missing.ini", reads));
 }
 
