@@ -6,7 +6,6 @@
 #include "engine/common/log.h"
 #include "engine/model/html_items.h"
 #include "platform/regexp/regexp.h"
-#include "platform/text/markup.h"
 
 namespace quillet {
 namespace {
@@ -134,17 +133,6 @@ void Proc::AddHelp() {
       return_value_ += CommentLineRest(source_text_, match);
     }
   });
-}
-
-std::wstring Proc::SourceLink(std::wstring_view listing_page) const {
-  std::wstring link = L"<a href=\"";
-  link += listing_page;
-  link += L"#";
-  link += ToText(line_number_);
-  link += L"\">";
-  link += EscapeHTML(name_);
-  link += L"</a>";
-  return link;
 }
 
 }  // namespace quillet

@@ -84,10 +84,6 @@ class Proc {
   // @return comments into ReturnValue; nothing when SourceText is empty.
   void AddHelp();
 
-  // The link to the procedure's line in its source listing: an anchor whose href is
-  // `listing_page` + "#" + LineNumber and whose text is the escaped Name.
-  std::wstring SourceLink(std::wstring_view listing_page) const;
-
   // The rest of the line after a documentation comment's tag: the text after `match` up to
   // the line's end (a carriage return or line feed), trimmed.
   static std::wstring CommentLineRest(std::wstring_view text, const RegExpMatch& match);

@@ -214,13 +214,6 @@ TEST(ProcTest, HelpLinesEndAtALineFeedToo) {
   EXPECT_EQ(proc->Parameters().Item(L"x")->Description(), L" Two");
 }
 
-TEST(ProcTest, SourceLinkPointsAtTheListingLine) {
-  Proc proc;
-  proc.SetName(L"a<b");
-  proc.SetLineNumber(12);
-  EXPECT_EQ(proc.SourceLink(L"page_src.html"), L"<a href=\"page_src.html#12\">a&lt;b</a>");
-}
-
 TEST(ProcParametersTest, CollectionMembers) {
   ProcParameters parameters;
   parameters.Add(L" a ")->SetPassed(L"ByVal");

@@ -1,13 +1,9 @@
 #include "engine/model/site_text.h"
 
 #include "platform/text/markers.h"
-#include "platform/text/markup.h"
 
 namespace quillet {
 namespace {
-
-constexpr std::wstring_view kScriptOpen = L"<nobr>";
-constexpr std::wstring_view kScriptClose = L"</nobr>";
 
 // The text a marker stands for (the codes of the engine's marks), or nothing.
 std::wstring_view MarkText(wchar_t c) {
@@ -73,25 +69,10 @@ std::wstring RestoreMarks(std::wstring_view text) {
   return out;
 }
 
-std::wstring SiteTextHTML(std::wstring_view text) {
-  return EscapeHTMLText(RestoreMarks(text));
-}
-
 std::wstring ScriptBlockValue(std::wstring_view script) {
   std::wstring out(kScriptBlockLabel);
   out += script;
   return out;
-}
-
-std::wstring SiteValueHTML(std::wstring_view value) {
-  const size_t label = value.find(kScriptBlockLabel);
-  if (label == std::wstring_view::npos) return SiteTextHTML(value);
-  const size_t script = label + kScriptBlockLabel.size();
-  std::wstring html = SiteTextHTML(value.substr(0, script));
-  html += kScriptOpen;
-  html += SiteTextHTML(value.substr(script));
-  html += kScriptClose;
-  return html;
 }
 
 }  // namespace quillet

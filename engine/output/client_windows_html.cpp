@@ -7,7 +7,7 @@
 #include "engine/model/client_navigation.h"
 #include "engine/model/client_windows.h"
 #include "engine/model/html_element.h"
-#include "engine/model/site_text.h"
+#include "engine/output/site_text_html.h"
 #include "engine/output/link_html.h"
 #include "engine/output/value_description_html.h"
 

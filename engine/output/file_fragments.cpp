@@ -11,7 +11,7 @@
 #include "engine/common/attributes.h"
 #include "engine/common/error_context.h"
 #include "engine/common/hex_name.h"
-#include "engine/model/site_text.h"
+#include "engine/output/site_text_html.h"
 #include "platform/fs/fs.h"
 #include "platform/text/markup.h"
 #include "platform/text/text.h"

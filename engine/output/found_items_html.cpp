@@ -4,7 +4,7 @@
 #include "engine/common/yield.h"
 #include "engine/model/html_element.h"
 #include "engine/model/html_elements.h"
-#include "engine/model/site_text.h"
+#include "engine/output/site_text_html.h"
 #include "engine/output/link_html.h"
 #include "engine/output/value_description_html.h"
 #include "platform/text/markup.h"

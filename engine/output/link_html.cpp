@@ -6,7 +6,7 @@
 #include "engine/model/client_window.h"
 #include "engine/model/html_item.h"
 #include "engine/model/link_detail.h"
-#include "engine/model/site_text.h"
+#include "engine/output/site_text_html.h"
 
 namespace quillet {
 namespace {

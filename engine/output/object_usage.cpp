@@ -6,7 +6,7 @@
 #include "engine/common/attributes.h"
 #include "engine/common/error_context.h"
 #include "engine/model/page_objects.h"
-#include "engine/model/site_text.h"
+#include "engine/output/site_text_html.h"
 
 namespace quillet {
 namespace {

@@ -4,7 +4,7 @@
 #include "engine/common/attributes.h"
 #include "engine/common/error_context.h"
 #include "engine/common/hex_name.h"
-#include "engine/model/site_text.h"
+#include "engine/output/site_text_html.h"
 #include "engine/output/toc_data_group.h"
 #include "engine/output/toc_sections.h"
 #include "platform/text/markup.h"

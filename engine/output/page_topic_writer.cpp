@@ -10,7 +10,7 @@
 #include "engine/elements/inline_html_parser.h"
 #include "engine/model/client_navigation.h"
 #include "engine/model/link_details.h"
-#include "engine/model/site_text.h"
+#include "engine/output/site_text_html.h"
 #include "engine/output/client_windows_html.h"
 #include "engine/output/file_fragments.h"
 #include "engine/output/flow_picture.h"

@@ -11,7 +11,7 @@
 #include "engine/common/log.h"
 #include "engine/common/yield.h"
 #include "engine/model/link_details.h"
-#include "engine/model/site_text.h"
+#include "engine/output/site_text_html.h"
 #include "engine/output/cross_links.h"
 #include "engine/output/file_fragments.h"
 #include "engine/output/link_html.h"

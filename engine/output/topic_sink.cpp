@@ -1,7 +1,7 @@
 #include "engine/output/topic_sink.h"
 
 #include "engine/common/output_file.h"
-#include "engine/model/site_text.h"
+#include "engine/output/site_text_html.h"
 #include "platform/error/error.h"
 #include "platform/fs/fs.h"
 #include "platform/text/encoding.h"

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "engine/model/site_text.h"
+#include "engine/output/site_text_html.h"
 #include "platform/text/text.h"
 
 namespace quillet {
