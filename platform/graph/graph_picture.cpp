@@ -1,7 +1,10 @@
 #include "platform/graph/graph_picture.h"
 
+#include <cairo.h>
 #include <graphviz/cgraph.h>
 #include <graphviz/gvc.h>
+#include <graphviz/gvplugin.h>
+#include <graphviz/gvplugin_device.h>
 
 #include <map>
 #include <memory>
@@ -10,6 +13,7 @@
 #include <set>
 
 #include "platform/error/error.h"
+#include "platform/graph/png_encoder.h"
 #include "platform/text/text.h"
 
 namespace quillet {
@@ -35,9 +39,48 @@ int CollectMessage(char* text) {
   return 0;
 }
 
+// The PNG bytes of the drawing under way. Graphviz's cairo renderer draws the picture onto
+// an image surface; the device below takes its pixels and encodes them itself (Graphviz's
+// own PNG output writes them with a slow general-purpose setting).
+std::string& EncodedPicture() {
+  static std::string bytes;
+  return bytes;
+}
+
+void EncodeSurface(GVJ_t* job) {
+  std::string& bytes = EncodedPicture();
+  auto* drawing = static_cast<cairo_t*>(job->context);
+  // Graphviz may hand over the finished page more than once; the first time counts.
+  if (drawing == nullptr || !bytes.empty()) return;
+  cairo_surface_t* surface = cairo_get_target(drawing);
+  if (cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE ||
+      cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32) {
+    return;
+  }
+  cairo_surface_flush(surface);
+  bytes =
+      EncodePng({cairo_image_surface_get_data(surface), cairo_image_surface_get_width(surface),
+                 cairo_image_surface_get_height(surface), cairo_image_surface_get_stride(surface)});
+}
+
+constexpr const char* kPictureFormat = "quillet_png";
+
+gvdevice_engine_t kPictureDevice = {nullptr, EncodeSurface, nullptr};
+// As Graphviz's own PNG device: binary, true colour, no margin, 96 pixels an inch.
+gvdevice_features_t kPictureFeatures = {
+    GVDEVICE_BINARY_FORMAT | GVDEVICE_DOES_TRUECOLOR, {0., 0.}, {0., 0.}, {96., 96.}};
+gvplugin_installed_t kPictureDevices[] = {
+    {0, "quillet_png:cairo", 10, &kPictureDevice, &kPictureFeatures},
+    {0, nullptr, 0, nullptr, nullptr}};
+gvplugin_api_t kPictureApis[] = {{API_device, kPictureDevices}, {static_cast<api_t>(0), nullptr}};
+char kPicturePackage[] = "quillet";
+gvplugin_library_t kPictureLibrary = {kPicturePackage, kPictureApis};
+
 class Context {
  public:
-  Context() : gvc_(gvContext()) {}
+  Context() : gvc_(gvContext()) {
+    if (gvc_ != nullptr) gvAddLibrary(gvc_, &kPictureLibrary);
+  }
   ~Context() {
     if (gvc_ != nullptr) gvFreeContext(gvc_);
   }
@@ -153,6 +196,16 @@ class Layout {
   Layout(const Layout&) = delete;
   Layout& operator=(const Layout&) = delete;
 
+  // The picture's PNG bytes, drawn by cairo and encoded by EncodeSurface.
+  std::string RenderPng() {
+    EncodedPicture().clear();
+    const std::string rest = Render(kPictureFormat);
+    std::string png;
+    png.swap(EncodedPicture());
+    if (!rest.empty() || png.empty()) Fail("The graph could not be drawn as PNG");
+    return png;
+  }
+
   std::string Render(const char* format) {
     char* data = nullptr;
     unsigned int length = 0;
@@ -262,7 +315,7 @@ GraphPicture DrawGraph(const GraphDescription& description) {
 
   Layout layout(gvc, g);
   GraphPicture picture;
-  picture.png = layout.Render("png");
+  picture.png = layout.RenderPng();
   picture.areas = ReadAreas(layout.Render("cmapx"), clickable_ids);
   return picture;
 }
