@@ -2,8 +2,10 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace quillet {
@@ -41,66 +43,149 @@ std::array<uint8_t, 4> Straight(uint32_t pixel) {
           static_cast<uint8_t>(alpha)};
 }
 
-// The colours of a picture in the order met, while there are at most 256 of them.
-class ColourTable {
+// Every colour of a picture, numbered in the order met, with how many pixels have it.
+class ColourCount {
  public:
-  // The colour's index, or -1 once the picture has more colours than a table holds.
-  int IndexOf(uint32_t colour) {
-    size_t slot = Hash(colour);
-    while (used_[slot]) {
-      if (keys_[slot] == colour) return indices_[slot];
-      slot = (slot + 1) & (kSlots - 1);
+  ColourCount() : slots_(1024, kEmpty) {}
+
+  void Add(uint32_t colour, size_t pixels) {
+    size_t& slot = Slot(colour);
+    if (slot == kEmpty) {
+      slot = colours_.size();
+      colours_.push_back(colour);
+      counts_.push_back(0);
+      if (colours_.size() * 2 > slots_.size()) Grow();
+      counts_.back() += pixels;
+    } else {
+      counts_[slot] += pixels;
     }
-    if (colours_.size() == 256) return -1;
-    used_[slot] = true;
-    keys_[slot] = colour;
-    indices_[slot] = static_cast<uint8_t>(colours_.size());
-    colours_.push_back(colour);
-    return indices_[slot];
   }
+  // The number of a colour that was added.
+  size_t NumberOf(uint32_t colour) { return Slot(colour); }
+
   const std::vector<uint32_t>& colours() const { return colours_; }
+  const std::vector<size_t>& counts() const { return counts_; }
 
  private:
-  static constexpr size_t kSlots = 1024;
-  static size_t Hash(uint32_t colour) { return (colour * 2654435761u) >> 22; }
+  static constexpr size_t kEmpty = ~size_t{0};
 
-  std::array<bool, kSlots> used_{};
-  std::array<uint32_t, kSlots> keys_{};
-  std::array<uint8_t, kSlots> indices_{};
+  size_t& Slot(uint32_t colour) {
+    const size_t mask = slots_.size() - 1;
+    size_t at = (colour * 2654435761u) & mask;
+    while (slots_[at] != kEmpty && colours_[slots_[at]] != colour)
+      at = (at + 1) & mask;
+    return slots_[at];
+  }
+  void Grow() {
+    slots_.assign(slots_.size() * 2, kEmpty);
+    for (size_t number = 0; number < colours_.size(); ++number)
+      Slot(colours_[number]) = number;
+  }
+
+  std::vector<size_t> slots_;  // colour numbers by hash, open addressing
   std::vector<uint32_t> colours_;
+  std::vector<size_t> counts_;
 };
 
-// What one look over the pixels tells: whether all are opaque and whether they fit a
-// colour table (and then the table).
-struct Survey {
-  bool opaque = true;
-  bool indexed = true;
-  ColourTable table;
-};
-
-void Look(const PixelRows& pixels, Survey& survey) {
-  uint32_t last = ~PixelAt(RowAt(pixels, 0), 0);
-  uint32_t alphas = 0xff000000u;
+void CountColours(const PixelRows& pixels, ColourCount& count) {
+  uint32_t run_colour = PixelAt(RowAt(pixels, 0), 0);
+  size_t run = 0;
   for (int y = 0; y < pixels.height; ++y) {
     const uint8_t* row = RowAt(pixels, y);
     for (int x = 0; x < pixels.width; ++x) {
       const uint32_t colour = PixelAt(row, x);
-      alphas &= colour;
-      if (colour == last || !survey.indexed) continue;
-      last = colour;
-      survey.indexed = survey.table.IndexOf(colour) >= 0;
+      if (colour != run_colour) {
+        count.Add(run_colour, run);
+        run_colour = colour;
+        run = 0;
+      }
+      ++run;
     }
   }
-  survey.opaque = (alphas & 0xff000000u) == 0xff000000u;
+  count.Add(run_colour, run);
 }
 
-// The rows of an indexed image: a filter byte, then one index a pixel.
-std::string IndexedRows(const PixelRows& pixels, ColourTable& table) {
+// How far apart two colours look (green counting most, then blue, then red), or `limit`
+// when that far or farther.
+int Distance(const std::array<uint8_t, 4>& a, const std::array<uint8_t, 4>& b, int limit) {
+  const int green = a[1] - b[1];
+  int distance = 4 * green * green;
+  if (distance >= limit) return limit;
+  const int alpha = a[3] - b[3];
+  distance += 4 * alpha * alpha;
+  if (distance >= limit) return limit;
+  const int blue = a[2] - b[2];
+  distance += 3 * blue * blue;
+  if (distance >= limit) return limit;
+  const int red = a[0] - b[0];
+  return std::min(limit, distance + 2 * red * red);
+}
+
+// The palette of a picture, and for every colour (by number) its entry. With more than 256
+// colours, the 256 that most pixels have are kept and every other colour takes the nearest
+// of them: those are the in-between shades at the edges of smoothed lines and letters, a
+// few pixels in a hundred, and the picture looks the same.
+struct Palette {
+  std::vector<uint32_t> entries;
+  std::vector<uint8_t> entry_of;
+};
+
+Palette ChoosePalette(const ColourCount& count) {
+  const size_t colours = count.colours().size();
+  Palette palette;
+  palette.entry_of.assign(colours, 0);
+  std::vector<size_t> order(colours);
+  for (size_t number = 0; number < colours; ++number)
+    order[number] = number;
+  if (colours > 256) {
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return count.counts()[a] > count.counts()[b]; });
+  }
+  const size_t kept = std::min<size_t>(colours, 256);
+  std::vector<std::array<uint8_t, 4>> kept_straight;
+  for (size_t i = 0; i < kept; ++i) {
+    palette.entries.push_back(count.colours()[order[i]]);
+    palette.entry_of[order[i]] = static_cast<uint8_t>(i);
+    kept_straight.push_back(Straight(palette.entries.back()));
+  }
+  // The kept colours by their green, searched outwards from a colour's own green until the
+  // green alone is farther than the nearest colour found.
+  std::vector<std::pair<uint8_t, uint8_t>> by_green;  // green, entry
+  for (size_t entry = 0; entry < kept; ++entry)
+    by_green.push_back({kept_straight[entry][1], static_cast<uint8_t>(entry)});
+  std::sort(by_green.begin(), by_green.end());
+  for (size_t i = kept; i < colours; ++i) {
+    const auto straight = Straight(count.colours()[order[i]]);
+    const auto start = std::lower_bound(by_green.begin(), by_green.end(),
+                                        std::pair<uint8_t, uint8_t>{straight[1], 0});
+    uint8_t nearest = 0;
+    int nearest_distance = std::numeric_limits<int>::max();
+    const auto consider = [&](const std::pair<uint8_t, uint8_t>& candidate) {
+      const int green = candidate.first - straight[1];
+      if (4 * green * green >= nearest_distance) return false;
+      const int distance = Distance(straight, kept_straight[candidate.second], nearest_distance);
+      if (distance < nearest_distance) {
+        nearest = candidate.second;
+        nearest_distance = distance;
+      }
+      return true;
+    };
+    for (auto up = start; up != by_green.end() && consider(*up); ++up) {
+    }
+    for (auto down = start; down != by_green.begin() && consider(*(down - 1)); --down) {
+    }
+    palette.entry_of[order[i]] = nearest;
+  }
+  return palette;
+}
+
+// The rows of an indexed image: a filter byte, then one palette entry a pixel.
+std::string IndexedRows(const PixelRows& pixels, ColourCount& count, const Palette& palette) {
   std::string rows(static_cast<size_t>(pixels.height) * (static_cast<size_t>(pixels.width) + 1),
                    kFilterNone);
   char* out = rows.data();
-  uint32_t last = ~PixelAt(RowAt(pixels, 0), 0);
-  char index = 0;
+  uint32_t last = PixelAt(RowAt(pixels, 0), 0);
+  char entry = static_cast<char>(palette.entry_of[count.NumberOf(last)]);
   for (int y = 0; y < pixels.height; ++y) {
     const uint8_t* row = RowAt(pixels, y);
     ++out;  // the filter byte
@@ -108,33 +193,9 @@ std::string IndexedRows(const PixelRows& pixels, ColourTable& table) {
       const uint32_t colour = PixelAt(row, x);
       if (colour != last) {
         last = colour;
-        index = static_cast<char>(table.IndexOf(colour));
+        entry = static_cast<char>(palette.entry_of[count.NumberOf(colour)]);
       }
-      *out++ = index;
-    }
-  }
-  return rows;
-}
-
-// The rows of a true-colour image: a filter byte, then red, green, blue (and alpha) a pixel.
-std::string TrueColourRows(const PixelRows& pixels, bool opaque) {
-  const size_t channels = opaque ? 3 : 4;
-  const size_t row_bytes = static_cast<size_t>(pixels.width) * channels;
-  std::string rows(static_cast<size_t>(pixels.height) * (row_bytes + 1), kFilterNone);
-  char* out = rows.data();
-  for (int y = 0; y < pixels.height; ++y) {
-    const uint8_t* row = RowAt(pixels, y);
-    ++out;  // the filter byte
-    for (int x = 0; x < pixels.width; ++x) {
-      const uint32_t pixel = PixelAt(row, x);
-      if (opaque) {
-        out[0] = static_cast<char>(pixel >> 16);
-        out[1] = static_cast<char>(pixel >> 8);
-        out[2] = static_cast<char>(pixel);
-      } else {
-        std::memcpy(out, Straight(pixel).data(), 4);
-      }
-      out += channels;
+      *out++ = entry;
     }
   }
   return rows;
@@ -172,9 +233,7 @@ void PutChunk(std::string& out, const char* type, const std::string& body) {
 }
 
 // PNG's colour types.
-constexpr uint8_t kTrueColour = 2;
 constexpr uint8_t kIndexed = 3;
-constexpr uint8_t kTrueColourWithAlpha = 6;
 
 std::string Png(const PixelRows& pixels, uint8_t colour_type, const std::string& palette,
                 const std::string& transparency, const std::string& rows) {
@@ -202,21 +261,20 @@ std::string EncodePng(const PixelRows& pixels) {
       pixels.stride < pixels.width * 4) {
     return {};
   }
-  Survey survey;
-  Look(pixels, survey);
-  if (survey.indexed) {
-    std::string palette;
-    std::string transparency;
-    for (uint32_t colour : survey.table.colours()) {
-      const auto straight = Straight(colour);
-      palette.append(reinterpret_cast<const char*>(straight.data()), 3);
-      transparency += static_cast<char>(straight[3]);
-    }
-    if (survey.opaque) transparency.clear();
-    return Png(pixels, kIndexed, palette, transparency, IndexedRows(pixels, survey.table));
+  ColourCount count;
+  CountColours(pixels, count);
+  const Palette palette = ChoosePalette(count);
+  std::string entries;
+  std::string transparency;
+  bool opaque = true;
+  for (uint32_t colour : palette.entries) {
+    const auto straight = Straight(colour);
+    entries.append(reinterpret_cast<const char*>(straight.data()), 3);
+    transparency += static_cast<char>(straight[3]);
+    opaque = opaque && straight[3] == 255;
   }
-  return Png(pixels, survey.opaque ? kTrueColour : kTrueColourWithAlpha, {}, {},
-             TrueColourRows(pixels, survey.opaque));
+  if (opaque) transparency.clear();
+  return Png(pixels, kIndexed, entries, transparency, IndexedRows(pixels, count, palette));
 }
 
 }  // namespace quillet

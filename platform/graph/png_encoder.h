@@ -1,8 +1,8 @@
-// Writing a drawn picture as PNG bytes, quickly: the pixels come as a drawing surface holds
-// them (32-bit words, alpha in the top byte, colours premultiplied by it) and leave as an
-// indexed image when they use at most 256 colours, otherwise as 8-bit RGB (RGBA when some
-// pixel is not opaque). Rows are deflated at a low level with one fixed row filter; the
-// pixels read back exactly as they were drawn.
+// Writing a drawn picture as PNG bytes, quickly and small: the pixels come as a drawing
+// surface holds them (32-bit words, alpha in the top byte, colours premultiplied by it) and
+// leave as an 8-bit indexed image, deflated at a low level without row filters. A picture
+// of at most 256 colours reads back exactly as drawn; in one of more, the 256 colours most
+// pixels have read back exactly and every other pixel as the nearest of those.
 #pragma once
 
 #include <cstdint>

@@ -130,49 +130,63 @@ uint32_t Unpremultiplied(uint32_t word) {
   return a << 24 | part(16) << 16 | part(8) << 8 | part(0);
 }
 
-TEST(PngEncoderTest, PixelsReadBackAsDrawnInTheSmallestFittingKind) {
+TEST(PngEncoderTest, PicturesOfAtMost256ColoursReadBackAsDrawn) {
   struct Case {
     const char* what;
     uint32_t (*colour)(int x, int y);
-    int colour_type;
   };
   const Case cases[] = {
       {"a few opaque colours",
        [](int x, int y) -> uint32_t {
          return x < 20 ? 0xffffffffu : (y % 7 == 0 ? 0xff1f6fb2u : 0xffeaf1fbu);
-       },
-       3},
-      {"a few colours, some see-through",
+       }},
+      {"165 colours, some see-through",
        [](int x, int y) -> uint32_t {
-         return (x + y) % 3 == 0 ? 0x80400000u : 0xff000000u | static_cast<uint32_t>(x);
-       },
-       3},
-      {"many opaque colours",
-       [](int x, int y) -> uint32_t {
-         return 0xff000000u | static_cast<uint32_t>(x * 2 + y * 509 + x * y);
-       },
-       2},
-      {"many colours, some see-through",
-       [](int x, int y) -> uint32_t {
-         const uint32_t a = x % 2 == 0 ? 255u : static_cast<uint32_t>(y + 1);
-         const uint32_t c = static_cast<uint32_t>(x * 3 + y) % (a + 1);
-         return a << 24 | c << 16 | (a - c) << 8 | (c / 2);
-       },
-       6},
+         return (x + y) % 3 == 0 ? 0x80400000u + static_cast<uint32_t>(y)
+                                 : 0xff000000u | static_cast<uint32_t>(x * 3 + y % 2);
+       }},
   };
   for (const Case& c : cases) {
-    const Surface surface = Paint(61, 37, c.colour);
+    const Surface surface = Paint(64, 37, c.colour);
     const Decoded decoded = Decode(EncodePng(surface.Rows()));
-    EXPECT_EQ(decoded.colour_type, c.colour_type) << c.what;
-    ASSERT_EQ(decoded.width, 61) << c.what;
+    EXPECT_EQ(decoded.colour_type, 3) << c.what;
+    ASSERT_EQ(decoded.width, 64) << c.what;
     ASSERT_EQ(decoded.height, 37) << c.what;
     for (int y = 0; y < 37; ++y) {
-      for (int x = 0; x < 61; ++x) {
-        ASSERT_EQ(decoded.pixels[static_cast<size_t>(y) * 61 + x], Unpremultiplied(c.colour(x, y)))
+      for (int x = 0; x < 64; ++x) {
+        ASSERT_EQ(decoded.pixels[static_cast<size_t>(y) * 64 + x], Unpremultiplied(c.colour(x, y)))
             << c.what << " at " << x << "," << y;
       }
     }
   }
+}
+
+// A picture of 250 colours in blocks of their own and, scattered over it, 50 shades one
+// step off some of them, a pixel each.
+uint32_t BlocksAndShades(int x, int y) {
+  const uint32_t block = static_cast<uint32_t>((y / 4) * 25 + x / 4);  // 10 x 25 blocks
+  const uint32_t base = 0xff000040u | block << 8 | (block % 7 * 30) << 16;
+  if (x % 4 == 1 && y % 4 == 2 && block % 5 == 0) return base + 1;
+  return base;
+}
+
+TEST(PngEncoderTest, PicturesOfMoreColoursKeepTheCommonestAndTakeTheNearestForTheRest) {
+  const Surface surface = Paint(100, 40, BlocksAndShades);
+  const Decoded decoded = Decode(EncodePng(surface.Rows()));
+  EXPECT_EQ(decoded.colour_type, 3);
+  ASSERT_EQ(decoded.pixels.size(), 4000u);
+  size_t changed = 0;
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 100; ++x) {
+      const uint32_t drawn = BlocksAndShades(x, y);
+      const uint32_t read = decoded.pixels[static_cast<size_t>(y) * 100 + x];
+      if (read == drawn) continue;
+      ++changed;
+      EXPECT_EQ(drawn & 0xff, 1 + (read & 0xff)) << x << "," << y;  // the block's own colour
+      EXPECT_EQ(drawn & 0xffffff00u, read & 0xffffff00u) << x << "," << y;
+    }
+  }
+  EXPECT_GE(changed, 40u);  // of the 50 shades, at most 6 make it into the palette
 }
 
 TEST(PngEncoderTest, NoPixelsNoBytes) {
