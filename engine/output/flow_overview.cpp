@@ -115,7 +115,7 @@ FlowPicture OverviewPicture(const SiteFlow& flow, const std::vector<std::wstring
 
   std::set<std::wstring> folders_drawn;
   std::set<std::tuple<std::string, std::string, FlowKind, std::wstring>> drawn;
-  bool kinds_seen[7] = {};
+  bool kinds_seen[kFlowKinds] = {};
   const auto end_of = [&](const std::wstring& name) -> std::string {
     if (const auto at = ids.find(LCase(name)); at != ids.end()) return at->second;
     const std::wstring folder = PageFolder(name);
