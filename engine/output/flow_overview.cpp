@@ -81,6 +81,7 @@ FlowPicture OverviewPicture(const SiteFlow& flow, const std::vector<std::wstring
   FlowPicture picture;
   GraphDescription& graph = picture.graph;
   SetFlowPictureLooks(graph, "LR");
+  graph.widest = kOverviewWidest;
   // An overview may hold a few hundred pages: the layout's rounds of ranking, ordering and
   // placing are bounded (a few rounds per node each), so that a dense folder is laid out
   // in moments rather than searched for its best layout for minutes.

@@ -187,6 +187,13 @@ struct GraphCloser {
   void operator()(Agraph_t* graph) const { agclose(graph); }
 };
 
+// A graph attribute's value, "" when the graph has none.
+std::string GraphAttribute(Agraph_t* graph, const char* name) {
+  std::string key = name;
+  const char* value = agget(graph, key.data());
+  return value == nullptr ? std::string() : std::string(value);
+}
+
 class Layout {
  public:
   Layout(GVC_t* gvc, Agraph_t* graph) : gvc_(gvc), graph_(graph) {
@@ -195,6 +202,12 @@ class Layout {
   ~Layout() { gvFreeLayout(gvc_, graph_); }
   Layout(const Layout&) = delete;
   Layout& operator=(const Layout&) = delete;
+
+  // The drawing's width in pixels (96 an inch, the picture's 4-point margins included).
+  double Width() const {
+    const boxf box = GD_bb(graph_);
+    return (box.UR.x - box.LL.x + 8) * 96 / 72;
+  }
 
   // The picture's PNG bytes, drawn by cairo and encoded by EncodeSurface.
   std::string RenderPng() {
@@ -313,10 +326,22 @@ GraphPicture DrawGraph(const GraphDescription& description) {
     }
   }
 
-  Layout layout(gvc, g);
+  auto layout = std::make_unique<Layout>(gvc, g);
+  if (description.widest > 0 && layout->Width() > description.widest &&
+      GraphAttribute(g, "rankdir") == "LR") {
+    const double across = layout->Width();
+    layout.reset();
+    Set(g, "rankdir", "TB");
+    layout = std::make_unique<Layout>(gvc, g);
+    if (layout->Width() > across) {
+      layout.reset();
+      Set(g, "rankdir", "LR");
+      layout = std::make_unique<Layout>(gvc, g);
+    }
+  }
   GraphPicture picture;
-  picture.png = layout.RenderPng();
-  picture.areas = ReadAreas(layout.Render("cmapx"), clickable_ids);
+  picture.png = layout->RenderPng();
+  picture.areas = ReadAreas(layout->Render("cmapx"), clickable_ids);
   return picture;
 }
 
