@@ -11,6 +11,7 @@
 #include "engine/output/flow_overview.h"
 #include "engine/output/flow_picture.h"
 #include "engine/output/site_flow.h"
+#include "platform/memory/large_blocks.h"
 
 namespace quillet {
 namespace {
@@ -33,6 +34,7 @@ SiteFlow OrderPageFlow() {
 }
 
 void DrawRepeatedly(benchmark::State& state, const FlowPicture& picture) {
+  KeepLargeBlocksInHeap();  // as a run sets the heap up
   size_t bytes = 0;
   for (auto _ : state) {
     const GraphPicture drawn = DrawGraph(picture.graph);

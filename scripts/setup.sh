@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ pkg-config ccache libpcre2-dev libxml2-dev libxml2-utils
           libxslt1-dev libicu-dev qt6-base-dev fp-utils libgtest-dev libgmock-dev
-          libbenchmark-dev libgraphviz-dev)
+          libbenchmark-dev libgraphviz-dev libcairo2-dev zlib1g-dev)
 # Only the tests need a browser (the browsable site is checked in headless Chromium):
 # scripts/test.sh asks for it with QUILLET_SETUP_TESTS=1.
 if [ "${QUILLET_SETUP_TESTS:-0}" = 1 ]; then

@@ -81,6 +81,7 @@ FlowPicture OverviewPicture(const SiteFlow& flow, const std::vector<std::wstring
   FlowPicture picture;
   GraphDescription& graph = picture.graph;
   SetFlowPictureLooks(graph, "LR");
+  graph.widest = kOverviewWidest;
   // An overview may hold a few hundred pages: the layout's rounds of ranking, ordering and
   // placing are bounded (a few rounds per node each), so that a dense folder is laid out
   // in moments rather than searched for its best layout for minutes.
@@ -115,7 +116,7 @@ FlowPicture OverviewPicture(const SiteFlow& flow, const std::vector<std::wstring
 
   std::set<std::wstring> folders_drawn;
   std::set<std::tuple<std::string, std::string, FlowKind, std::wstring>> drawn;
-  bool kinds_seen[7] = {};
+  bool kinds_seen[kFlowKinds] = {};
   const auto end_of = [&](const std::wstring& name) -> std::string {
     if (const auto at = ids.find(LCase(name)); at != ids.end()) return at->second;
     const std::wstring folder = PageFolder(name);

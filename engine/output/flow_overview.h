@@ -22,6 +22,10 @@ inline constexpr size_t kSiteOverviewMostPages = 300;
 inline constexpr size_t kOverviewMostNodes = 40;
 inline constexpr size_t kOverviewMostEdges = 120;
 
+// An overview wider than this many pixels left to right is drawn top to bottom when that is
+// narrower, so that it fits a topic's width.
+inline constexpr int kOverviewWidest = 760;
+
 // Whether `picture` stays within those bounds.
 bool OverviewFits(const FlowPicture& picture);
 

@@ -31,7 +31,8 @@ constexpr KindLook kKindLooks[] = {
     {FlowKind::kForm, "#c0392b", "bold", "normal", L"form (its method on the arrow)"},
     {FlowKind::kRedirect, "#8e44ad", "dashed", "normal", L"redirect"},
     {FlowKind::kFrame, "#1e8449", "dotted", "diamond", L"frame"},
-    {FlowKind::kWindow, "#d35400", "dashed", "empty", L"window or dialog"},
+    {FlowKind::kWindow, "#d35400", "dashed", "empty", L"window or location change"},
+    {FlowKind::kDialog, "#b7950b", "dashed", "box", L"dialog"},
     {FlowKind::kInclude, "#7f7f7f", "dotted", "odiamond", L"include"},
 };
 

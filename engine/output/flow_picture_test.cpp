@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,23 @@ TEST(FlowPictureTest, PageInTheMiddleLeadingPagesLeftTargetsRight) {
   const std::vector<std::wstring> kinds = {L"link", L"form", L"redirect", L"include"};
   EXPECT_EQ(picture.kinds, kinds);
   EXPECT_TRUE(picture.left_out.empty());
+}
+
+TEST(FlowPictureTest, EveryKindIsDrawnItsOwnWayAndNamedInTheLegend) {
+  SiteFlow flow;
+  std::vector<std::wstring> names;
+  std::set<GraphLook> looks;
+  for (size_t i = 0; i < kFlowKinds; ++i) {
+    const FlowEdge edge{L"menu.asp", L"to" + std::to_wstring(i) + L".asp", static_cast<FlowKind>(i),
+                        L"", true};
+    flow.Add(edge);
+    names.emplace_back(FlowKindName(edge.kind));
+    looks.insert(FlowEdgeLook(edge));
+  }
+  EXPECT_EQ(looks.size(), kFlowKinds);
+  EXPECT_EQ(names, (std::vector<std::wstring>{L"link", L"area", L"form", L"redirect", L"frame",
+                                              L"window", L"dialog", L"include"}));
+  EXPECT_EQ(PageFlowPicture(flow, L"menu.asp").kinds, names);
 }
 
 TEST(FlowPictureTest, OneNodeOverTheLimitIsShownItself) {

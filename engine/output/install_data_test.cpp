@@ -72,7 +72,8 @@ TEST(InstallDataTest, StandardDefinitionDefinesEveryFiledSection) {
     EXPECT_FALSE(s.Value.empty()) << ToUtf8(key);
     EXPECT_TRUE(s.ShowLinks) << ToUtf8(key);
     EXPECT_FALSE(s.SuppressDataInTOC) << ToUtf8(key);
-    EXPECT_TRUE(s.DataSorted) << ToUtf8(key);
+    // The site flow's entries stay in the order filed: the whole site, then the folders.
+    EXPECT_EQ(s.DataSorted, key != L"Pages__Site flow") << ToUtf8(key);
     EXPECT_FALSE(s.DisplayText.empty()) << ToUtf8(key);
   }
   // Only the filed sections and the "Pages" level above them.

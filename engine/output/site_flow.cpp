@@ -2,6 +2,7 @@
 
 #include <set>
 #include <tuple>
+#include <utility>
 
 #include "engine/analysis/file.h"
 #include "engine/analysis/files.h"
@@ -102,6 +103,8 @@ std::wstring_view FlowKindName(FlowKind kind) {
       return L"frame";
     case FlowKind::kWindow:
       return L"window";
+    case FlowKind::kDialog:
+      return L"dialog";
     case FlowKind::kInclude:
       return L"include";
   }
@@ -153,14 +156,21 @@ SiteFlow SiteFlow::Read(const WebPages& pages, const std::shared_ptr<const PageK
       edges.Item(*item.item, FlowKind::kRedirect);
     for (const auto& item : parser.Frames())
       edges.Item(*item.item, FlowKind::kFrame);
-    // The client script's windows, dialogs and location changes: only the project pages
+    // The client script's dialogs, location changes and windows: only the project pages
     // they reach are known here.
     if (page.ClientScript()) {
       ClientNavigation& navigation = *page.ClientScript();
       navigation.SetBasePath(FolderOf(page.Name()));
       navigation.SetKnownPages(known_pages);
-      for (const std::wstring& key : navigation.LinkedPageKeys()) {
-        if (!key.empty()) edges.Page(key, FlowKind::kWindow);
+      const std::pair<ClientWindows*, FlowKind> opened[] = {
+          {&navigation.Dialogs(), FlowKind::kDialog},
+          {&navigation.Navigations(), FlowKind::kWindow},
+          {&navigation.Windows(), FlowKind::kWindow}};
+      for (const auto& [windows, kind] : opened) {
+        for (const auto& window : *windows) {
+          const std::wstring& key = window.item->LinkedPageKey();
+          if (!key.empty()) edges.Page(key, kind);
+        }
       }
     }
     if (project_files != nullptr) {

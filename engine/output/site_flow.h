@@ -23,11 +23,13 @@ enum class FlowKind {
   kForm,      // a form's action, with its method
   kRedirect,  // Response.Redirect and friends
   kFrame,     // a frame or inline frame
-  kWindow,    // a window, dialog or location change of the client script
+  kWindow,    // a window opened or a location change of the client script
+  kDialog,    // a dialog opened by the client script
   kInclude,   // a server-side include
 };
+constexpr size_t kFlowKinds = 8;
 
-// "link", "area", "form", "redirect", "frame", "window", "include".
+// "link", "area", "form", "redirect", "frame", "window", "dialog", "include".
 std::wstring_view FlowKindName(FlowKind kind);
 
 struct FlowEdge {

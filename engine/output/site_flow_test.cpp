@@ -17,21 +17,32 @@
 namespace quillet {
 namespace {
 
-// A client script that opens the given pages.
+// A client script that opens the given pages as windows and as dialogs.
 class OpensWindows : public ClientNavigation {
  public:
-  explicit OpensWindows(std::vector<std::wstring> keys) : keys_(std::move(keys)) {}
+  OpensWindows(const std::vector<std::wstring>& windows, const std::vector<std::wstring>& dialogs) {
+    for (const std::wstring& location : windows)
+      windows_.Add(std::to_wstring(windows_.Count()), location, 3);
+    for (const std::wstring& location : dialogs)
+      dialogs_.Add(std::to_wstring(dialogs_.Count()), location, 1);
+  }
   bool IsWebDialog() const override { return false; }
-  void SetBasePath(std::wstring_view) override {}
-  void SetKnownPages(std::shared_ptr<const PageKeys>) override {}
-  ClientWindows& Dialogs() override { return none_; }
-  ClientWindows& Navigations() override { return none_; }
-  ClientWindows& Windows() override { return none_; }
-  std::vector<std::wstring> LinkedPageKeys() override { return keys_; }
+  void SetBasePath(std::wstring_view base_path) override {
+    for (ClientWindows* windows : {&dialogs_, &navigations_, &windows_})
+      windows->SetBasePath(base_path);
+  }
+  void SetKnownPages(std::shared_ptr<const PageKeys> known_pages) override {
+    for (ClientWindows* windows : {&dialogs_, &navigations_, &windows_})
+      windows->SetKnownPages(known_pages);
+  }
+  ClientWindows& Dialogs() override { return dialogs_; }
+  ClientWindows& Navigations() override { return navigations_; }
+  ClientWindows& Windows() override { return windows_; }
 
  private:
-  std::vector<std::wstring> keys_;
-  ClientWindows none_;
+  ClientWindows dialogs_;
+  ClientWindows navigations_;
+  ClientWindows windows_;
 };
 
 // A small shop: the home page links to the login and (through an image map) to the frame
@@ -72,7 +83,8 @@ class SiteFlowTest : public ::testing::Test {
     Page(L"welcome.asp");
     pages_.Find(L"welcome.asp")
         ->SetClientScript(std::make_shared<OpensWindows>(
-            std::vector<std::wstring>{L"frames.asp", L"", L"gone.asp"}));
+            std::vector<std::wstring>{L"frames.asp", L"", L"gone.asp"},
+            std::vector<std::wstring>{L"login.asp", L"frames.asp"}));
   }
 
   using HTMLParser = InlineHTMLParser;
@@ -130,6 +142,8 @@ TEST_F(SiteFlowTest, EveryKindOfEdgeOncePerPage) {
       L"admin!save.asp -> welcome.asp redirect",
       L"frames.asp -> default.asp frame",
       L"frames.asp -> nav.htm frame (outside)",
+      L"welcome.asp -> login.asp dialog",
+      L"welcome.asp -> frames.asp dialog",
       L"welcome.asp -> frames.asp window",
   };
   EXPECT_EQ(Dump(flow.Edges()), expected);
@@ -143,7 +157,8 @@ TEST_F(SiteFlowTest, EdgesFromAndToAPage) {
     std::vector<std::wstring> to;
   } cases[] = {
       {L"welcome.asp",
-       {L"welcome.asp -> frames.asp window"},
+       {L"welcome.asp -> login.asp dialog", L"welcome.asp -> frames.asp dialog",
+        L"welcome.asp -> frames.asp window"},
        {L"admin!save.asp -> welcome.asp redirect"}},
       {L"ADMIN!Users.asp",
        {L"admin!users.asp -> default.asp link", L"admin!users.asp -> admin!save.asp form POST"},

@@ -38,8 +38,9 @@ void SiteWriter::WriteFlowOverviews(const SiteFlow& flow) {
   }
   if (pages.empty()) return;
 
-  // The overviews that can be drawn; a folder too large for its own leaves the boxes that
-  // stand for it in the others without a link.
+  // The overviews that can be drawn, in the order the contents list them (the "Site flow"
+  // group is not sorted): the whole site, then the folders by name. A folder too large for
+  // its own leaves the boxes that stand for it in the others without a link.
   struct Overview {
     std::wstring stem;
     std::wstring label;    // the entry in the contents

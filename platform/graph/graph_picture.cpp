@@ -1,7 +1,10 @@
 #include "platform/graph/graph_picture.h"
 
+#include <cairo.h>
 #include <graphviz/cgraph.h>
 #include <graphviz/gvc.h>
+#include <graphviz/gvplugin.h>
+#include <graphviz/gvplugin_device.h>
 
 #include <map>
 #include <memory>
@@ -10,6 +13,7 @@
 #include <set>
 
 #include "platform/error/error.h"
+#include "platform/graph/png_encoder.h"
 #include "platform/text/text.h"
 
 namespace quillet {
@@ -35,9 +39,48 @@ int CollectMessage(char* text) {
   return 0;
 }
 
+// The PNG bytes of the drawing under way. Graphviz's cairo renderer draws the picture onto
+// an image surface; the device below takes its pixels and encodes them itself (Graphviz's
+// own PNG output writes them with a slow general-purpose setting).
+std::string& EncodedPicture() {
+  static std::string bytes;
+  return bytes;
+}
+
+void EncodeSurface(GVJ_t* job) {
+  std::string& bytes = EncodedPicture();
+  auto* drawing = static_cast<cairo_t*>(job->context);
+  // Graphviz may hand over the finished page more than once; the first time counts.
+  if (drawing == nullptr || !bytes.empty()) return;
+  cairo_surface_t* surface = cairo_get_target(drawing);
+  if (cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE ||
+      cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32) {
+    return;
+  }
+  cairo_surface_flush(surface);
+  bytes =
+      EncodePng({cairo_image_surface_get_data(surface), cairo_image_surface_get_width(surface),
+                 cairo_image_surface_get_height(surface), cairo_image_surface_get_stride(surface)});
+}
+
+constexpr const char* kPictureFormat = "quillet_png";
+
+gvdevice_engine_t kPictureDevice = {nullptr, EncodeSurface, nullptr};
+// As Graphviz's own PNG device: binary, true colour, no margin, 96 pixels an inch.
+gvdevice_features_t kPictureFeatures = {
+    GVDEVICE_BINARY_FORMAT | GVDEVICE_DOES_TRUECOLOR, {0., 0.}, {0., 0.}, {96., 96.}};
+gvplugin_installed_t kPictureDevices[] = {
+    {0, "quillet_png:cairo", 10, &kPictureDevice, &kPictureFeatures},
+    {0, nullptr, 0, nullptr, nullptr}};
+gvplugin_api_t kPictureApis[] = {{API_device, kPictureDevices}, {static_cast<api_t>(0), nullptr}};
+char kPicturePackage[] = "quillet";
+gvplugin_library_t kPictureLibrary = {kPicturePackage, kPictureApis};
+
 class Context {
  public:
-  Context() : gvc_(gvContext()) {}
+  Context() : gvc_(gvContext()) {
+    if (gvc_ != nullptr) gvAddLibrary(gvc_, &kPictureLibrary);
+  }
   ~Context() {
     if (gvc_ != nullptr) gvFreeContext(gvc_);
   }
@@ -144,6 +187,13 @@ struct GraphCloser {
   void operator()(Agraph_t* graph) const { agclose(graph); }
 };
 
+// A graph attribute's value, "" when the graph has none.
+std::string GraphAttribute(Agraph_t* graph, const char* name) {
+  std::string key = name;
+  const char* value = agget(graph, key.data());
+  return value == nullptr ? std::string() : std::string(value);
+}
+
 class Layout {
  public:
   Layout(GVC_t* gvc, Agraph_t* graph) : gvc_(gvc), graph_(graph) {
@@ -152,6 +202,22 @@ class Layout {
   ~Layout() { gvFreeLayout(gvc_, graph_); }
   Layout(const Layout&) = delete;
   Layout& operator=(const Layout&) = delete;
+
+  // The drawing's width in pixels (96 an inch, the picture's 4-point margins included).
+  double Width() const {
+    const boxf box = GD_bb(graph_);
+    return (box.UR.x - box.LL.x + 8) * 96 / 72;
+  }
+
+  // The picture's PNG bytes, drawn by cairo and encoded by EncodeSurface.
+  std::string RenderPng() {
+    EncodedPicture().clear();
+    const std::string rest = Render(kPictureFormat);
+    std::string png;
+    png.swap(EncodedPicture());
+    if (!rest.empty() || png.empty()) Fail("The graph could not be drawn as PNG");
+    return png;
+  }
 
   std::string Render(const char* format) {
     char* data = nullptr;
@@ -260,10 +326,22 @@ GraphPicture DrawGraph(const GraphDescription& description) {
     }
   }
 
-  Layout layout(gvc, g);
+  auto layout = std::make_unique<Layout>(gvc, g);
+  if (description.widest > 0 && layout->Width() > description.widest &&
+      GraphAttribute(g, "rankdir") == "LR") {
+    const double across = layout->Width();
+    layout.reset();
+    Set(g, "rankdir", "TB");
+    layout = std::make_unique<Layout>(gvc, g);
+    if (layout->Width() > across) {
+      layout.reset();
+      Set(g, "rankdir", "LR");
+      layout = std::make_unique<Layout>(gvc, g);
+    }
+  }
   GraphPicture picture;
-  picture.png = layout.Render("png");
-  picture.areas = ReadAreas(layout.Render("cmapx"), clickable_ids);
+  picture.png = layout->RenderPng();
+  picture.areas = ReadAreas(layout->Render("cmapx"), clickable_ids);
   return picture;
 }
 

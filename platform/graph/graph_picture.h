@@ -46,6 +46,9 @@ struct GraphDescription {
   // Nodes (by id) placed side by side, on the same rank, one list per rank. A node drawn
   // inside a group keeps to its group instead.
   std::vector<std::vector<std::string>> same_rank;
+  // When the picture laid out left to right ("rankdir" "LR") comes out wider than this many
+  // pixels, it is laid out top to bottom too and drawn the narrower way. 0: no such limit.
+  int widest = 0;
 };
 
 // One clickable area of the picture, in its pixels.

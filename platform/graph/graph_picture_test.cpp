@@ -87,6 +87,40 @@ TEST(GraphPictureTest, SameGroupsSameBytesWhateverTheHeap) {
   }
 }
 
+int PngWidth(const std::string& png) {
+  int width = 0;
+  for (size_t i = 16; i < 20; ++i)
+    width = width * 256 + static_cast<unsigned char>(png[i]);
+  return width;
+}
+
+// A chain of pages, left to right.
+GraphDescription Chain(int pages) {
+  GraphDescription graph;
+  graph.graph_look = {{"rankdir", "LR"}};
+  for (int i = 0; i < pages; ++i) {
+    graph.nodes.push_back({"p" + std::to_string(i), "page" + std::to_string(i) + ".asp", {}, true});
+    if (i > 0) graph.edges.push_back({"p" + std::to_string(i - 1), "p" + std::to_string(i), {}});
+  }
+  return graph;
+}
+
+TEST(GraphPictureTest, TooWideLeftToRightIsDrawnTopToBottom) {
+  const GraphPicture free = DrawGraph(Chain(8));
+  GraphDescription limited = Chain(8);
+  limited.widest = 400;
+  const GraphPicture narrow = DrawGraph(limited);
+  EXPECT_GT(PngWidth(free.png), 400);
+  EXPECT_LE(PngWidth(narrow.png), 400);
+  ASSERT_EQ(narrow.areas.size(), 8u);
+  // The areas are those of the picture drawn: one below the other.
+  EXPECT_NE(narrow.areas.back().coords, free.areas.back().coords);
+  // A picture within the limit is drawn as without it.
+  GraphDescription small = Chain(2);
+  small.widest = 400;
+  EXPECT_EQ(DrawGraph(small).png, DrawGraph(Chain(2)).png);
+}
+
 TEST(GraphPictureTest, LabelsAreShownAsTheyAre) {
   // Escapes that Graphviz would expand ("\N" is the node's own name) stay text; odd text
   // and an empty graph draw too.
