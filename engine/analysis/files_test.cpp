@@ -699,7 +699,7 @@ TEST(IncludeLinkTest, Stems) {
       {L"/srv/site2/a.inc", L"/srv/site", L"__outside__srv__site2__a.inc"},
       // Without a root: the whole path.
       {L"C:\\site\\inc\\a.inc", L"", L"__site__inc__a.inc"},
-      {L"/srv/site/../x..inc", L"", L"__srv__site____xinc"},
+      {L"/srv/site/../x..inc", L"", L"__srv__%782E2E696E63"},
   };
   for (const auto& [path, root, stem] : rows)
     EXPECT_EQ(IncludeLink(path, root), stem) << ToUtf8(path) << " in " << ToUtf8(root);
