@@ -137,6 +137,8 @@ std::wstring Files::IncludesStringList() const {
 void Files::SetRootPath(std::wstring_view path) {
   if (path.empty()) {
     root_path_.clear();
+    real_root_.clear();
+    found_paths_.clear();
     return;
   }
   std::wstring root = CleanPath(path);
@@ -182,7 +184,7 @@ void Files::AddVirtualRef(std::wstring_view name, std::wstring_view path, std::w
 }
 
 std::wstring Files::ReadRefusal(std::wstring_view path) const {
-  if (real_root_.empty()) return {};
+  if (real_root_.empty()) return L"no source folder is set";
   if (!IsRegularFile(path)) {
     return FolderExists(path) || !FileExists(path) ? L"it is no file" : L"it is no regular file";
   }

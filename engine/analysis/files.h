@@ -120,11 +120,12 @@ class Files {
   void AddVirtualRef(std::wstring_view name, std::wstring_view path, std::wstring_view base = {});
 
   // --- What may be read ---
-  // Why `path` must not be read, or empty text when it may be: once a root is set, only
-  // regular files that lie, after every link is resolved, inside the site root or a folder of
-  // a virtual directory are read. A reference that leaves them (by "..", by a link, by a
-  // page of the project file) is refused, and so is a FIFO or a device. A reference through
-  // a virtual directory must besides stay inside that directory's folder (GetFilePath).
+  // Why `path` must not be read, or empty text when it may be: only regular files that lie,
+  // after every link is resolved, inside the site root or a folder of a virtual directory are
+  // read, and nothing while no root is set ("no source folder is set"). A reference that leaves
+  // them (by "..", by a link, by a page of the project file) is refused, and so is a FIFO or a
+  // device. A reference through a virtual directory must besides stay inside that directory's
+  // folder (GetFilePath).
   std::wstring ReadRefusal(std::wstring_view path) const;
 
   bool OutputMethods() const { return output_methods_; }

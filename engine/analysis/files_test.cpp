@@ -604,6 +604,26 @@ TEST(FilesTest, AListedReferenceResolvesFromTheFileAndItsRoot) {
             Shared() + L"/more.inc");
 }
 
+// Nothing is read before a source folder is set, nor after it is taken away: a host that
+// calls the catalogue in another order than a run does reads no file of the machine.
+TEST(FilesTest, NoFileIsReadWithoutASourceFolder) {
+  TempDir dir;
+  dir.Write("site/page.asp", "<!--#include file=\"inc.inc\"-->");
+  dir.Write("site/inc.inc", "<p>INC</p>");
+  Files files;
+  LogCapture log;
+  EXPECT_EQ(files.ReadRefusal(dir.Path("site/page.asp")), L"no source folder is set");
+  files.LoadIncludes(dir.Path("site/page.asp"), nullptr, L"");
+  EXPECT_EQ(files.Count(), 0u);
+  EXPECT_TRUE(log.Contains(L"LoadIncludes: File [" + dir.Path("site/page.asp") +
+                           L"] is not read: no source folder is set."));
+
+  files.SetRootPath(dir.Path("site"));
+  EXPECT_EQ(files.ReadRefusal(dir.Path("site/page.asp")), L"");
+  files.SetRootPath(L"");
+  EXPECT_EQ(files.ReadRefusal(dir.Path("site/page.asp")), L"no source folder is set");
+}
+
 TEST(FilesTest, IncludeDetailsReadTheReference) {
   Catalogue c;
   struct Row {
@@ -699,7 +719,7 @@ TEST(IncludeLinkTest, Stems) {
       {L"/srv/site2/a.inc", L"/srv/site", L"__outside__srv__site2__a.inc"},
       // Without a root: the whole path.
       {L"C:\\site\\inc\\a.inc", L"", L"__site__inc__a.inc"},
-      {L"/srv/site/../x..inc", L"", L"__srv__site____xinc"},
+      {L"/srv/site/../x..inc", L"", L"__srv__%782E2E696E63"},
   };
   for (const auto& [path, root, stem] : rows)
     EXPECT_EQ(IncludeLink(path, root), stem) << ToUtf8(path) << " in " << ToUtf8(root);

@@ -7,6 +7,7 @@
 #include "engine/analysis/files.h"
 #include "engine/analysis/marks.h"
 #include "engine/common/error_context.h"
+#include "engine/common/include_stem.h"
 #include "engine/common/log.h"
 #include "engine/common/yield.h"
 #include "platform/fs/fs.h"
@@ -116,21 +117,17 @@ std::wstring ConvertRunAtServer(const ASPParser& parser, std::wstring_view text,
 
 std::wstring IncludeLink(std::wstring_view path, std::wstring_view root) {
   if (path.empty()) return {};
-  std::wstring stem(path);
   if (!root.empty() && IsPathInside(path, root)) {
     const std::wstring inner = CollapseDots(NormalizePath(path));
     std::wstring outer = CollapseDots(NormalizePath(root));
     while (!outer.empty() && outer.back() == L'/')
       outer.pop_back();
-    stem = inner.substr(std::min(outer.size(), inner.size()));
-  } else if (!root.empty()) {
-    stem = L"__outside" + stem;
+    return IncludeStem(std::wstring_view(inner).substr(std::min(outer.size(), inner.size())),
+                       false);
   }
-  if (const size_t colon = stem.find(L':'); colon != std::wstring::npos) stem.erase(0, colon + 1);
-  ReplaceAll(stem, L"\\", L"__");
-  ReplaceAll(stem, L"/", L"__");
-  ReplaceAll(stem, L"..", L"");
-  return stem;
+  std::wstring whole = NormalizePath(path);
+  if (whole.size() >= 2 && IsAsciiLetter(whole[0]) && whole[1] == L':') whole.erase(0, 2);
+  return IncludeStem(CollapseDots(whole), !root.empty());
 }
 
 std::wstring LinkIncludes(const File& file, Files& project_files, bool include_includes) {

@@ -24,8 +24,9 @@ std::wstring ConvertRunAtServer(const ASPParser& parser, std::wstring_view text,
 // The stem of an include's topic and listing page ("{stem}.html", "{stem}_src.html"), named
 // from the include's path below the site's `root`, so that the help does not depend on, nor
 // show, the folder the site sat in: "/inc/header.inc" gives "__inc__header.inc". A path
-// outside the root (a virtual directory's folder) keeps its whole path behind "__outside".
-// Every "\" and "/" is made "__", everything through a first ":" and every ".." deleted.
+// outside the root (a virtual directory's folder), or any path when there is no root, keeps
+// its whole path (without a drive), behind "__outside" when outside the root. IncludeStem
+// (include_stem.h) makes the stem, so no two includes and no include and page share one.
 // Empty for an empty path.
 std::wstring IncludeLink(std::wstring_view path, std::wstring_view root);
 

@@ -12,10 +12,11 @@ namespace {
 constexpr wchar_t kSeparator = L'!';
 constexpr wchar_t kFormMark = L'%';
 
-// Whether a part of a path is written in its "%" form in a key.
-bool NeedsForm(std::wstring_view part) {
+// Whether a part of a path is written in its "%" form in a key; `first` for the first part,
+// which may not begin with the "__" every include's topic stem begins with.
+bool NeedsForm(std::wstring_view part, bool first) {
   return part.find(kSeparator) != std::wstring_view::npos ||
-         (!part.empty() && part.front() == kFormMark);
+         (!part.empty() && part.front() == kFormMark) || (first && part.starts_with(L"__"));
 }
 
 void AppendForm(std::wstring& key, std::wstring_view part) {
@@ -42,7 +43,7 @@ std::wstring KeyOf(std::wstring_view path, bool all) {
   key.reserve(path.size());
   ForEachPart(path, L"/\\", [&](std::wstring_view part, bool first) {
     if (!first) key += kSeparator;
-    if (all || NeedsForm(part)) {
+    if (all || NeedsForm(part, first)) {
       AppendForm(key, part);
     } else {
       key += part;
@@ -59,7 +60,7 @@ std::wstring PathOf(std::wstring_view key, bool shown) {
     if (!first) path += L'/';
     if (!part.empty() && part.front() == kFormMark) {
       const std::optional<std::wstring> text = FromHexForm(part.substr(1));
-      if (text && (!shown || NeedsForm(*text))) {
+      if (text && (!shown || NeedsForm(*text, first))) {
         path += *text;
         return;
       }

@@ -4,7 +4,10 @@
 // parts) joined by "!": "admin!users.asp". A part that holds "!" itself, or begins with "%",
 // is written as "%" followed by its hexadecimal form (HexForm), so that every "!" of a key
 // separates two parts and every key stands for one path: the root file "sub!a.asp" is
-// "%737562216..." and never "sub!a.asp", the key of "sub/a.asp".
+// "%737562216..." and never "sub!a.asp", the key of "sub/a.asp". A first part that begins
+// with "__" is written in its "%" form as well, so that no key begins with the "__" of an
+// include's topic stem (include_stem.h): the root page "__inc__db.inc" is never taken for the
+// include "inc/db.inc".
 //
 // The run compares keys without regard to letter case, as the web server compares paths. A
 // copy of a site on a file system that tells letter case apart can hold two pages whose

@@ -28,6 +28,10 @@ TEST(PageKeyTest, KeysPathsAndShownNames) {
       // A name that begins with "%" cannot pass for a "%" form.
       {L"%21x.asp", L"%253231782E617370", L"%253231782E617370", L"%21x.asp"},
       {L"50%.asp", L"50%.asp", L"%3530252E617370", L"%3530252E617370"},
+      // A key never begins with "__", as every include's topic stem does.
+      {L"__inc__db.inc", L"%5F5F696E635F5F64622E696E63", L"%5F5F696E635F5F64622E696E63",
+       L"__inc__db.inc"},
+      {L"_a/__b.asp", L"_a!__b.asp", L"%5F61!%5F5F622E617370", L"%5F61/%5F5F622E617370"},
   };
   for (const Row& row : rows) {
     const std::wstring key = row.key;
@@ -44,8 +48,9 @@ TEST(PageKeyTest, KeysPathsAndShownNames) {
 }
 
 TEST(PageKeyTest, NoTwoPathsShareAKeyIgnoringLetterCase) {
-  const wchar_t* paths[] = {L"sub/a.asp",   L"sub!a.asp", L"x.asp",    L"!x.asp",
-                            L"!x.asp.html", L"%21x.asp",  L"a!/b.asp", L"a/!b.asp"};
+  const wchar_t* paths[] = {L"sub/a.asp",   L"sub!a.asp",      L"x.asp",    L"!x.asp",
+                            L"!x.asp.html", L"%21x.asp",       L"a!/b.asp", L"a/!b.asp",
+                            L"__a.asp",     L"%5F5F612E617370"};
   for (const wchar_t* a : paths) {
     for (const wchar_t* b : paths) {
       if (a == b) continue;

@@ -288,6 +288,8 @@ Attributes& HTMLGenerator::ProjectFiles() {
   if (!project_files_) {
     project_files_ = std::make_unique<Attributes>();
     project_files_->SetCaseSensitive(true);
+    // Paths are kept whole: two that share their first 255 characters are two files.
+    project_files_->SetTrimString(false);
   }
   return *project_files_;
 }

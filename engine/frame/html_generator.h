@@ -68,7 +68,8 @@ class HTMLGenerator {
 
   bool InitOK() const { return init_ok_; }
   // The files to document: key "/" + path with "/" separators, value the path as given.
-  // Keys compare in exact letter case: a copy of a site may hold "Case.asp" and "case.asp".
+  // Keys compare in exact letter case: a copy of a site may hold "Case.asp" and "case.asp";
+  // keys and values are kept whole, however long.
   Attributes& ProjectFiles();
   // Adds one file to document; an existing key is replaced and moves to the end. A path
   // that names no file in its own letter case, while a file listed in another letter case

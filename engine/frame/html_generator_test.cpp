@@ -360,6 +360,19 @@ TEST_F(HTMLGeneratorTest, ProjectFileKeepsOneEntryPerPath) {
   EXPECT_EQ(generator.ProjectFiles().ItemAt(1)->Value(), L"shop\\cart.asp");
 }
 
+// Paths longer than any column of a stored list are kept whole: two that share their first
+// 255 characters are two files.
+TEST_F(HTMLGeneratorTest, ProjectFileKeepsLongPathsWhole) {
+  HTMLGenerator generator;
+  const std::wstring folder = std::wstring(300, L'f') + L"\\";
+  generator.ProjectFile(folder + L"a.asp");
+  generator.ProjectFile(folder + L"b.asp");
+  ASSERT_EQ(generator.ProjectFiles().Count(), 2);
+  EXPECT_EQ(generator.ProjectFiles().ItemAt(0)->Key(), L"/" + std::wstring(300, L'f') + L"/a.asp");
+  EXPECT_EQ(generator.ProjectFiles().ItemAt(0)->Value(), folder + L"a.asp");
+  EXPECT_EQ(generator.ProjectFiles().ItemAt(1)->Value(), folder + L"b.asp");
+}
+
 // A copy of a site on a file system that tells letter case apart: every file is a page with
 // a topic of its own, and a path that names a listed file in other letter case is that file.
 TEST_F(HTMLGeneratorTest, PagesWhoseNamesDifferOnlyInLetterCaseAreEachAPage) {

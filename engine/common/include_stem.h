@@ -1,0 +1,24 @@
+// The stem of an include's topic and listing page: the include's path below the site root,
+// each folder and the file name (its parts) behind "__": "inc/db.inc" gives "__inc__db.inc".
+// A file outside the site root (a virtual directory's folder) keeps its whole path behind
+// "__outside": "/srv/shared/a.inc" gives "__outside__srv__shared__a.inc".
+//
+// A part that could be read as more than one part, or as the mark of another stem, is written
+// as "%" followed by its hexadecimal form (HexForm), as the parts of page keys are
+// (page_key.h): one that holds "__", ".." or ":", begins or ends with "_", or begins with
+// "%", and a first part "outside" in any letter case below the site root. So every "__" of a
+// stem joins two parts, every stem stands for one path, and no two stems are equal ignoring
+// letter case unless their paths are. A page key never begins with "__", so no include's stem
+// is a page's key.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quillet {
+
+// The stem of the include at `path` ("\" or "/" separators; empty parts are skipped): the
+// path below the site root, or, with `outside`, the whole path of a file outside it.
+std::wstring IncludeStem(std::wstring_view path, bool outside);
+
+}  // namespace quillet
