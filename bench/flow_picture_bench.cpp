@@ -72,5 +72,39 @@ void BM_DrawFolderOverview(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawFolderOverview)->Unit(benchmark::kMillisecond);
 
+// An overview at the drawing bounds (40 nodes, 120 edges): 38 pages of one folder, each
+// linking to the next and the seventh after it and posting to the thirteenth after it, six
+// of them linking to another folder and one to a third. The second variant is laid out
+// left to right only, as without the width limit.
+FlowPicture LargestOverview() {
+  SiteFlow flow;
+  std::vector<std::wstring> pages;
+  const auto name = [](int i) { return L"shop!page" + std::to_wstring(i) + L".asp"; };
+  for (int i = 0; i < 38; ++i) {
+    pages.push_back(name(i));
+    flow.Add({name(i), name((i + 1) % 38), FlowKind::kLink, L"", true, L""});
+    flow.Add({name(i), name((i + 7) % 38), FlowKind::kLink, L"", true, L""});
+    flow.Add({name(i), name((i + 13) % 38), FlowKind::kForm, L"POST", true, L""});
+  }
+  for (int i = 0; i < 6; ++i)
+    flow.Add({name(i * 6), L"account!page" + std::to_wstring(i) + L".asp", FlowKind::kLink, L"",
+              true, L""});
+  pages.push_back(L"help!index.asp");
+  pages.push_back(L"account!page0.asp");
+  return FolderFlowPicture(flow, pages, L"shop");
+}
+
+void BM_DrawLargestOverview(benchmark::State& state) {
+  DrawRepeatedly(state, LargestOverview());
+}
+BENCHMARK(BM_DrawLargestOverview)->Unit(benchmark::kMillisecond);
+
+void BM_DrawLargestOverviewLeftToRightOnly(benchmark::State& state) {
+  FlowPicture picture = LargestOverview();
+  picture.graph.widest = 0;
+  DrawRepeatedly(state, picture);
+}
+BENCHMARK(BM_DrawLargestOverviewLeftToRightOnly)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace quillet
