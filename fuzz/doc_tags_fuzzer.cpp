@@ -16,6 +16,7 @@
 #include "engine/common/attributes.h"
 #include "engine/common/log.h"
 #include "engine/elements/inline_html_parser.h"
+#include "engine/output/found_items_html.h"
 #include "fuzz/fuzz_page.h"
 #include "platform/error/error.h"
 
@@ -38,9 +39,9 @@ void ItemTags(const std::wstring& text, bool annotate_only) {
     parser.Frames().Add(L"a");
   }
   parser.AddHelp(text);
-  (void)parser.AnchorsHTML(L"", nullptr);
-  (void)parser.FormsHTML(L"", nullptr);
-  (void)parser.ImageMapsHTML(L"", nullptr);
+  (void)ItemsSectionHTML(parser.Anchors(), L"", nullptr);
+  (void)ItemsSectionHTML(parser.Forms(), L"", nullptr);
+  (void)ImageMapsSectionHTML(parser.ImageMaps(), L"", nullptr);
 }
 
 void Run(const std::wstring& text) {
