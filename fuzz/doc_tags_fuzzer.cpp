@@ -14,9 +14,10 @@
 #include "engine/analysis/page_help.h"
 #include "engine/analysis/tag_patterns.h"
 #include "engine/common/attributes.h"
-#include "engine/common/log.h"
 #include "engine/elements/inline_html_parser.h"
+#include "engine/output/found_items_html.h"
 #include "fuzz/fuzz_page.h"
+#include "fuzz/quiet_log.h"
 #include "platform/error/error.h"
 
 namespace quillet {
@@ -38,9 +39,9 @@ void ItemTags(const std::wstring& text, bool annotate_only) {
     parser.Frames().Add(L"a");
   }
   parser.AddHelp(text);
-  (void)parser.AnchorsHTML(L"", nullptr);
-  (void)parser.FormsHTML(L"", nullptr);
-  (void)parser.ImageMapsHTML(L"", nullptr);
+  (void)ItemsSectionHTML(parser.Anchors(), L"", nullptr);
+  (void)ItemsSectionHTML(parser.Forms(), L"", nullptr);
+  (void)ImageMapsSectionHTML(parser.ImageMaps(), L"", nullptr);
 }
 
 void Run(const std::wstring& text) {
@@ -66,11 +67,7 @@ void Run(const std::wstring& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace quillet;
-  static const bool quiet = [] {
-    ResetLogForTesting(L"/dev/null");
-    return true;
-  }();
-  (void)quiet;
+  QuietLog();
   try {
     Run(PageOf(data, size));
   } catch (const EngineError& e) {

@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
-#include "engine/common/log.h"
 #include "engine/elements/inline_html_parser.h"
 #include "engine/elements/state_variable_parser.h"
 #include "engine/output/found_items_html.h"
 #include "fuzz/fuzz_page.h"
+#include "fuzz/quiet_log.h"
 #include "platform/error/error.h"
 #include "platform/text/markers.h"
 
@@ -48,11 +48,7 @@ void Scan(const std::wstring& page, bool by_id) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace quillet;
-  static const bool quiet = [] {
-    ResetLogForTesting(L"/dev/null");
-    return true;
-  }();
-  (void)quiet;
+  QuietLog();
   const std::wstring page = PageOf(data, size);
   try {
     Scan(page, false);

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "engine/analysis/asp_parser.h"
-#include "engine/common/log.h"
 #include "fuzz/fuzz_page.h"
+#include "fuzz/quiet_log.h"
 #include "platform/error/error.h"
 #include "platform/text/markers.h"
 #include "platform/text/text.h"
@@ -37,11 +37,7 @@ namespace {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace quillet;
-  static const bool quiet = [] {
-    ResetLogForTesting(L"/dev/null");
-    return true;
-  }();
-  (void)quiet;
+  QuietLog();
   const std::wstring page = PageOf(data, size);
   ASPParser parser;
   parser.SetSourceFile(L"/site/fuzz.asp");

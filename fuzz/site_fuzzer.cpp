@@ -34,8 +34,8 @@
 #include <vector>
 
 #include "engine/common/engine_values.h"
-#include "engine/common/log.h"
 #include "engine/frame/html_generator.h"
+#include "fuzz/quiet_log.h"
 #include "platform/error/error.h"
 #include "platform/text/text.h"
 
@@ -251,8 +251,8 @@ void RunSite(const uint8_t* data, size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace quillet;
+  QuietLog();
   static const bool ready = [] {
-    ResetLogForTesting(L"/dev/null");
     SetInstallFolder(
         FromUtf8(std::filesystem::read_symlink("/proc/self/exe").parent_path().string()));
     return true;

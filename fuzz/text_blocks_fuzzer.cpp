@@ -9,7 +9,7 @@
 
 #include "engine/analysis/masking.h"
 #include "engine/analysis/text_blocks.h"
-#include "engine/common/log.h"
+#include "fuzz/quiet_log.h"
 #include "platform/error/error.h"
 #include "platform/text/encoding.h"
 
@@ -35,7 +35,7 @@ void Run(const std::wstring& text, bool library, bool short_mode) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  quillet::ResetLogForTesting(L"/dev/null");
+  quillet::QuietLog();
   return 0;
 }
 

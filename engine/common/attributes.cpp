@@ -92,6 +92,7 @@ void Attributes::Remove(std::wstring_view sKey) {
   if (!items_.Exists(key)) return;
   items_.Remove(key);
   contents_changed_ = true;
+  ++revision_;
 }
 
 void Attributes::SortByKey(int32_t eso) {
@@ -128,6 +129,7 @@ Table Attributes::RecordSet() const {
 void Attributes::RemoveAll() {
   items_.RemoveAll();
   contents_changed_ = true;
+  ++revision_;
 }
 
 std::shared_ptr<AttributeItem> Attributes::Item(std::wstring_view sKey) const {
@@ -145,6 +147,7 @@ std::shared_ptr<AttributeItem> Attributes::Add(std::wstring_view sKey, std::wstr
   try {
     items_.Add(collection_key, item);
     contents_changed_ = true;
+    ++revision_;
   } catch (...) {
     const EngineError error = CurrentError();
     LogError(error.Number(), L"Attributes", error.Description());

@@ -53,6 +53,10 @@ class Attributes {
   // True after a change through Add, Remove or RemoveAll; false after loading or appending
   // the marshalled text.
   bool ContentsChanged() const { return contents_changed_; }
+  // A number that every addition or removal of an item changes, however it is made (loading
+  // the marshalled text as well): one who holds something made from the keys knows by it
+  // whether the keys may have changed since.
+  uint64_t Revision() const { return revision_; }
 
   // Removes the item; nothing happens when it is missing.
   void Remove(std::wstring_view sKey);
@@ -107,6 +111,7 @@ class Attributes {
   bool trim_string_ = true;
   bool case_sensitive_ = false;
   bool contents_changed_ = false;
+  uint64_t revision_ = 0;
   KeyedCollection<AttributeItem> items_;
 };
 

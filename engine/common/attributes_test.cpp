@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace quillet {
 namespace {
@@ -182,6 +183,33 @@ TEST(AttributesTest, SortKeepsKeysAndValuesLongerThanTheTableColumns) {
   EXPECT_EQ(a.ItemAt(0)->Key(), L"a");
   EXPECT_EQ(a.ItemAt(1)->Key(), long_key);
   EXPECT_EQ(a.ItemAt(1)->Value(), long_value);
+}
+
+// Every way the items change changes the revision; looking, and removing a missing key, do not.
+TEST(AttributesTest, EveryChangeOfTheItemsChangesTheRevision) {
+  Attributes a;
+  a.Add(L"a", L"1");
+  const std::pair<const char*, std::function<void()>> steps[] = {
+      {"Add", [&] { a.Add(L"b", L"2"); }},
+      {"Add again", [&] { a.Add(L"b", L"3"); }},
+      {"Remove", [&] { a.Remove(L"b"); }},
+      {"SortByKey", [&] { a.SortByKey(eDescending); }},
+      {"SetAttributeString", [&] { a.SetAttributeString(L"c=1\r\n"); }},
+      {"AppendAttributeString", [&] { a.AppendAttributeString(L"d=1\r\n"); }},
+      {"SetAttributeLength", [&] { a.SetAttributeLength(10); }},
+      {"RemoveAll", [&] { a.RemoveAll(); }},
+  };
+  for (const auto& [name, step] : steps) {
+    const uint64_t before = a.Revision();
+    step();
+    EXPECT_NE(a.Revision(), before) << name;
+  }
+  a.Add(L"e", L"1");
+  const uint64_t before = a.Revision();
+  a.Remove(L"missing");
+  (void)a.Exists(L"e");
+  (void)a.Item(L"e");
+  EXPECT_EQ(a.Revision(), before);
 }
 
 TEST(AttributesTest, MissingKeysGiveNewEmptyItems) {

@@ -318,7 +318,6 @@ void HTMLGenerator::ProjectFile(std::wstring_view path) {
     }
   }
   ProjectFiles().Add(key, path);
-  known_pages_.reset();
 }
 
 void HTMLGenerator::AddTempFile(std::wstring_view path) {
@@ -785,7 +784,6 @@ void HTMLGenerator::RemoveIncludesFromFiles() {
   }
   for (const std::wstring& key : included)
     ProjectFiles().Remove(key);
-  known_pages_.reset();
 }
 
 void HTMLGenerator::CleanupFiles() {

@@ -238,8 +238,8 @@ class HTMLGenerator {
   bool init_ok_ = true;
   bool compile_succeeded_ = false;
   std::unique_ptr<Attributes> project_files_;
-  std::shared_ptr<const PageKeys> known_pages_;  // of ProjectFiles when it held
-  int32_t known_pages_files_ = 0;                // this many files
+  std::shared_ptr<const PageKeys> known_pages_;  // of ProjectFiles at
+  uint64_t known_pages_revision_ = 0;            // this revision
   KeyedCollection<std::wstring> temp_files_;
   KeyedCollection<std::wstring> templates_;
   std::wstring last_step_;

@@ -373,6 +373,31 @@ TEST_F(HTMLGeneratorTest, ProjectFileKeepsLongPathsWhole) {
   EXPECT_EQ(generator.ProjectFiles().ItemAt(1)->Value(), folder + L"b.asp");
 }
 
+// The known pages follow every change of the file list, also one that a host makes through
+// the list itself and that leaves its count as it was.
+TEST_F(HTMLGeneratorTest, KnownPagesFollowAHostsChangesOfTheFileList) {
+  TempDir site;
+  HTMLGenerator generator;
+  generator.options().DestinationPath = install_.Path();
+  generator.SetSourcePath(site.Path());
+  testing::LogCapture log;
+  generator.ProjectFile(L"a.asp");
+  generator.ProjectFile(L"A.ASP");  // a.asp again
+  ASSERT_EQ(generator.ProjectFiles().Count(), 1);
+
+  generator.ProjectFiles().Remove(L"/a.asp");
+  generator.ProjectFiles().Add(L"/b.asp", L"b.asp");
+  log.Clear();
+  generator.ProjectFile(L"A.ASP");  // no longer another letter case of a listed page
+  generator.ProjectFile(L"B.ASP");  // b.asp again
+  EXPECT_EQ(log.texts(), (std::vector<std::wstring>{L"Skipped the file [B.ASP]: it is the page "
+                                                    L"[b.asp] again, in other letter case."}));
+  std::vector<std::wstring> keys;
+  for (const auto& entry : generator.ProjectFiles())
+    keys.push_back(entry.item->Key());
+  EXPECT_EQ(keys, (std::vector<std::wstring>{L"/b.asp", L"/A.ASP"}));
+}
+
 // A copy of a site on a file system that tells letter case apart: every file is a page with
 // a topic of its own, and a path that names a listed file in other letter case is that file.
 TEST_F(HTMLGeneratorTest, PagesWhoseNamesDifferOnlyInLetterCaseAreEachAPage) {

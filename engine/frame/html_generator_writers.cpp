@@ -9,15 +9,15 @@
 namespace quillet {
 
 std::shared_ptr<const PageKeys> HTMLGenerator::KnownPages() {
-  // The generator's own changes drop the set; a host that changed the list through the
-  // component changed its count.
-  if (!known_pages_ || known_pages_files_ != ProjectFiles().Count()) {
+  // Every change of the list, the generator's own or a host's through the component, changes
+  // its revision.
+  if (!known_pages_ || known_pages_revision_ != ProjectFiles().Revision()) {
     std::vector<std::wstring> paths;
     paths.reserve(ProjectFiles().Count());
     for (const auto& entry : ProjectFiles())
       paths.push_back(entry.item->Key());
     known_pages_ = std::make_shared<const PageKeys>(std::move(paths));
-    known_pages_files_ = ProjectFiles().Count();
+    known_pages_revision_ = ProjectFiles().Revision();
   }
   return known_pages_;
 }
