@@ -64,14 +64,19 @@ GraphLook FlowEdgeLook(const FlowEdge& edge) {
 }
 
 void SetFlowPictureLooks(GraphDescription& graph, std::string_view rankdir) {
+  // Boxes a little taller than their 10-point text, close together: every pixel is drawn
+  // and encoded, and gaps cost time without making the picture easier to read.
   graph.graph_look = {{"rankdir", std::string(rankdir)},
                       {"bgcolor", "white"},
-                      {"nodesep", "0.15"},
-                      {"ranksep", "0.6"},
+                      {"nodesep", "0.1"},
+                      {"ranksep", "0.45"},
                       {"fontname", "DejaVu Sans"},
                       {"fontsize", "10"}};
-  graph.node_look = {
-      {"shape", "box"}, {"fontname", "DejaVu Sans"}, {"fontsize", "10"}, {"height", "0.3"}};
+  graph.node_look = {{"shape", "box"},
+                     {"fontname", "DejaVu Sans"},
+                     {"fontsize", "10"},
+                     {"height", "0.25"},
+                     {"margin", "0.08,0.04"}};
   graph.edge_look = {{"fontname", "DejaVu Sans"}, {"fontsize", "8"}, {"arrowsize", "0.7"}};
 }
 
