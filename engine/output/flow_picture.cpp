@@ -260,15 +260,21 @@ std::wstring FlowPictureHTML(const FlowPicture& picture, std::wstring_view file_
   }
   html += L"</map>";
   if (!picture.kinds.empty()) {
+    // The legend, for the kinds drawn: each kind's name in its colour after a piece of line
+    // drawn as its edges are (a border of that colour, width and style), so that it needs no
+    // picture of its own and reads in the viewer's font.
     html += L"<p>";
     for (const std::wstring& kind : picture.kinds) {
       for (const KindLook& look : kKindLooks) {
         if (FlowKindName(look.kind) != kind) continue;
-        html += L"<nobr><font color=\"" + FromUtf8(look.color) + L"\">";
         const std::string_view style = look.style;
-        html += style == "solid" || style == "bold" ? L"&#9473;&#9473;&#9654;"
-                                                    : L"&#9477;&#9477;&#9654;";
-        html += L"</font> " + std::wstring(look.legend) + L"</nobr>&nbsp;&nbsp; ";
+        const std::wstring color = FromUtf8(look.color);
+        html +=
+            L"<nobr><span style=\"display:inline-block;width:2.5em;vertical-align:middle;"
+            L"border-top:";
+        html += style == "bold" ? L"3px solid " : L"2px " + FromUtf8(style) + L" ";
+        html += color + L"\"></span> <font color=\"" + color + L"\">" + std::wstring(look.legend) +
+                L"</font></nobr>&nbsp;&nbsp; ";
       }
     }
     html += L"</p>";
