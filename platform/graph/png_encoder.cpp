@@ -12,10 +12,10 @@ namespace quillet {
 namespace {
 
 // Level 4 and rows taken as they are (no row filter): the pictures are mostly runs of one
-// colour, which deflate finds as well without a filter (the Sub or Up filter made the
-// indexed rows 8-10% larger at every level). On a page picture level 4 writes 19% fewer
-// bytes than level 1 for about 6% more time; level 6 saves 4% more bytes for 12% more
-// time, and level 9 takes four times as long.
+// colour, which deflate finds as well without a filter (the Sub or Up filter made a page
+// picture 8% to 24% larger, the more so the higher the level). On a page picture level 4
+// writes 19% fewer bytes than level 1 for about 6% more time; level 6 saves 4% more bytes
+// for 12% more time, and level 9 takes four times as long.
 constexpr int kDeflateLevel = 4;
 constexpr char kFilterNone = 0;
 
