@@ -64,14 +64,19 @@ GraphLook FlowEdgeLook(const FlowEdge& edge) {
 }
 
 void SetFlowPictureLooks(GraphDescription& graph, std::string_view rankdir) {
+  // Boxes a little taller than their 10-point text, close together: every pixel is drawn
+  // and encoded, and gaps cost time without making the picture easier to read.
   graph.graph_look = {{"rankdir", std::string(rankdir)},
                       {"bgcolor", "white"},
-                      {"nodesep", "0.15"},
-                      {"ranksep", "0.6"},
+                      {"nodesep", "0.1"},
+                      {"ranksep", "0.45"},
                       {"fontname", "DejaVu Sans"},
                       {"fontsize", "10"}};
-  graph.node_look = {
-      {"shape", "box"}, {"fontname", "DejaVu Sans"}, {"fontsize", "10"}, {"height", "0.3"}};
+  graph.node_look = {{"shape", "box"},
+                     {"fontname", "DejaVu Sans"},
+                     {"fontsize", "10"},
+                     {"height", "0.25"},
+                     {"margin", "0.08,0.04"}};
   graph.edge_look = {{"fontname", "DejaVu Sans"}, {"fontsize", "8"}, {"arrowsize", "0.7"}};
 }
 
@@ -255,15 +260,21 @@ std::wstring FlowPictureHTML(const FlowPicture& picture, std::wstring_view file_
   }
   html += L"</map>";
   if (!picture.kinds.empty()) {
+    // The legend, for the kinds drawn: each kind's name in its colour after a piece of line
+    // drawn as its edges are (a border of that colour, width and style), so that it needs no
+    // picture of its own and reads in the viewer's font.
     html += L"<p>";
     for (const std::wstring& kind : picture.kinds) {
       for (const KindLook& look : kKindLooks) {
         if (FlowKindName(look.kind) != kind) continue;
-        html += L"<nobr><font color=\"" + FromUtf8(look.color) + L"\">";
         const std::string_view style = look.style;
-        html += style == "solid" || style == "bold" ? L"&#9473;&#9473;&#9654;"
-                                                    : L"&#9477;&#9477;&#9654;";
-        html += L"</font> " + std::wstring(look.legend) + L"</nobr>&nbsp;&nbsp; ";
+        const std::wstring color = FromUtf8(look.color);
+        html +=
+            L"<nobr><span style=\"display:inline-block;width:2.5em;vertical-align:middle;"
+            L"border-top:";
+        html += style == "bold" ? L"3px solid " : L"2px " + FromUtf8(style) + L" ";
+        html += color + L"\"></span> <font color=\"" + color + L"\">" + std::wstring(look.legend) +
+                L"</font></nobr>&nbsp;&nbsp; ";
       }
     }
     html += L"</p>";

@@ -147,6 +147,15 @@ TEST(FlowPictureTest, WrittenThroughTheSinkWithAMapAreaPerLinkedNode) {
         << ToUtf8(target);
   }
   EXPECT_EQ(html.find(L"carrier.example/track\" "), std::wstring::npos);
+  // The legend: a piece of line of each kind drawn, in its colour, width and style.
+  for (const wchar_t* line :
+       {L"border-top:2px solid #404040\"></span> <font color=\"#404040\">link</font>",
+        L"border-top:3px solid #c0392b\"></span> <font color=\"#c0392b\">form",
+        L"border-top:2px dashed #8e44ad\"></span> <font color=\"#8e44ad\">redirect</font>",
+        L"border-top:2px dotted #7f7f7f\"></span> <font color=\"#7f7f7f\">include</font>"}) {
+    EXPECT_NE(html.find(line), std::wstring::npos) << ToUtf8(line);
+  }
+  EXPECT_EQ(html.find(L"#1e8449"), std::wstring::npos);  // no frame in this flow
 }
 
 TEST(FlowPictureTest, PictureNamesFollowTheTopicNames) {

@@ -11,10 +11,12 @@
 namespace quillet {
 namespace {
 
-// Level 1 and rows taken as they are (no row filter): the pictures are mostly runs of one
-// colour, which deflate finds as well without a filter; this is about three times as fast
-// as the usual level 6 with a filter chosen for every row, and the pictures come out smaller.
-constexpr int kDeflateLevel = 1;
+// Level 4 and rows taken as they are (no row filter): the pictures are mostly runs of one
+// colour, which deflate finds as well without a filter (the Sub or Up filter made a page
+// picture 8% to 24% larger, the more so the higher the level). On a page picture level 4
+// writes 19% fewer bytes than level 1 for about 6% more time; level 6 saves 4% more bytes
+// for 12% more time, and level 9 takes four times as long.
+constexpr int kDeflateLevel = 4;
 constexpr char kFilterNone = 0;
 
 const uint8_t* RowAt(const PixelRows& pixels, int y) {
