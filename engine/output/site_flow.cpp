@@ -13,6 +13,7 @@
 #include "engine/model/client_navigation.h"
 #include "engine/model/html_item.h"
 #include "engine/model/html_items.h"
+#include "engine/model/site_text.h"
 #include "engine/output/web_pages.h"
 #include "platform/text/text.h"
 
@@ -60,8 +61,16 @@ class PageEdges {
     }
   }
 
+  // A target outside the project: an address of another site, a page not found, a mail
+  // address. A script call ("javascript:"), a place in the same page ("#top") and a value
+  // computed by script lead to no page that can be named, so they draw no edge.
   void Outside(const std::wstring& target, FlowKind kind, const std::wstring& method = {}) {
-    if (!target.empty()) Add({from_, target, kind, method, false});
+    if (target.empty() || target.front() == L'#' ||
+        StartsWith(target, L"javascript:", Case::kInsensitive) ||
+        target.find(kScriptBlockLabel) != std::wstring::npos) {
+      return;
+    }
+    Add({from_, target, kind, method, false});
   }
 
   void Include(const std::wstring& stem, const std::wstring& reference) {

@@ -12,6 +12,7 @@
 #include "engine/model/client_navigation.h"
 #include "engine/model/html_item.h"
 #include "engine/model/html_items.h"
+#include "engine/model/site_text.h"
 #include "engine/output/web_pages.h"
 
 namespace quillet {
@@ -71,6 +72,9 @@ class SiteFlowTest : public ::testing::Test {
     Item(users.Forms(), L"frmUser", L"save.asp", L"Post");
     Item(users.Anchors(), L"Home", L"../default.asp");
     Item(users.Anchors(), L"Dynamic", L"");
+    Item(users.Anchors(), L"Back", L"JavaScript:history.back()");
+    Item(users.Anchors(), L"Top", L"#top");
+    Item(users.Anchors(), L"Next", ScriptBlockValue(L"strNext & \".asp\""));
 
     HTMLParser& save = Page(L"admin!save.asp");
     Item(save.Redirects(), L"back", L"users.asp");
