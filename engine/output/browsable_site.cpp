@@ -152,7 +152,8 @@ std::wstring SiteIndexHTML(const BrowsableSite& site) {
   return html;
 }
 
-std::wstring SiteSearchScript(const std::vector<SiteSearchEntry>& entries) {
+void StreamSiteSearchScript(const std::vector<SiteSearchEntry>& entries,
+                            const std::function<void(std::wstring_view)>& append) {
   std::vector<std::wstring> kinds;
   std::map<std::wstring, size_t> kind_numbers;
   for (const SiteSearchEntry& entry : entries) {
@@ -176,8 +177,18 @@ std::wstring SiteSearchScript(const std::vector<SiteSearchEntry>& entries) {
     text += L", ";
     AppendJsonString(text, entry.Page);
     text += L']';
+    if (text.size() >= kSearchScriptPiece) {
+      append(text);
+      text.clear();
+    }
   }
   text += L"]};\n";
+  append(text);
+}
+
+std::wstring SiteSearchScript(const std::vector<SiteSearchEntry>& entries) {
+  std::wstring text;
+  StreamSiteSearchScript(entries, [&text](std::wstring_view piece) { text += piece; });
   return text;
 }
 
@@ -186,7 +197,16 @@ void WriteBrowsableSite(const BrowsableSite& site, TopicSink& sink) {
     const std::wstring& folder = sink.OutputFolder();
     sink.Write(BuildPath(folder, std::wstring(kSiteStyleName)), site.StyleSheet);
     sink.Write(BuildPath(folder, std::wstring(kSiteScriptName)), site.Script);
-    sink.Write(BuildPath(folder, std::wstring(kSiteSearchName)), SiteSearchScript(site.Search));
+    // The search entries of a large site make megabytes of script: written as they are made.
+    sink.WriteInPieces(BuildPath(folder, std::wstring(kSiteSearchName)),
+                       [&](const BytesWriter& write) {
+                         std::string bytes;
+                         StreamSiteSearchScript(site.Search, [&](std::wstring_view piece) {
+                           bytes.clear();
+                           TopicSink::AppendUtf8(bytes, piece);
+                           write(bytes);
+                         });
+                       });
     sink.Write(BuildPath(folder, std::wstring(kSiteIndexName)), SiteIndexHTML(site));
   });
 }

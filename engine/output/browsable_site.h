@@ -7,7 +7,10 @@
 // these files belongs in the compiled help.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/output/contents_text.h"
@@ -52,6 +55,11 @@ std::wstring SiteIndexHTML(const BrowsableSite& site);
 // The text of site_search.js: "var quilletSearch = " and the entries as JSON, each
 // [name, kind number, link, page] with the kind names listed once.
 std::wstring SiteSearchScript(const std::vector<SiteSearchEntry>& entries);
+// The same text handed to `append` in pieces of about kSearchScriptPiece characters, so that
+// the script of a large site is never held whole.
+inline constexpr size_t kSearchScriptPiece = 16384;
+void StreamSiteSearchScript(const std::vector<SiteSearchEntry>& entries,
+                            const std::function<void(std::wstring_view)>& append);
 
 // Writes the four files through `sink`. Raises after logging "HTMLGenerator::WriteSite::"
 // when a file cannot be written.

@@ -43,6 +43,31 @@ TEST(BrowsableSiteTest, SearchScriptListsEachKindOnce) {
   EXPECT_EQ(SiteSearchScript({}), L"var quilletSearch = {\"kinds\": [], \"entries\": []};\n");
 }
 
+TEST(BrowsableSiteTest, SearchScriptInPiecesIsTheWholeScript) {
+  std::vector<SiteSearchEntry> entries;
+  for (int i = 0; i < 2000; ++i) {
+    const std::wstring n = ToText(static_cast<long long>(i));
+    entries.push_back({L"txt" + n, i % 2 ? L"Form element" : L"Page", L"p" + n + L".asp.html",
+                       L"p" + n + L".asp"});
+  }
+  std::wstring joined;
+  size_t pieces = 0;
+  StreamSiteSearchScript(entries, [&](std::wstring_view piece) {
+    EXPECT_LE(piece.size(), kSearchScriptPiece + 200);
+    joined += piece;
+    ++pieces;
+  });
+  EXPECT_GT(pieces, 2u);
+  EXPECT_TRUE(
+      joined.starts_with(L"var quilletSearch = {\"kinds\": [\"Page\", \"Form element\"], "
+                         L"\"entries\": [\n[\"txt0\", 0, "));
+  size_t rows = 0;
+  for (size_t at = joined.find(L"\n["); at != std::wstring::npos; at = joined.find(L"\n[", at + 1))
+    ++rows;
+  EXPECT_EQ(rows, entries.size());
+  EXPECT_TRUE(joined.ends_with(L"[\"txt1999\", 1, \"p1999.asp.html\", \"p1999.asp\"]]};\n"));
+}
+
 BrowsableSite SmallSite() {
   BrowsableSite site;
   site.Title = L"Shop & Co";
