@@ -53,7 +53,7 @@ TEST(BrowsableSiteTest, SearchScriptInPiecesIsTheWholeScript) {
   std::wstring joined;
   size_t pieces = 0;
   StreamSiteSearchScript(entries, [&](std::wstring_view piece) {
-    EXPECT_LE(piece.size(), kSearchScriptPiece + 200);
+    EXPECT_LE(piece.size(), kSiteTextPiece + 200);
     joined += piece;
     ++pieces;
   });
@@ -102,6 +102,34 @@ TEST(BrowsableSiteTest, IndexPageHoldsTreeIndexAndTopic) {
   EXPECT_LT(admin, zeta);
   EXPECT_NE(html.find(L"<iframe id=\"topic\" name=\"topic\" title=\"Topic\" src=\"default.html\">"),
             std::wstring::npos);
+}
+
+TEST(BrowsableSiteTest, IndexKeepsTheOrderOfEqualKeysAndComesInPieces) {
+  BrowsableSite site = SmallSite();
+  site.Index = {{L"b", L"1"}, {L"A", L"2"}, {L"a", L"3"}, {L"B", L"4"}};
+  const std::wstring html = SiteIndexHTML(site);
+  size_t last = 0;
+  for (const wchar_t* name : {L"\"2.html\"", L"\"3.html\"", L"\"1.html\"", L"\"4.html\""}) {
+    const size_t at = html.find(name);
+    ASSERT_NE(at, std::wstring::npos) << ToUtf8(name);
+    EXPECT_GT(at, last) << ToUtf8(name);
+    last = at;
+  }
+  for (int i = 0; i < 3000; ++i) {
+    const std::wstring n = ToText(static_cast<long long>(i));
+    site.Contents.push_back({L"page" + n, L"page" + n + L".html", 0, {}});
+    site.Index.emplace_back(L"key" + n, L"page" + n);
+  }
+  std::wstring joined;
+  size_t pieces = 0;
+  StreamSiteIndexHTML(site, [&](std::wstring_view piece) {
+    EXPECT_LE(piece.size(), kSiteTextPiece + 400);
+    joined += piece;
+    ++pieces;
+  });
+  EXPECT_GT(pieces, 4u);
+  EXPECT_EQ(joined, SiteIndexHTML(site));
+  EXPECT_TRUE(joined.ends_with(L"</body>\n</html>\n"));
 }
 
 TEST(BrowsableSiteTest, WritesItsFourFilesThroughTheSink) {
