@@ -1,5 +1,7 @@
 #include "engine/output/contents_text.h"
 
+#include <iterator>
+
 namespace quillet {
 
 void ContentsText::OpenList(std::wstring_view literal) {
@@ -25,6 +27,22 @@ void ContentsText::AddEntry(std::wstring_view literal, std::wstring_view name,
 void ContentsText::Append(const ContentsText& other) {
   text_ += other.text_;
   events_.insert(events_.end(), other.events_.begin(), other.events_.end());
+}
+
+void ContentsText::Append(ContentsText&& other) {
+  if (text_.empty()) {
+    text_.swap(other.text_);
+  } else {
+    text_ += other.text_;
+  }
+  if (events_.empty()) {
+    events_.swap(other.events_);
+  } else {
+    events_.insert(events_.end(), std::make_move_iterator(other.events_.begin()),
+                   std::make_move_iterator(other.events_.end()));
+  }
+  std::wstring().swap(other.text_);
+  std::vector<Event>().swap(other.events_);
 }
 
 std::wstring DumpContents(const std::vector<ContentsEntry>& entries) {

@@ -37,6 +37,8 @@ class ContentsText {
   void AddEntry(std::wstring_view literal, std::wstring_view name, std::wstring_view local,
                 int32_t image_number = 0);
   void Append(const ContentsText& other);
+  // The same, taking the text and entries of `other`, which is left empty.
+  void Append(ContentsText&& other);
 
   // The tree the text describes, read as a help viewer reads a sitemap: a level opened right
   // after an entry holds that entry's children, a level opened where the current level has

@@ -68,5 +68,19 @@ TEST(ContentsTextTest, KeepsTheTextAndTheEntryDetails) {
   EXPECT_EQ(tree[1].ImageNumber, 7);
 }
 
+TEST(ContentsTextTest, AppendingATakenTextGivesWhatACopyGives) {
+  for (const wchar_t* first : {L"", L"a [ b ]"}) {
+    ContentsText copied = Script(first);
+    ContentsText moved = Script(first);
+    ContentsText more = Script(L"c [ d e ]");
+    copied.Append(more);
+    moved.Append(std::move(more));
+    EXPECT_EQ(moved.Text(), copied.Text()) << first;
+    EXPECT_EQ(DumpContents(moved.Tree()), DumpContents(copied.Tree())) << first;
+    EXPECT_TRUE(more.Empty());
+    EXPECT_TRUE(more.Tree().empty());
+  }
+}
+
 }  // namespace
 }  // namespace quillet

@@ -172,7 +172,7 @@ void WriteHHCLowestLevelDetails(ContentsText& text, const TOCSections& sections,
           AppendSectionObject(text, L" ", k, full);
         }
         if (insert_here) insert();
-        text.Append(entries);
+        text.Append(std::move(entries));
         if (opened) text.CloseList(L" </UL>");
       } else if (insert_here) {
         AppendSectionObject(text, L"", insertKey, insertKey);
@@ -281,8 +281,8 @@ void WriteHHCGroupHeader(ContentsText& text, const TOCSections& level, const TOC
                                    SingleSection(current_full, own != nullptr ? *own : *first),
                                    data, L"", false, {}, L"");
         if (!entries.Empty()) {
-          if (!header_written) text.Append(header);
-          text.Append(entries);
+          if (!header_written) text.Append(std::move(header));
+          text.Append(std::move(entries));
         }
         folder_written = true;
       }
@@ -377,8 +377,8 @@ ContentsText HHCContents(const HelpProjectOptions& options, TOCSections& pageSec
     } else {
       ContentsText custom;
       WriteHHCSection(custom, customSections, customData, L"", {}, L"");
-      result = options.StandardOrder ? standard : custom;
-      result.Append(options.StandardOrder ? custom : standard);
+      result = std::move(options.StandardOrder ? standard : custom);
+      result.Append(std::move(options.StandardOrder ? custom : standard));
     }
     return result;
   });
