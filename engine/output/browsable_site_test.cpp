@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "engine/output/topic_sink.h"
 #include "platform/text/encoding.h"
@@ -43,6 +45,22 @@ TEST(BrowsableSiteTest, SearchScriptListsEachKindOnce) {
   EXPECT_EQ(SiteSearchScript({}), L"var quilletSearch = {\"kinds\": [], \"entries\": []};\n");
 }
 
+using Append = std::function<void(std::wstring_view)>;
+
+// The pieces a streamed text is handed on in, joined, and how many there were; none may
+// exceed a piece by more than `overshoot` characters (the rest of one entry).
+std::pair<std::wstring, size_t> Collect(const std::function<void(const Append&)>& stream,
+                                        size_t overshoot) {
+  std::wstring joined;
+  size_t pieces = 0;
+  stream([&](std::wstring_view piece) {
+    EXPECT_LE(piece.size(), kSiteTextPiece + overshoot);
+    joined += piece;
+    ++pieces;
+  });
+  return {joined, pieces};
+}
+
 TEST(BrowsableSiteTest, SearchScriptInPiecesIsTheWholeScript) {
   std::vector<SiteSearchEntry> entries;
   for (int i = 0; i < 2000; ++i) {
@@ -50,13 +68,8 @@ TEST(BrowsableSiteTest, SearchScriptInPiecesIsTheWholeScript) {
     entries.push_back({L"txt" + n, i % 2 ? L"Form element" : L"Page", L"p" + n + L".asp.html",
                        L"p" + n + L".asp"});
   }
-  std::wstring joined;
-  size_t pieces = 0;
-  StreamSiteSearchScript(entries, [&](std::wstring_view piece) {
-    EXPECT_LE(piece.size(), kSiteTextPiece + 200);
-    joined += piece;
-    ++pieces;
-  });
+  const auto [joined, pieces] =
+      Collect([&](const Append& append) { StreamSiteSearchScript(entries, append); }, 200);
   EXPECT_GT(pieces, 2u);
   EXPECT_TRUE(
       joined.starts_with(L"var quilletSearch = {\"kinds\": [\"Page\", \"Form element\"], "
@@ -120,13 +133,8 @@ TEST(BrowsableSiteTest, IndexKeepsTheOrderOfEqualKeysAndComesInPieces) {
     site.Contents.push_back({L"page" + n, L"page" + n + L".html", 0, {}});
     site.Index.emplace_back(L"key" + n, L"page" + n);
   }
-  std::wstring joined;
-  size_t pieces = 0;
-  StreamSiteIndexHTML(site, [&](std::wstring_view piece) {
-    EXPECT_LE(piece.size(), kSiteTextPiece + 400);
-    joined += piece;
-    ++pieces;
-  });
+  const auto [joined, pieces] =
+      Collect([&](const Append& append) { StreamSiteIndexHTML(site, append); }, 400);
   EXPECT_GT(pieces, 4u);
   EXPECT_EQ(joined, SiteIndexHTML(site));
   EXPECT_TRUE(joined.ends_with(L"</body>\n</html>\n"));
