@@ -36,7 +36,7 @@ void SiteWriter::WriteBrowsableSite() {
     site.Contents.push_back({site.Title, site.FirstTopic, 0, {}});
     std::vector<ContentsEntry> contents =
         HHCContents(settings, *view_.PageSections, *view_.PageData, *view_.CustomSections,
-                    *view_.CustomData)
+                    *view_.CustomData, /*keep_text=*/false)
             .Tree();
     if (!options_.GenDefault) {
       site.FirstTopic = contents.empty() ? std::wstring() : contents.front().Local;
