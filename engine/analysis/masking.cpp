@@ -91,6 +91,13 @@ std::wstring UnmaskScriptEscapes(std::wstring_view text) {
   });
 }
 
+bool HoldsScriptEscapes(std::wstring_view text) {
+  for (std::wstring_view mark : {EscBackslashMark, EscTickMark, EscQuoteMark}) {
+    if (text.find(mark) != std::wstring_view::npos) return true;
+  }
+  return false;
+}
+
 std::wstring MaskAnchors(std::wstring_view text) {
   return WithErrorContext(L"modGlobals::MaskAnchors::", [&] {
     std::wstring out(text);

@@ -40,6 +40,8 @@ std::wstring UnmaskCommentDelimiters(std::wstring_view text);
 // backslash-double-quote -> EscQuoteMark; the unmasking does the inverse in the same order.
 std::wstring MaskScriptEscapes(std::wstring_view text);
 std::wstring UnmaskScriptEscapes(std::wstring_view text);
+// Whether `text` holds a mark that UnmaskScriptEscapes turns back (else it returns the text).
+bool HoldsScriptEscapes(std::wstring_view text);
 
 // "<a " -> "<" AnchorMark " " and "<A " -> "<" AnchorUpperMark " " (case-sensitive), so that
 // anchors already parsed are not found again.

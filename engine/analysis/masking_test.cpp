@@ -67,6 +67,11 @@ TEST(Masking, ScriptEscapes) {
   EXPECT_EQ(masked, L"a" + S(EscBackslashMark) + L"b" + S(EscTickMark) + L"c" + S(EscQuoteMark) +
                         L"d" + S(EscBackslashMark) + L"'");
   EXPECT_EQ(UnmaskScriptEscapes(masked), text);
+  EXPECT_TRUE(HoldsScriptEscapes(masked));
+  for (std::wstring_view mark : {EscBackslashMark, EscTickMark, EscQuoteMark})
+    EXPECT_TRUE(HoldsScriptEscapes(L"x" + S(mark)));
+  EXPECT_FALSE(HoldsScriptEscapes(text));
+  EXPECT_FALSE(HoldsScriptEscapes(L"\\\\ \\' " + std::wstring(1, Marker(181))));
 }
 
 TEST(Masking, Anchors) {

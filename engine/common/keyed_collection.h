@@ -75,13 +75,14 @@ class KeyedCollection {
   // Stores `item` under `key`; returns the stored item.
   const Pointer& Add(std::wstring_view key, Pointer item) {
     std::wstring trimmed = Trim(key);
-    std::wstring folded = FoldCase(trimmed);
-    if (auto found = index_.find(folded); found != index_.end()) {
+    const std::wstring folded = FoldCase(trimmed);
+    const size_t hash = HashOf(folded);
+    if (auto found = Locate(trimmed, folded, hash); found != index_.end()) {
       const size_t slot = found->second;
       index_.erase(found);
       MakeHole(slot);
     }
-    index_.emplace(std::move(folded), slots_.size());
+    index_.emplace(hash, slots_.size());
     slots_.push_back(Slot{Entry{std::move(trimmed), std::move(item)}, true});
     ++count_;
     return slots_.back().entry.item;
@@ -90,7 +91,7 @@ class KeyedCollection {
   // Puts `item` in the place of the item stored under `key`, or stores it at the end when the
   // key is missing; returns the stored item.
   const Pointer& Replace(std::wstring_view key, Pointer item) {
-    auto found = index_.find(FoldCase(TrimView(key)));
+    auto found = Locate(TrimView(key));
     if (found == index_.end()) return Add(key, std::move(item));
     Pointer& stored = slots_[found->second].entry.item;
     stored = std::move(item);
@@ -102,21 +103,21 @@ class KeyedCollection {
 
   // The stored item, or a new empty object (not stored) when the key is missing.
   Pointer Item(std::wstring_view key) const {
-    auto found = index_.find(FoldCase(TrimView(key)));
+    auto found = Locate(TrimView(key));
     if (found == index_.end()) return std::make_shared<T>();
     return slots_[found->second].entry.item;
   }
 
   // The stored item, or nullptr.
   T* Find(std::wstring_view key) const {
-    auto found = index_.find(FoldCase(TrimView(key)));
+    auto found = Locate(TrimView(key));
     return found == index_.end() ? nullptr : slots_[found->second].entry.item.get();
   }
 
-  bool Exists(std::wstring_view key) const { return index_.count(FoldCase(TrimView(key))) != 0; }
+  bool Exists(std::wstring_view key) const { return Locate(TrimView(key)) != index_.end(); }
 
   void Remove(std::wstring_view key) {
-    auto found = index_.find(FoldCase(TrimView(key)));
+    auto found = Locate(TrimView(key));
     if (found == index_.end()) return;
     const size_t slot = found->second;
     index_.erase(found);
@@ -162,11 +163,31 @@ class KeyedCollection {
     slots_.swap(live);
     index_.clear();
     for (size_t i = 0; i < slots_.size(); ++i)
-      index_.emplace(FoldCase(slots_[i].entry.key), i);
+      index_.emplace(HashOf(FoldCase(slots_[i].entry.key)), i);
   }
 
   mutable std::vector<Slot> slots_;
-  mutable std::unordered_map<std::wstring, size_t> index_;
+  // The index holds the hash of each entry's folded key, not the folded key itself: a
+  // collection of many small entries (a page's items, elements and variables) would keep
+  // every key twice. Entries whose hashes collide are told apart by their folded keys.
+  using Index = std::unordered_multimap<size_t, size_t>;
+  static size_t HashOf(std::wstring_view folded) { return std::hash<std::wstring_view>{}(folded); }
+  // The index entry of the trimmed `key`, or the index's end.
+  typename Index::const_iterator Locate(std::wstring_view key) const {
+    const std::wstring folded = FoldCase(key);
+    return Locate(key, folded, HashOf(folded));
+  }
+  typename Index::const_iterator Locate(std::wstring_view key, const std::wstring& folded,
+                                        size_t hash) const {
+    auto [at, last] = index_.equal_range(hash);
+    for (; at != last; ++at) {
+      const std::wstring& stored = slots_[at->second].entry.key;
+      if (stored == key || FoldCase(stored) == folded) return at;
+    }
+    return index_.end();
+  }
+
+  mutable Index index_;
   size_t count_ = 0;
 };
 

@@ -55,6 +55,25 @@ void AppendJsonString(std::wstring& out, std::wstring_view text) {
   out += L'"';
 }
 
+// A text made in order and handed on in pieces of about kSiteTextPiece characters.
+class Pieces {
+ public:
+  explicit Pieces(const std::function<void(std::wstring_view)>& append) : append_(append) {}
+  std::wstring& Text() { return text_; }
+  // Hands the text on once it holds a piece.
+  void Check() {
+    if (text_.size() >= kSiteTextPiece) Flush();
+  }
+  void Flush() {
+    append_(text_);
+    text_.clear();
+  }
+
+ private:
+  const std::function<void(std::wstring_view)>& append_;
+  std::wstring text_;
+};
+
 void AppendLink(std::wstring& html, std::wstring_view topic, std::wstring_view text) {
   html += L"<a href=\"";
   html += EscapeMarkup(SiteHref(topic));
@@ -63,7 +82,8 @@ void AppendLink(std::wstring& html, std::wstring_view topic, std::wstring_view t
   html += L"</a>";
 }
 
-void AppendTree(std::wstring& html, const std::vector<ContentsEntry>& entries, int depth) {
+void AppendTree(Pieces& out, const std::vector<ContentsEntry>& entries, int depth) {
+  std::wstring& html = out.Text();
   const std::wstring indent(static_cast<size_t>(depth) * 2, L' ');
   html += indent;
   html += depth == 0 ? L"<ul class=\"tree\">\n" : L"<ul>\n";
@@ -79,10 +99,11 @@ void AppendTree(std::wstring& html, const std::vector<ContentsEntry>& entries, i
           L"close\"></span>";
       AppendLink(html, entry.Local, entry.Name);
       html += L'\n';
-      AppendTree(html, entry.Children, depth + 1);
+      AppendTree(out, entry.Children, depth + 1);
       html += indent;
       html += L"</li>\n";
     }
+    out.Check();
   }
   html += indent;
   html += L"</ul>\n";
@@ -103,8 +124,10 @@ std::wstring SiteHref(std::wstring_view topic) {
   return href;
 }
 
-std::wstring SiteIndexHTML(const BrowsableSite& site) {
-  std::wstring html;
+void StreamSiteIndexHTML(const BrowsableSite& site,
+                         const std::function<void(std::wstring_view)>& append) {
+  Pieces out(append);
+  std::wstring& html = out.Text();
   html += L"<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n";
   html += L"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\n";
   html += L"<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
@@ -120,17 +143,23 @@ std::wstring SiteIndexHTML(const BrowsableSite& site) {
   html += L"<button type=\"button\" data-panel=\"search\">Search</button></div>\n";
 
   html += L"<div id=\"contents\" class=\"panel\">\n";
-  AppendTree(html, site.Contents, 0);
+  AppendTree(out, site.Contents, 0);
   html += L"</div>\n";
 
   html += L"<div id=\"index\" class=\"panel\" hidden>\n<ul class=\"index\">\n";
-  IndexEntryList index = site.Index;
-  std::stable_sort(index.begin(), index.end(),
-                   [](const auto& a, const auto& b) { return CompareText(a.first, b.first) < 0; });
-  for (const auto& [key, name] : index) {
+  // Sorted through pointers: the entries themselves are not copied.
+  std::vector<const IndexEntryList::value_type*> index;
+  index.reserve(site.Index.size());
+  for (const auto& entry : site.Index)
+    index.push_back(&entry);
+  std::stable_sort(index.begin(), index.end(), [](const auto* a, const auto* b) {
+    return CompareText(a->first, b->first) < 0;
+  });
+  for (const auto* entry : index) {
     html += L"<li>";
-    AppendLink(html, TopicFileName(name), key);
+    AppendLink(html, TopicFileName(entry->second), entry->first);
     html += L"</li>\n";
+    out.Check();
   }
   html += L"</ul>\n</div>\n";
 
@@ -149,16 +178,25 @@ std::wstring SiteIndexHTML(const BrowsableSite& site) {
   html += L"\"></script>\n<script src=\"";
   html += kSiteScriptName;
   html += L"\"></script>\n</body>\n</html>\n";
+  out.Flush();
+}
+
+std::wstring SiteIndexHTML(const BrowsableSite& site) {
+  std::wstring html;
+  StreamSiteIndexHTML(site, [&html](std::wstring_view piece) { html += piece; });
   return html;
 }
 
-std::wstring SiteSearchScript(const std::vector<SiteSearchEntry>& entries) {
+void StreamSiteSearchScript(const std::vector<SiteSearchEntry>& entries,
+                            const std::function<void(std::wstring_view)>& append) {
   std::vector<std::wstring> kinds;
   std::map<std::wstring, size_t> kind_numbers;
   for (const SiteSearchEntry& entry : entries) {
     if (kind_numbers.emplace(entry.Kind, kinds.size()).second) kinds.push_back(entry.Kind);
   }
-  std::wstring text = L"var quilletSearch = {\"kinds\": [";
+  Pieces out(append);
+  std::wstring& text = out.Text();
+  text += L"var quilletSearch = {\"kinds\": [";
   for (size_t i = 0; i < kinds.size(); ++i) {
     if (i > 0) text += L", ";
     AppendJsonString(text, kinds[i]);
@@ -176,8 +214,15 @@ std::wstring SiteSearchScript(const std::vector<SiteSearchEntry>& entries) {
     text += L", ";
     AppendJsonString(text, entry.Page);
     text += L']';
+    out.Check();
   }
   text += L"]};\n";
+  out.Flush();
+}
+
+std::wstring SiteSearchScript(const std::vector<SiteSearchEntry>& entries) {
+  std::wstring text;
+  StreamSiteSearchScript(entries, [&text](std::wstring_view piece) { text += piece; });
   return text;
 }
 
@@ -186,8 +231,22 @@ void WriteBrowsableSite(const BrowsableSite& site, TopicSink& sink) {
     const std::wstring& folder = sink.OutputFolder();
     sink.Write(BuildPath(folder, std::wstring(kSiteStyleName)), site.StyleSheet);
     sink.Write(BuildPath(folder, std::wstring(kSiteScriptName)), site.Script);
-    sink.Write(BuildPath(folder, std::wstring(kSiteSearchName)), SiteSearchScript(site.Search));
-    sink.Write(BuildPath(folder, std::wstring(kSiteIndexName)), SiteIndexHTML(site));
+    // The search entries and the index page of a large site make megabytes of text: written
+    // as they are made.
+    using Append = std::function<void(std::wstring_view)>;
+    auto write_made = [&](std::wstring_view name, const std::function<void(const Append&)>& make) {
+      sink.WriteInPieces(BuildPath(folder, std::wstring(name)), [&](const BytesWriter& write) {
+        std::string bytes;
+        make([&](std::wstring_view piece) {
+          bytes.clear();
+          TopicSink::AppendUtf8(bytes, piece);
+          write(bytes);
+        });
+      });
+    };
+    write_made(kSiteSearchName,
+               [&](const Append& append) { StreamSiteSearchScript(site.Search, append); });
+    write_made(kSiteIndexName, [&](const Append& append) { StreamSiteIndexHTML(site, append); });
   });
 }
 

@@ -7,7 +7,10 @@
 // these files belongs in the compiled help.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/output/contents_text.h"
@@ -36,6 +39,9 @@ struct BrowsableSite {
   std::wstring Script;      // text of site.js
 };
 
+// About how many characters the site's large files are made in at a time.
+inline constexpr size_t kSiteTextPiece = 16384;
+
 // The names of the files the site adds to the output folder.
 inline constexpr std::wstring_view kSiteIndexName = L"index.html";
 inline constexpr std::wstring_view kSiteSearchName = L"site_search.js";
@@ -48,10 +54,17 @@ std::wstring SiteHref(std::wstring_view topic);
 
 // The text of index.html.
 std::wstring SiteIndexHTML(const BrowsableSite& site);
+// The same text handed to `append` in pieces of about kSiteTextPiece characters.
+void StreamSiteIndexHTML(const BrowsableSite& site,
+                         const std::function<void(std::wstring_view)>& append);
 
 // The text of site_search.js: "var quilletSearch = " and the entries as JSON, each
 // [name, kind number, link, page] with the kind names listed once.
 std::wstring SiteSearchScript(const std::vector<SiteSearchEntry>& entries);
+// The same text handed to `append` in pieces of about kSiteTextPiece characters, so that
+// the script of a large site is never held whole.
+void StreamSiteSearchScript(const std::vector<SiteSearchEntry>& entries,
+                            const std::function<void(std::wstring_view)>& append);
 
 // Writes the four files through `sink`. Raises after logging "HTMLGenerator::WriteSite::"
 // when a file cannot be written.

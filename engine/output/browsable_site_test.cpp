@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "engine/output/topic_sink.h"
 #include "platform/text/encoding.h"
@@ -43,6 +45,42 @@ TEST(BrowsableSiteTest, SearchScriptListsEachKindOnce) {
   EXPECT_EQ(SiteSearchScript({}), L"var quilletSearch = {\"kinds\": [], \"entries\": []};\n");
 }
 
+using Append = std::function<void(std::wstring_view)>;
+
+// The pieces a streamed text is handed on in, joined, and how many there were; none may
+// exceed a piece by more than `overshoot` characters (the rest of one entry).
+std::pair<std::wstring, size_t> Collect(const std::function<void(const Append&)>& stream,
+                                        size_t overshoot) {
+  std::wstring joined;
+  size_t pieces = 0;
+  stream([&](std::wstring_view piece) {
+    EXPECT_LE(piece.size(), kSiteTextPiece + overshoot);
+    joined += piece;
+    ++pieces;
+  });
+  return {joined, pieces};
+}
+
+TEST(BrowsableSiteTest, SearchScriptInPiecesIsTheWholeScript) {
+  std::vector<SiteSearchEntry> entries;
+  for (int i = 0; i < 2000; ++i) {
+    const std::wstring n = ToText(static_cast<long long>(i));
+    entries.push_back({L"txt" + n, i % 2 ? L"Form element" : L"Page", L"p" + n + L".asp.html",
+                       L"p" + n + L".asp"});
+  }
+  const auto [joined, pieces] =
+      Collect([&](const Append& append) { StreamSiteSearchScript(entries, append); }, 200);
+  EXPECT_GT(pieces, 2u);
+  EXPECT_TRUE(
+      joined.starts_with(L"var quilletSearch = {\"kinds\": [\"Page\", \"Form element\"], "
+                         L"\"entries\": [\n[\"txt0\", 0, "));
+  size_t rows = 0;
+  for (size_t at = joined.find(L"\n["); at != std::wstring::npos; at = joined.find(L"\n[", at + 1))
+    ++rows;
+  EXPECT_EQ(rows, entries.size());
+  EXPECT_TRUE(joined.ends_with(L"[\"txt1999\", 1, \"p1999.asp.html\", \"p1999.asp\"]]};\n"));
+}
+
 BrowsableSite SmallSite() {
   BrowsableSite site;
   site.Title = L"Shop & Co";
@@ -77,6 +115,29 @@ TEST(BrowsableSiteTest, IndexPageHoldsTreeIndexAndTopic) {
   EXPECT_LT(admin, zeta);
   EXPECT_NE(html.find(L"<iframe id=\"topic\" name=\"topic\" title=\"Topic\" src=\"default.html\">"),
             std::wstring::npos);
+}
+
+TEST(BrowsableSiteTest, IndexKeepsTheOrderOfEqualKeysAndComesInPieces) {
+  BrowsableSite site = SmallSite();
+  site.Index = {{L"b", L"1"}, {L"A", L"2"}, {L"a", L"3"}, {L"B", L"4"}};
+  const std::wstring html = SiteIndexHTML(site);
+  size_t last = 0;
+  for (const wchar_t* name : {L"\"2.html\"", L"\"3.html\"", L"\"1.html\"", L"\"4.html\""}) {
+    const size_t at = html.find(name);
+    ASSERT_NE(at, std::wstring::npos) << ToUtf8(name);
+    EXPECT_GT(at, last) << ToUtf8(name);
+    last = at;
+  }
+  for (int i = 0; i < 3000; ++i) {
+    const std::wstring n = ToText(static_cast<long long>(i));
+    site.Contents.push_back({L"page" + n, L"page" + n + L".html", 0, {}});
+    site.Index.emplace_back(L"key" + n, L"page" + n);
+  }
+  const auto [joined, pieces] =
+      Collect([&](const Append& append) { StreamSiteIndexHTML(site, append); }, 400);
+  EXPECT_GT(pieces, 4u);
+  EXPECT_EQ(joined, SiteIndexHTML(site));
+  EXPECT_TRUE(joined.ends_with(L"</body>\n</html>\n"));
 }
 
 TEST(BrowsableSiteTest, WritesItsFourFilesThroughTheSink) {

@@ -1,20 +1,22 @@
 #include "engine/output/contents_text.h"
 
+#include <iterator>
+
 namespace quillet {
 
 void ContentsText::OpenList(std::wstring_view literal) {
-  text_ += literal;
+  AddText(literal);
   events_.push_back({Kind::kOpen, {}});
 }
 
 void ContentsText::CloseList(std::wstring_view literal) {
-  text_ += literal;
+  AddText(literal);
   events_.push_back({Kind::kClose, {}});
 }
 
 void ContentsText::AddEntry(std::wstring_view literal, std::wstring_view name,
                             std::wstring_view local, int32_t image_number) {
-  text_ += literal;
+  AddText(literal);
   Event event{Kind::kEntry, {}};
   event.entry.Name = name;
   event.entry.Local = local;
@@ -23,8 +25,29 @@ void ContentsText::AddEntry(std::wstring_view literal, std::wstring_view name,
 }
 
 void ContentsText::Append(const ContentsText& other) {
-  text_ += other.text_;
+  length_ += other.length_;
+  if (keep_text_) text_ += other.text_;
   events_.insert(events_.end(), other.events_.begin(), other.events_.end());
+}
+
+void ContentsText::Append(ContentsText&& other) {
+  length_ += other.length_;
+  other.length_ = 0;
+  if (!keep_text_) {
+    // Only the tree is kept.
+  } else if (text_.empty()) {
+    text_.swap(other.text_);
+  } else {
+    text_ += other.text_;
+  }
+  if (events_.empty()) {
+    events_.swap(other.events_);
+  } else {
+    events_.insert(events_.end(), std::make_move_iterator(other.events_.begin()),
+                   std::make_move_iterator(other.events_.end()));
+  }
+  std::wstring().swap(other.text_);
+  std::vector<Event>().swap(other.events_);
 }
 
 std::wstring DumpContents(const std::vector<ContentsEntry>& entries) {

@@ -4,6 +4,7 @@
 // the text back.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,11 +26,18 @@ std::wstring DumpContents(const std::vector<ContentsEntry>& entries);
 
 class ContentsText {
  public:
+  ContentsText() = default;
+  // With `keep_text` false only the tree is kept: Text stays empty, while Empty still tells
+  // whether any text was added. The browsable site reads nothing but the tree.
+  explicit ContentsText(bool keep_text) : keep_text_(keep_text) {}
+  // An empty text of the same kind, for a part to be appended to this one.
+  ContentsText Part() const { return ContentsText(keep_text_); }
+
   const std::wstring& Text() const { return text_; }
-  bool Empty() const { return text_.empty(); }
+  bool Empty() const { return length_ == 0; }
 
   // Text that only lays out the file.
-  void Add(std::wstring_view literal) { text_ += literal; }
+  void Add(std::wstring_view literal) { AddText(literal); }
   // Text that opens a level ("<UL>") or closes one ("</UL>").
   void OpenList(std::wstring_view literal);
   void CloseList(std::wstring_view literal);
@@ -37,6 +45,8 @@ class ContentsText {
   void AddEntry(std::wstring_view literal, std::wstring_view name, std::wstring_view local,
                 int32_t image_number = 0);
   void Append(const ContentsText& other);
+  // The same, taking the text and entries of `other`, which is left empty.
+  void Append(ContentsText&& other);
 
   // The tree the text describes, read as a help viewer reads a sitemap: a level opened right
   // after an entry holds that entry's children, a level opened where the current level has
@@ -49,6 +59,13 @@ class ContentsText {
     Kind kind;
     ContentsEntry entry;
   };
+  void AddText(std::wstring_view literal) {
+    length_ += literal.size();
+    if (keep_text_) text_ += literal;
+  }
+
+  bool keep_text_ = true;
+  size_t length_ = 0;  // of the text added, kept or not
   std::wstring text_;
   std::vector<Event> events_;
 };

@@ -68,5 +68,37 @@ TEST(ContentsTextTest, KeepsTheTextAndTheEntryDetails) {
   EXPECT_EQ(tree[1].ImageNumber, 7);
 }
 
+TEST(ContentsTextTest, ATreeOnlyTextKeepsTheTreeAndWhetherItIsEmpty) {
+  ContentsText tree_only(false);
+  EXPECT_TRUE(tree_only.Empty());
+  tree_only.Add(L"\r\n");
+  EXPECT_FALSE(tree_only.Empty());
+  ContentsText part = tree_only.Part();
+  part.AddEntry(L"<LI>a", L"a", L"a.html");
+  part.OpenList(L"<UL>");
+  part.AddEntry(L"<LI>b", L"b", L"b.html");
+  tree_only.Append(part);
+  tree_only.Append(std::move(part));
+  ContentsText kept = Script(L"a [ b");
+  kept.Append(Script(L"a [ b"));
+  EXPECT_TRUE(tree_only.Text().empty());
+  EXPECT_EQ(DumpContents(tree_only.Tree()), DumpContents(kept.Tree()));
+  EXPECT_TRUE(ContentsText(false).Part().Empty());
+}
+
+TEST(ContentsTextTest, AppendingATakenTextGivesWhatACopyGives) {
+  for (const wchar_t* first : {L"", L"a [ b ]"}) {
+    ContentsText copied = Script(first);
+    ContentsText moved = Script(first);
+    ContentsText more = Script(L"c [ d e ]");
+    copied.Append(more);
+    moved.Append(std::move(more));
+    EXPECT_EQ(moved.Text(), copied.Text()) << first;
+    EXPECT_EQ(DumpContents(moved.Tree()), DumpContents(copied.Tree())) << first;
+    EXPECT_TRUE(more.Empty());
+    EXPECT_TRUE(more.Tree().empty());
+  }
+}
+
 }  // namespace
 }  // namespace quillet

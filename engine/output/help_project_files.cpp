@@ -157,7 +157,7 @@ void WriteHHCLowestLevelDetails(ContentsText& text, const TOCSections& sections,
       const TOCSection& s = *entry.item;
       const std::wstring& k = s.Key;
       const std::wstring full = FullKey(prefix, k);
-      ContentsText entries;
+      ContentsText entries = text.Part();
       if (const TOCData* list = data.Find(full); list != nullptr && !s.SuppressDataInTOC) {
         list->AppendHHC(entries, s.DataSorted, s.LeadFixedContent);
       }
@@ -172,7 +172,7 @@ void WriteHHCLowestLevelDetails(ContentsText& text, const TOCSections& sections,
           AppendSectionObject(text, L" ", k, full);
         }
         if (insert_here) insert();
-        text.Append(entries);
+        text.Append(std::move(entries));
         if (opened) text.CloseList(L" </UL>");
       } else if (insert_here) {
         AppendSectionObject(text, L"", insertKey, insertKey);
@@ -254,7 +254,7 @@ void WriteHHCGroupHeader(ContentsText& text, const TOCSections& level, const TOC
           text.OpenList(L"<UL>\r\n");
           opened = true;
         }
-        ContentsText header;
+        ContentsText header = text.Part();
         AppendSectionObject(header, L" ", folder, current_full);
         // The folder's own level: its keys with "F__" removed.
         TOCSections children;
@@ -276,13 +276,13 @@ void WriteHHCGroupHeader(ContentsText& text, const TOCSections& level, const TOC
         // The folder's own entries, listed by the folder's own section when this level has
         // one.
         const TOCSection* own = remaining.Find(folder);
-        ContentsText entries;
+        ContentsText entries = text.Part();
         WriteHHCLowestLevelDetails(entries,
                                    SingleSection(current_full, own != nullptr ? *own : *first),
                                    data, L"", false, {}, L"");
         if (!entries.Empty()) {
-          if (!header_written) text.Append(header);
-          text.Append(entries);
+          if (!header_written) text.Append(std::move(header));
+          text.Append(std::move(entries));
         }
         folder_written = true;
       }
@@ -365,20 +365,20 @@ std::wstring HelpProjectFilePath(const HelpProjectOptions& options, std::wstring
 
 ContentsText HHCContents(const HelpProjectOptions& options, TOCSections& pageSections,
                          const TOCDataGroup& pageData, const TOCSections& customSections,
-                         const TOCDataGroup& customData) {
+                         const TOCDataGroup& customData, bool keep_text) {
   return WithErrorContext(L"HTMLGenerator::WriteHHC::", [&] {
     pageSections.EnsureContinuity(L"", L"");
-    ContentsText standard;
+    ContentsText standard(keep_text);
     WriteHHCSection(standard, pageSections, pageData, L"", {}, L"");
     if (options.SQLEnabled) AppendMergeBlock(standard, options);
-    ContentsText result;
+    ContentsText result(keep_text);
     if (!options.SubordinateGroup.empty()) {
       WriteHHCSection(result, customSections, customData, L"", standard, options.SubordinateGroup);
     } else {
-      ContentsText custom;
+      ContentsText custom(keep_text);
       WriteHHCSection(custom, customSections, customData, L"", {}, L"");
-      result = options.StandardOrder ? standard : custom;
-      result.Append(options.StandardOrder ? custom : standard);
+      result = std::move(options.StandardOrder ? standard : custom);
+      result.Append(std::move(options.StandardOrder ? custom : standard));
     }
     return result;
   });

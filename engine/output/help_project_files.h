@@ -42,10 +42,11 @@ std::wstring HelpProjectFilePath(const HelpProjectOptions& options, std::wstring
 // The standard and custom contents in the order the contents file lists them, below its
 // template's top entry: the text that replaces "##TemplateAppliesTo" and the tree it
 // describes. Normalises `pageSections` first (EnsureContinuity("", "")). Raises after logging
-// "HTMLGenerator::WriteHHC::".
+// "HTMLGenerator::WriteHHC::". With `keep_text` false only the tree is made (its Text is
+// empty).
 ContentsText HHCContents(const HelpProjectOptions& options, TOCSections& pageSections,
                          const TOCDataGroup& pageData, const TOCSections& customSections,
-                         const TOCDataGroup& customData);
+                         const TOCDataGroup& customData, bool keep_text = true);
 
 // The text of the contents file. Normalises `pageSections` first
 // (EnsureContinuity("", "")). Raises after logging "HTMLGenerator::WriteHHC::".

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/error/error.h"
+#include "platform/text/text.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_support.h"
 
@@ -196,6 +197,18 @@ TEST(HelpProjectFilesTest, ContentsTreeIsTheTreeOfTheText) {
             L"Guide(Pages(All(admin(u.asp) a.asp)) Database documentation intro)");
   EXPECT_EQ(tree[0].Local, L"Guide_at.html");
   EXPECT_EQ(tree[0].Children[0].Children[0].Children[0].Children[0].Local, L"u.asp.html");
+  // Made without its text, for the browsable site, the tree is the same, with or without the
+  // subordinate group.
+  for (const std::wstring& group : {std::wstring(L"Guide"), std::wstring()}) {
+    options.SubordinateGroup = group;
+    const ContentsText kept = HHCContents(options, pages, page_data, custom, custom_data);
+    const ContentsText tree_only =
+        HHCContents(options, pages, page_data, custom, custom_data, /*keep_text=*/false);
+    EXPECT_TRUE(tree_only.Text().empty());
+    EXPECT_FALSE(tree_only.Empty());
+    EXPECT_EQ(DumpContents(tree_only.Tree()), DumpContents(kept.Tree())) << ToUtf8(group);
+    EXPECT_EQ(tree_only.Tree()[0].Local, kept.Tree()[0].Local);
+  }
 }
 
 TEST(HelpProjectFilesTest, ContentsNormaliseAndAreWrittenInWindows1252) {

@@ -53,15 +53,40 @@ std::wstring SiteWriter::SupportFileSource(const std::wstring& name,
   return {};
 }
 
-void SiteWriter::WriteTopic(const std::wstring& path, std::wstring_view text) {
+namespace {
+
+// The full path a topic at `path` is written to, its folder created.
+std::wstring TopicTarget(const TopicSink& sink, const std::wstring& path) {
   // Topic names come from the site's file and variable names; whatever they hold, nothing
   // is written outside the output folder.
-  TopicSink sink(options_.DestinationPath, view_.AddTempFile);
   sink.CheckInside(path);
-  const std::wstring target = CollapseDots(path);
+  std::wstring target = CollapseDots(path);
   const std::wstring folder = GetParentFolderName(target);
   if (!folder.empty() && !FolderExists(folder)) CreateFolders(folder);
-  sink.Write(target, text);
+  return target;
+}
+
+}  // namespace
+
+void SiteWriter::WriteTopic(const std::wstring& path, std::wstring_view text) {
+  TopicSink sink(options_.DestinationPath, view_.AddTempFile);
+  sink.Write(TopicTarget(sink, path), text);
+}
+
+void SiteWriter::WriteTopicInPieces(const std::wstring& path,
+                                    std::initializer_list<std::wstring_view> parts) {
+  constexpr size_t kPiece = 65536;
+  TopicSink sink(options_.DestinationPath, view_.AddTempFile);
+  sink.WriteInPieces(TopicTarget(sink, path), [&](const BytesWriter& write) {
+    std::string bytes;
+    for (std::wstring_view part : parts) {
+      for (size_t at = 0; at < part.size(); at += kPiece) {
+        bytes.clear();
+        TopicSink::AppendUtf8(bytes, part.substr(at, kPiece));
+        write(bytes);
+      }
+    }
+  });
 }
 
 void SiteWriter::BeginItemPass() {

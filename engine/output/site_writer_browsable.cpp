@@ -1,5 +1,7 @@
 // The site writer's browsable site: the contents tree, index entries and search entries of
 // the written help, put in front of a browser by index.html.
+#include <iterator>
+
 #include "engine/common/attributes.h"
 #include "engine/common/engine_values.h"
 #include "engine/common/error_context.h"
@@ -32,14 +34,16 @@ void SiteWriter::WriteBrowsableSite() {
     // topic, and the standard and custom contents after it.
     site.FirstTopic = L"default.html";
     site.Contents.push_back({site.Title, site.FirstTopic, 0, {}});
-    const std::vector<ContentsEntry> contents =
+    std::vector<ContentsEntry> contents =
         HHCContents(settings, *view_.PageSections, *view_.PageData, *view_.CustomSections,
-                    *view_.CustomData)
+                    *view_.CustomData, /*keep_text=*/false)
             .Tree();
-    site.Contents.insert(site.Contents.end(), contents.begin(), contents.end());
     if (!options_.GenDefault) {
       site.FirstTopic = contents.empty() ? std::wstring() : contents.front().Local;
     }
+    site.Contents.insert(site.Contents.end(), std::make_move_iterator(contents.begin()),
+                         std::make_move_iterator(contents.end()));
+    std::vector<ContentsEntry>().swap(contents);
     for (const auto& entry : *view_.IndexEntries)
       site.Index.emplace_back(entry.item->Key(), entry.item->Value());
     site.Search = SiteSearchEntries(*view_.Pages);

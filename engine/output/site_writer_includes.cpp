@@ -17,6 +17,7 @@
 #include "engine/output/link_html.h"
 #include "engine/output/page_menu.h"
 #include "engine/output/page_topic_sections.h"
+#include "engine/output/placeholder_split.h"
 #include "engine/output/site_writer.h"
 #include "engine/output/site_writer_steps.h"
 #include "engine/output/toc_filing.h"
@@ -231,8 +232,8 @@ void SiteWriter::WriteIncludeTopic(const std::wstring& include_key, File& file) 
 
     file.SetIncludeIncludes(options_.IncludeIncludes);
     ReplaceCi(text, L"##TemplateIncludeFiles", IncludeFileHTML(file, &files));
-    ReplaceCi(text, L"##TemplateMethods",
-              options_.OutputMethods ? ProcHTML(file, link + L"_src.html") : L"");
+    std::wstring methods =
+        options_.OutputMethods ? ProcHTML(file, link + L"_src.html") : std::wstring();
     std::wstring objects_html;
     if (options_.OutputObjects) {
       Attributes objects;
@@ -241,23 +242,37 @@ void SiteWriter::WriteIncludeTopic(const std::wstring& include_key, File& file) 
                          L"ActiveX (COM) Usage", folder_key, file.FileName(), topic,
                          kPageObjectType, file.Key(), 0);
     }
-    ReplaceCi(text, L"##TemplateObjects", objects_html);
+    // The placeholders after the procedures, and the escapes the topic's script needs.
+    auto fill_rest = [&](std::wstring& part) {
+      ReplaceCi(part, L"##TemplateObjects", objects_html);
+      // Every file has been processed by now, so the engine's current file description is
+      // empty.
+      ReplaceCi(part, L"##TemplateDesc", L"");
+      ReplaceCi(part, L"##spTemplate", include_key);
+      ReplaceCi(part, L"##TemplateCopy", ProjectTextHTML(options_.CopyrightText));
+      ReplaceCi(part, L"##TemplateAccess", L"");
+      GenerateMenu(part, include_key, L"", L"", L"", link, options_.ClassicOutput,
+                   options_.IncludeSource);
+      ReplaceCi(part, L"##StyleSheet", EscapeMarkup(options_.StyleSheetName));
+      ReplaceCi(part, L"##TemplateHeader",
+                BuildPageHeader(options_.ProjectPageHeader, IncludeHeaderKind(type),
+                                options_.ClassicOutput, options_.ProjectName));
+      part = UnmaskScriptEscapes(part);
+    };
 
-    // Every file has been processed by now, so the engine's current file description is
-    // empty.
-    ReplaceCi(text, L"##TemplateDesc", L"");
-    ReplaceCi(text, L"##spTemplate", include_key);
-    ReplaceCi(text, L"##TemplateCopy", ProjectTextHTML(options_.CopyrightText));
-    ReplaceCi(text, L"##TemplateAccess", L"");
-    GenerateMenu(text, include_key, L"", L"", L"", link, options_.ClassicOutput,
-                 options_.IncludeSource);
-    ReplaceCi(text, L"##StyleSheet", EscapeMarkup(options_.StyleSheetName));
-    ReplaceCi(text, L"##TemplateHeader",
-              BuildPageHeader(options_.ProjectPageHeader, IncludeHeaderKind(type),
-                              options_.ClassicOutput, options_.ProjectName));
-    text = UnmaskScriptEscapes(text);
-
-    WriteTopic(topic, text);
+    std::wstring after;
+    if (!SplitAtPlaceholder(text, L"##TemplateMethods", methods, after)) {
+      ReplaceCi(text, L"##TemplateMethods", methods);
+      fill_rest(text);
+      WriteTopic(topic, text);
+      return;
+    }
+    // The procedures of a large script library make megabytes of topic: the text around them
+    // is filled on its own, and the three parts go to the file one after the other.
+    fill_rest(text);
+    fill_rest(after);
+    if (HoldsScriptEscapes(methods)) methods = UnmaskScriptEscapes(methods);
+    WriteTopicInPieces(topic, {text, methods, after});
   });
 }
 
