@@ -13,6 +13,7 @@
 #include "engine/analysis/marks.h"
 #include "engine/analysis/procs.h"
 #include "engine/common/attributes.h"
+#include "engine/common/hex_name.h"
 #include "engine/model/html_items.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
@@ -857,6 +858,26 @@ TEST(LinkIncludesTest, ReferencesBecomeListingLinks) {
   EXPECT_EQ(log.texts(), std::vector<std::wstring>{L"LinkIncludes: Error finding link for "
                                                    L"[gone.inc] in file " +
                                                    Site() + L"/page.asp. File may be missing."});
+}
+
+// A link names the listing's file as it is written, also for an include whose stem holds a
+// "%" form, which the file name gives in hexadecimal.
+TEST(LinkIncludesTest, ALinkNamesTheListingFileAsWritten) {
+  TempDir dir;
+  dir.Write("inc/layout.inc_src", "<% x = 1 %>");
+  Files files;
+  files.SetRootPath(dir.Path());
+  files.Add(dir.Path("inc/layout.inc_src"));
+  File file;
+  file.SetFilePath(dir.Path("page.asp"));
+  file.SetRawText(L"<!--#include file=\"inc/layout.inc_src\"-->");
+  const std::wstring stem = IncludeLink(dir.Path("inc/layout.inc_src"), files.RootPath());
+  ASSERT_NE(stem.find(L'%'), std::wstring::npos);
+  const std::wstring o(MarkupOpenMark), cl(MarkupCloseMark), sp(MarkupSpaceMark);
+  EXPECT_EQ(LinkIncludes(file, files, true), L"<!--#include" + sp + L"file=\"" + o + L"a" + sp +
+                                                 L"href=\"" + TopicFileName(stem + L"_src") +
+                                                 L"\"" + cl + L"inc/layout.inc_src" + o + L"/a" +
+                                                 cl + L"\" -->");
 }
 
 // A file that exists but has no listing of its own (a page including itself) stays text.

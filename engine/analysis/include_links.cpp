@@ -7,6 +7,7 @@
 #include "engine/analysis/files.h"
 #include "engine/analysis/marks.h"
 #include "engine/common/error_context.h"
+#include "engine/common/hex_name.h"
 #include "engine/common/include_stem.h"
 #include "engine/common/log.h"
 #include "engine/common/yield.h"
@@ -22,15 +23,16 @@ bool IsQuote(wchar_t c) {
   return c == L'"' || c == L'\'';
 }
 
-// The listing markup of a link to an include's listing page around `text`.
+// The listing markup of a link to an include's listing page around `text`: the listing's
+// file name as it is written, in hexadecimal for a stem that holds a "%" form.
 std::wstring LinkMarkup(std::wstring_view stem, std::wstring_view text) {
   std::wstring link;
   link += MarkupOpenMark;
   link += L"a";
   link += MarkupSpaceMark;
   link += L"href=\"";
-  link += stem;
-  link += L"_src.html\"";
+  link += TopicFileName(std::wstring(stem) + L"_src");
+  link += L"\"";
   link += MarkupCloseMark;
   link += text;
   link += MarkupOpenMark;
