@@ -78,12 +78,50 @@ TEST(FilesTest, AddSetsRootAndOptionsAndReplaces) {
   EXPECT_EQ(first->RootPath(), L"/r/");
   EXPECT_TRUE(first->OutputMethods() && first->OutputObjects() && first->IncludeSource());
   files.Add(L"/r/b.inc");
-  auto again = files.Add(L"/R/A.INC");
+  auto again = files.Add(L"/r/a.inc");
   EXPECT_NE(first, again);
   EXPECT_EQ(files.Count(), 2u);
-  EXPECT_EQ(files.IncludesStringList(), L"/r/b.inc\r\n/R/A.INC\r\n");
+  EXPECT_EQ(files.IncludesStringList(), L"/r/b.inc\r\n/r/a.inc\r\n");
+  // Another letter case is another file on disk.
+  files.Add(L"/R/A.INC");
+  EXPECT_EQ(files.IncludesStringList(), L"/r/b.inc\r\n/r/a.inc\r\n/R/A.INC\r\n");
   EXPECT_EQ(files.Item(L"/nothing")->Key(), L"");
   EXPECT_FALSE(files.Exists(L"/nothing"));
+}
+
+// Includes whose paths differ only in letter case (on a disk that tells them apart) are each
+// catalogued and each get a topic of their own: the one whose path sorts first keeps its
+// stem, every other gets its distinct stem. A reference reaches the file of exactly its
+// spelling, else the first of them; a lookup of another spelling finds the first.
+TEST(FilesTest, IncludesWhosePathsDifferOnlyInLetterCaseAreEachCatalogued) {
+  TempDir dir;
+  dir.Write("inc/db.inc", "<% lower = 1 %>");
+  dir.Write("inc/DB.inc", "<% upper = 1 %>");
+  dir.Write("page.asp",
+            "<!--#include file=\"inc/db.inc\"--><!--#include file=\"inc/DB.inc\"-->"
+            "<!--#include file=\"INC/Db.Inc\"-->");
+  Files files;
+  files.SetRootPath(dir.Path());
+  files.LoadIncludes(dir.Path("page.asp"), nullptr, L"");
+  EXPECT_EQ(Keys(files),
+            (std::vector<std::wstring>{dir.Path("inc/db.inc"), dir.Path("inc/DB.inc")}));
+  ASSERT_NE(files.Find(dir.Path("inc/db.inc")), nullptr);
+  EXPECT_EQ(files.Find(dir.Path("inc/db.inc"))->RawText(), L"<% lower = 1 %>");
+  EXPECT_EQ(files.Find(dir.Path("inc/DB.inc"))->RawText(), L"<% upper = 1 %>");
+  EXPECT_EQ(files.Find(dir.Path("inc/Db.INC")), files.Find(dir.Path("inc/DB.inc")));
+  EXPECT_TRUE(files.Exists(dir.Path("INC/DB.INC")));
+
+  EXPECT_EQ(files.TopicStem(dir.Path("inc/DB.inc")), L"__inc__DB.inc");
+  EXPECT_EQ(files.TopicStem(dir.Path("inc/db.inc")), L"__%696E63__%64622E696E63");
+  EXPECT_EQ(files.TopicStem(dir.Path("inc/dB.inc")), L"__inc__DB.inc");  // the first one's
+  EXPECT_EQ(files.TopicStem(dir.Path("other.inc")),
+            IncludeLink(dir.Path("other.inc"), files.RootPath()));
+
+  // The twin that sorts first keeps its stem whichever was catalogued first; a removed twin
+  // gives the other its stem back.
+  files.Remove(dir.Path("inc/DB.inc"));
+  EXPECT_EQ(files.TopicStem(dir.Path("inc/db.inc")), L"__inc__db.inc");
+  EXPECT_EQ(files.Find(dir.Path("inc/DB.inc")), files.Find(dir.Path("inc/db.inc")));
 }
 
 TEST(FilesTest, DiscoveryCataloguesEveryIncludeOnceByItsPathOnDisk) {

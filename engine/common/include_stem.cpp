@@ -22,7 +22,7 @@ bool NeedsForm(std::wstring_view part, bool first_below_root, bool last) {
 
 }  // namespace
 
-std::wstring IncludeStem(std::wstring_view path, bool outside) {
+std::wstring IncludeStem(std::wstring_view path, bool outside, bool distinct) {
   std::wstring stem;
   stem.reserve(path.size() + 16);
   if (outside) {
@@ -38,7 +38,7 @@ std::wstring IncludeStem(std::wstring_view path, bool outside) {
     from = end + 1;
     if (part.empty()) continue;
     stem += kJoin;
-    if (NeedsForm(part, first && !outside, end == path.size())) {
+    if (distinct || NeedsForm(part, first && !outside, end == path.size())) {
       stem += L'%';
       stem += HexForm(part);
     } else {

@@ -20,7 +20,10 @@
 namespace quillet {
 
 // The stem of the include at `path` ("\" or "/" separators; empty parts are skipped): the
-// path below the site root, or, with `outside`, the whole path of a file outside it.
-std::wstring IncludeStem(std::wstring_view path, bool outside);
+// path below the site root, or, with `outside`, the whole path of a file outside it. With
+// `distinct`, every part is in its "%" form: the stem of an include whose path differs from
+// another's only in letter case ("inc/DB.inc" and "inc/db.inc"), which no other stem equals
+// ignoring letter case.
+std::wstring IncludeStem(std::wstring_view path, bool outside, bool distinct = false);
 
 }  // namespace quillet

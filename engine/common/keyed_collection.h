@@ -1,11 +1,13 @@
 // The one keyed collection every collection of the system is built on.
 //
-// Keys are trimmed (spaces only) and compared without regard to letter case. Insertion
+// Keys are trimmed (spaces only) and compared without regard to letter case, or, in a
+// collection made with KeyComparison::kExact, exactly (for keys that name files on a disk
+// that tells letter case apart). Insertion
 // order is kept; adding an existing key replaces that entry, which moves to the end.
 // `Item` of a missing key gives a new empty object; `Exists`, `Remove`, `RemoveAll`,
 // `Count` and enumeration never raise. Lookup, add and remove are O(1) on average: entries
 // sit in a vector (removed ones leave a hole that is swept out once holes outnumber entries)
-// with a hash index on the folded key.
+// with a hash index on the folded (or exact) key.
 #pragma once
 
 #include <cstddef>
@@ -19,6 +21,9 @@
 #include "platform/text/text.h"
 
 namespace quillet {
+
+// How a collection compares its keys.
+enum class KeyComparison { kIgnoreCase, kExact };
 
 template <typename T>
 struct KeyedEntry {
@@ -72,16 +77,19 @@ class KeyedCollection {
     size_t index_ = 0;
   };
 
+  KeyedCollection() = default;
+  explicit KeyedCollection(KeyComparison comparison) : comparison_(comparison) {}
+
   // Stores `item` under `key`; returns the stored item.
   const Pointer& Add(std::wstring_view key, Pointer item) {
     std::wstring trimmed = Trim(key);
-    std::wstring folded = FoldCase(trimmed);
-    if (auto found = index_.find(folded); found != index_.end()) {
+    std::wstring indexed = IndexKey(trimmed);
+    if (auto found = index_.find(indexed); found != index_.end()) {
       const size_t slot = found->second;
       index_.erase(found);
       MakeHole(slot);
     }
-    index_.emplace(std::move(folded), slots_.size());
+    index_.emplace(std::move(indexed), slots_.size());
     slots_.push_back(Slot{Entry{std::move(trimmed), std::move(item)}, true});
     ++count_;
     return slots_.back().entry.item;
@@ -90,7 +98,7 @@ class KeyedCollection {
   // Puts `item` in the place of the item stored under `key`, or stores it at the end when the
   // key is missing; returns the stored item.
   const Pointer& Replace(std::wstring_view key, Pointer item) {
-    auto found = index_.find(FoldCase(TrimView(key)));
+    auto found = index_.find(IndexKey(TrimView(key)));
     if (found == index_.end()) return Add(key, std::move(item));
     Pointer& stored = slots_[found->second].entry.item;
     stored = std::move(item);
@@ -102,21 +110,21 @@ class KeyedCollection {
 
   // The stored item, or a new empty object (not stored) when the key is missing.
   Pointer Item(std::wstring_view key) const {
-    auto found = index_.find(FoldCase(TrimView(key)));
+    auto found = index_.find(IndexKey(TrimView(key)));
     if (found == index_.end()) return std::make_shared<T>();
     return slots_[found->second].entry.item;
   }
 
   // The stored item, or nullptr.
   T* Find(std::wstring_view key) const {
-    auto found = index_.find(FoldCase(TrimView(key)));
+    auto found = index_.find(IndexKey(TrimView(key)));
     return found == index_.end() ? nullptr : slots_[found->second].entry.item.get();
   }
 
-  bool Exists(std::wstring_view key) const { return index_.count(FoldCase(TrimView(key))) != 0; }
+  bool Exists(std::wstring_view key) const { return index_.count(IndexKey(TrimView(key))) != 0; }
 
   void Remove(std::wstring_view key) {
-    auto found = index_.find(FoldCase(TrimView(key)));
+    auto found = index_.find(IndexKey(TrimView(key)));
     if (found == index_.end()) return;
     const size_t slot = found->second;
     index_.erase(found);
@@ -144,6 +152,11 @@ class KeyedCollection {
   const_iterator end() const { return const_iterator(&slots_, slots_.size()); }
 
  private:
+  // `key` (trimmed) as the index holds it.
+  std::wstring IndexKey(std::wstring_view key) const {
+    return comparison_ == KeyComparison::kExact ? std::wstring(key) : FoldCase(key);
+  }
+
   void MakeHole(size_t slot) {
     slots_[slot].live = false;
     slots_[slot].entry = Entry{};
@@ -162,12 +175,13 @@ class KeyedCollection {
     slots_.swap(live);
     index_.clear();
     for (size_t i = 0; i < slots_.size(); ++i)
-      index_.emplace(FoldCase(slots_[i].entry.key), i);
+      index_.emplace(IndexKey(slots_[i].entry.key), i);
   }
 
   mutable std::vector<Slot> slots_;
   mutable std::unordered_map<std::wstring, size_t> index_;
   size_t count_ = 0;
+  KeyComparison comparison_ = KeyComparison::kIgnoreCase;
 };
 
 }  // namespace quillet

@@ -11,12 +11,12 @@
 #include "engine/common/log.h"
 #include "engine/common/yield.h"
 #include "engine/model/link_details.h"
-#include "engine/output/site_text_html.h"
 #include "engine/output/cross_links.h"
 #include "engine/output/file_fragments.h"
 #include "engine/output/link_html.h"
 #include "engine/output/page_menu.h"
 #include "engine/output/page_topic_sections.h"
+#include "engine/output/site_text_html.h"
 #include "engine/output/site_writer.h"
 #include "engine/output/site_writer_steps.h"
 #include "engine/output/toc_filing.h"
@@ -187,7 +187,7 @@ void SiteWriter::WriteInclude(File& file) {
   }
   if (options_.IncludeSource) {
     try {
-      WriteListing(file, IncludeLink(file.FilePath(), files.RootPath()), file.VirtualPath());
+      WriteListing(file, files.TopicStem(file.FilePath()), file.VirtualPath());
     } catch (...) {
       view_.PageErrors->Add(name + L"- Source code", CurrentError().Description());
     }
@@ -198,7 +198,7 @@ void SiteWriter::WriteIncludeTopic(const std::wstring& include_key, File& file) 
   WithErrorContext(L"HTMLGenerator::WriteIncludeSummary::", [&] {
     if (include_key.empty()) return;
     Files& files = *view_.Includes;
-    const std::wstring link = IncludeLink(Trim(file.FilePath()), files.RootPath());
+    const std::wstring link = files.TopicStem(Trim(file.FilePath()));
     const std::wstring topic = BuildPath(options_.DestinationPath, TopicFileName(link));
     const std::wstring folder_key = IncludeFolderKey(include_key);
     const int32_t type = file.GetFileType();
