@@ -166,8 +166,12 @@ void Files::RemoveAll() {
 std::wstring Files::TopicStem(std::wstring_view path) const {
   const std::wstring* stored = StoredKey(path);
   if (stored == nullptr) return IncludeLink(path, root_path_);
-  const std::set<std::wstring>& variants = variants_.at(FoldCase(*stored));
-  return IncludeLink(*stored, root_path_, *stored != *variants.begin());
+  return IncludeLink(*stored, root_path_, IsLaterCaseVariant(*stored));
+}
+
+bool Files::IsLaterCaseVariant(std::wstring_view path) const {
+  const std::wstring* stored = StoredKey(path);
+  return stored != nullptr && *stored != *variants_.at(FoldCase(*stored)).begin();
 }
 
 std::wstring Files::IncludesStringList() const {

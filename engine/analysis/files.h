@@ -108,6 +108,9 @@ class Files {
   // its distinct stem (every part in its "%" form), so that each has a topic of its own in
   // help that ignores letter case. IncludeLink of `path` when no file is stored for it.
   std::wstring TopicStem(std::wstring_view path) const;
+  // True when the file stored for `path` is such a twin that another sorts before, which
+  // gets the distinct stem and is listed under the "%" form of its name.
+  bool IsLaterCaseVariant(std::wstring_view path) const;
   size_t Count() const { return files_.Count(); }
   Collection::const_iterator begin() const { return files_.begin(); }
   Collection::const_iterator end() const { return files_.end(); }

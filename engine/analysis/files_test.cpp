@@ -114,6 +114,9 @@ TEST(FilesTest, IncludesWhosePathsDifferOnlyInLetterCaseAreEachCatalogued) {
   EXPECT_EQ(files.TopicStem(dir.Path("inc/DB.inc")), L"__inc__DB.inc");
   EXPECT_EQ(files.TopicStem(dir.Path("inc/db.inc")), L"__%696E63__%64622E696E63");
   EXPECT_EQ(files.TopicStem(dir.Path("inc/dB.inc")), L"__inc__DB.inc");  // the first one's
+  EXPECT_TRUE(files.IsLaterCaseVariant(dir.Path("inc/db.inc")));
+  EXPECT_FALSE(files.IsLaterCaseVariant(dir.Path("inc/DB.inc")));
+  EXPECT_FALSE(files.IsLaterCaseVariant(dir.Path("other.inc")));
   EXPECT_EQ(files.TopicStem(dir.Path("other.inc")),
             IncludeLink(dir.Path("other.inc"), files.RootPath()));
 

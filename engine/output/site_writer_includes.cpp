@@ -199,12 +199,17 @@ void SiteWriter::WriteIncludeTopic(const std::wstring& include_key, File& file) 
     if (include_key.empty()) return;
     Files& files = *view_.Includes;
     const std::wstring link = files.TopicStem(Trim(file.FilePath()));
+    // The name the contents and summaries list it under: as for pages, an include whose path
+    // differs from another's only in letter case is listed under the "%" form of its name.
+    const std::wstring toc_name = files.IsLaterCaseVariant(Trim(file.FilePath()))
+                                      ? L"%" + HexForm(file.FileName())
+                                      : file.FileName();
     const std::wstring topic = BuildPath(options_.DestinationPath, TopicFileName(link));
     const std::wstring folder_key = IncludeFolderKey(include_key);
     const int32_t type = file.GetFileType();
     if (const std::wstring_view section = IncludeSection(type); !section.empty()) {
-      AddItemToTOC(*view_.PageData, *view_.PageSections, section, folder_key, file.FileName(),
-                   topic, type, file.Key(), 0);
+      AddItemToTOC(*view_.PageData, *view_.PageSections, section, folder_key, toc_name, topic, type,
+                   file.Key(), 0);
     }
 
     std::wstring text = view_.Template(L"template.nhtml");
@@ -221,8 +226,8 @@ void SiteWriter::WriteIncludeTopic(const std::wstring& include_key, File& file) 
         html = WriteAttributes(section.title, *section.collection, section.column_title);
         if (!section.toc_section.empty()) {
           AddAttributesToTOC(options_.DestinationPath, *view_.PageData, *view_.PageSections,
-                             *section.collection, section.toc_section, folder_key, file.FileName(),
-                             topic, kPageObjectType, file.Key(), 0);
+                             *section.collection, section.toc_section, folder_key, toc_name, topic,
+                             kPageObjectType, file.Key(), 0);
         }
       }
       ReplaceCi(text, section.placeholder, html);
@@ -238,8 +243,8 @@ void SiteWriter::WriteIncludeTopic(const std::wstring& include_key, File& file) 
       Attributes objects;
       objects_html = PageObjectHTML(file, objects, view_.ObjectUsage);
       AddAttributesToTOC(options_.DestinationPath, *view_.PageData, *view_.PageSections, objects,
-                         L"ActiveX (COM) Usage", folder_key, file.FileName(), topic,
-                         kPageObjectType, file.Key(), 0);
+                         L"ActiveX (COM) Usage", folder_key, toc_name, topic, kPageObjectType,
+                         file.Key(), 0);
     }
     ReplaceCi(text, L"##TemplateObjects", objects_html);
 
