@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "engine/analysis/file_passes.h"
+#include "engine/analysis/include_links.h"
 #include "engine/analysis/page_language.h"
 #include "engine/analysis/source_file_text.h"
 #include "engine/common/attributes.h"
@@ -122,7 +123,55 @@ std::shared_ptr<File> Files::Add(std::wstring_view key) {
   file->SetIncludeSource(include_source_);
   file->SetOutputObjects(output_objects_);
   file->SetAnchorScan(anchor_scan_);
-  return files_.Add(key, std::move(file));
+  const std::shared_ptr<File>& stored = files_.Add(key, std::move(file));
+  const std::wstring trimmed = Trim(key);
+  variants_[FoldCase(trimmed)].insert(trimmed);
+  return stored;
+}
+
+const std::wstring* Files::StoredKey(std::wstring_view key) const {
+  const std::wstring trimmed = Trim(key);
+  const auto variants = variants_.find(FoldCase(trimmed));
+  if (variants == variants_.end()) return nullptr;
+  if (const auto exact = variants->second.find(trimmed); exact != variants->second.end())
+    return &*exact;
+  return &*variants->second.begin();
+}
+
+std::shared_ptr<File> Files::Item(std::wstring_view key) const {
+  const std::wstring* stored = StoredKey(key);
+  return files_.Item(stored != nullptr ? *stored : key);
+}
+
+File* Files::Find(std::wstring_view key) const {
+  const std::wstring* stored = StoredKey(key);
+  return stored != nullptr ? files_.Find(*stored) : nullptr;
+}
+
+void Files::Remove(std::wstring_view key) {
+  const std::wstring* stored = StoredKey(key);
+  if (stored == nullptr) return;
+  const std::wstring removed = *stored;
+  files_.Remove(removed);
+  const auto variants = variants_.find(FoldCase(removed));
+  variants->second.erase(removed);
+  if (variants->second.empty()) variants_.erase(variants);
+}
+
+void Files::RemoveAll() {
+  files_.RemoveAll();
+  variants_.clear();
+}
+
+std::wstring Files::TopicStem(std::wstring_view path) const {
+  const std::wstring* stored = StoredKey(path);
+  if (stored == nullptr) return IncludeLink(path, root_path_);
+  return IncludeLink(*stored, root_path_, IsLaterCaseVariant(*stored));
+}
+
+bool Files::IsLaterCaseVariant(std::wstring_view path) const {
+  const std::wstring* stored = StoredKey(path);
+  return stored != nullptr && *stored != *variants_.at(FoldCase(*stored)).begin();
 }
 
 std::wstring Files::IncludesStringList() const {

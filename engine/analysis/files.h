@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -87,15 +88,29 @@ class Files {
   void SetFileEvents(FileEvents* events) { file_events_ = events; }
 
   // --- The collection ---
+  // Keys are paths as they are on disk, compared exactly: files whose paths differ only in
+  // letter case (on a disk that tells them apart) are each catalogued. A lookup finds the
+  // file of exactly that path, else the first (by code point) of those whose paths differ
+  // from it only in letter case, as a reference resolves (ResolvePath).
+  //
   // A new file under the trimmed `key` with Key, RootPath and the three options set; an
-  // existing entry is replaced and moves to the end.
+  // existing entry of exactly that key is replaced and moves to the end.
   std::shared_ptr<File> Add(std::wstring_view key);
   // The stored file, or a new empty one (not stored).
-  std::shared_ptr<File> Item(std::wstring_view key) const { return files_.Item(key); }
-  File* Find(std::wstring_view key) const { return files_.Find(key); }
-  bool Exists(std::wstring_view key) const { return files_.Exists(key); }
-  void Remove(std::wstring_view key) { files_.Remove(key); }
-  void RemoveAll() { files_.RemoveAll(); }
+  std::shared_ptr<File> Item(std::wstring_view key) const;
+  File* Find(std::wstring_view key) const;
+  bool Exists(std::wstring_view key) const { return Find(key) != nullptr; }
+  void Remove(std::wstring_view key);
+  void RemoveAll();
+  // The stem of the topic and listing of the include at `path` (IncludeLink from the site
+  // root) as the include stored for `path` is named: of the catalogued files whose paths
+  // differ only in letter case, the first by code point keeps its stem and every other gets
+  // its distinct stem (every part in its "%" form), so that each has a topic of its own in
+  // help that ignores letter case. IncludeLink of `path` when no file is stored for it.
+  std::wstring TopicStem(std::wstring_view path) const;
+  // True when the file stored for `path` is such a twin that another sorts before, which
+  // gets the distinct stem and is listed under the "%" form of its name.
+  bool IsLaterCaseVariant(std::wstring_view path) const;
   size_t Count() const { return files_.Count(); }
   Collection::const_iterator begin() const { return files_.begin(); }
   Collection::const_iterator end() const { return files_.end(); }
@@ -249,7 +264,13 @@ class Files {
   bool FitsExpansionLimit(size_t size, size_t addition, std::wstring_view context,
                           std::wstring_view reference, const std::wstring& file);
 
-  Collection files_;
+  // The stored key for `key`: exactly that key, else the first of its letter-case variants;
+  // nullptr when neither is stored.
+  const std::wstring* StoredKey(std::wstring_view key) const;
+
+  Collection files_{KeyComparison::kExact};
+  // Folded key -> the stored keys that fold to it, in code point order.
+  std::unordered_map<std::wstring, std::set<std::wstring>> variants_;
   FilesEvents* events_ = nullptr;
   FileEvents* file_events_ = nullptr;
   std::wstring root_path_;

@@ -13,6 +13,7 @@
 #include "engine/analysis/marks.h"
 #include "engine/analysis/procs.h"
 #include "engine/common/attributes.h"
+#include "engine/common/hex_name.h"
 #include "engine/model/html_items.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
@@ -77,12 +78,53 @@ TEST(FilesTest, AddSetsRootAndOptionsAndReplaces) {
   EXPECT_EQ(first->RootPath(), L"/r/");
   EXPECT_TRUE(first->OutputMethods() && first->OutputObjects() && first->IncludeSource());
   files.Add(L"/r/b.inc");
-  auto again = files.Add(L"/R/A.INC");
+  auto again = files.Add(L"/r/a.inc");
   EXPECT_NE(first, again);
   EXPECT_EQ(files.Count(), 2u);
-  EXPECT_EQ(files.IncludesStringList(), L"/r/b.inc\r\n/R/A.INC\r\n");
+  EXPECT_EQ(files.IncludesStringList(), L"/r/b.inc\r\n/r/a.inc\r\n");
+  // Another letter case is another file on disk.
+  files.Add(L"/R/A.INC");
+  EXPECT_EQ(files.IncludesStringList(), L"/r/b.inc\r\n/r/a.inc\r\n/R/A.INC\r\n");
   EXPECT_EQ(files.Item(L"/nothing")->Key(), L"");
   EXPECT_FALSE(files.Exists(L"/nothing"));
+}
+
+// Includes whose paths differ only in letter case (on a disk that tells them apart) are each
+// catalogued and each get a topic of their own: the one whose path sorts first keeps its
+// stem, every other gets its distinct stem. A reference reaches the file of exactly its
+// spelling, else the first of them; a lookup of another spelling finds the first.
+TEST(FilesTest, IncludesWhosePathsDifferOnlyInLetterCaseAreEachCatalogued) {
+  TempDir dir;
+  dir.Write("inc/db.inc", "<% lower = 1 %>");
+  dir.Write("inc/DB.inc", "<% upper = 1 %>");
+  dir.Write("page.asp",
+            "<!--#include file=\"inc/db.inc\"--><!--#include file=\"inc/DB.inc\"-->"
+            "<!--#include file=\"INC/Db.Inc\"-->");
+  Files files;
+  files.SetRootPath(dir.Path());
+  files.LoadIncludes(dir.Path("page.asp"), nullptr, L"");
+  EXPECT_EQ(Keys(files),
+            (std::vector<std::wstring>{dir.Path("inc/db.inc"), dir.Path("inc/DB.inc")}));
+  ASSERT_NE(files.Find(dir.Path("inc/db.inc")), nullptr);
+  EXPECT_EQ(files.Find(dir.Path("inc/db.inc"))->RawText(), L"<% lower = 1 %>");
+  EXPECT_EQ(files.Find(dir.Path("inc/DB.inc"))->RawText(), L"<% upper = 1 %>");
+  EXPECT_EQ(files.Find(dir.Path("inc/Db.INC")), files.Find(dir.Path("inc/DB.inc")));
+  EXPECT_TRUE(files.Exists(dir.Path("INC/DB.INC")));
+
+  EXPECT_EQ(files.TopicStem(dir.Path("inc/DB.inc")), L"__inc__DB.inc");
+  EXPECT_EQ(files.TopicStem(dir.Path("inc/db.inc")), L"__%696E63__%64622E696E63");
+  EXPECT_EQ(files.TopicStem(dir.Path("inc/dB.inc")), L"__inc__DB.inc");  // the first one's
+  EXPECT_TRUE(files.IsLaterCaseVariant(dir.Path("inc/db.inc")));
+  EXPECT_FALSE(files.IsLaterCaseVariant(dir.Path("inc/DB.inc")));
+  EXPECT_FALSE(files.IsLaterCaseVariant(dir.Path("other.inc")));
+  EXPECT_EQ(files.TopicStem(dir.Path("other.inc")),
+            IncludeLink(dir.Path("other.inc"), files.RootPath()));
+
+  // The twin that sorts first keeps its stem whichever was catalogued first; a removed twin
+  // gives the other its stem back.
+  files.Remove(dir.Path("inc/DB.inc"));
+  EXPECT_EQ(files.TopicStem(dir.Path("inc/db.inc")), L"__inc__db.inc");
+  EXPECT_EQ(files.Find(dir.Path("inc/DB.inc")), files.Find(dir.Path("inc/db.inc")));
 }
 
 TEST(FilesTest, DiscoveryCataloguesEveryIncludeOnceByItsPathOnDisk) {
@@ -857,6 +899,26 @@ TEST(LinkIncludesTest, ReferencesBecomeListingLinks) {
   EXPECT_EQ(log.texts(), std::vector<std::wstring>{L"LinkIncludes: Error finding link for "
                                                    L"[gone.inc] in file " +
                                                    Site() + L"/page.asp. File may be missing."});
+}
+
+// A link names the listing's file as it is written, also for an include whose stem holds a
+// "%" form, which the file name gives in hexadecimal.
+TEST(LinkIncludesTest, ALinkNamesTheListingFileAsWritten) {
+  TempDir dir;
+  dir.Write("inc/layout.inc_src", "<% x = 1 %>");
+  Files files;
+  files.SetRootPath(dir.Path());
+  files.Add(dir.Path("inc/layout.inc_src"));
+  File file;
+  file.SetFilePath(dir.Path("page.asp"));
+  file.SetRawText(L"<!--#include file=\"inc/layout.inc_src\"-->");
+  const std::wstring stem = IncludeLink(dir.Path("inc/layout.inc_src"), files.RootPath());
+  ASSERT_NE(stem.find(L'%'), std::wstring::npos);
+  const std::wstring o(MarkupOpenMark), cl(MarkupCloseMark), sp(MarkupSpaceMark);
+  EXPECT_EQ(LinkIncludes(file, files, true), L"<!--#include" + sp + L"file=\"" + o + L"a" + sp +
+                                                 L"href=\"" + TopicFileName(stem + L"_src") +
+                                                 L"\"" + cl + L"inc/layout.inc_src" + o + L"/a" +
+                                                 cl + L"\" -->");
 }
 
 // A file that exists but has no listing of its own (a page including itself) stays text.

@@ -7,6 +7,7 @@
 #include "engine/analysis/files.h"
 #include "engine/analysis/marks.h"
 #include "engine/common/error_context.h"
+#include "engine/common/hex_name.h"
 #include "engine/common/include_stem.h"
 #include "engine/common/log.h"
 #include "engine/common/yield.h"
@@ -22,15 +23,16 @@ bool IsQuote(wchar_t c) {
   return c == L'"' || c == L'\'';
 }
 
-// The listing markup of a link to an include's listing page around `text`.
+// The listing markup of a link to an include's listing page around `text`: the listing's
+// file name as it is written, in hexadecimal for a stem that holds a "%" form.
 std::wstring LinkMarkup(std::wstring_view stem, std::wstring_view text) {
   std::wstring link;
   link += MarkupOpenMark;
   link += L"a";
   link += MarkupSpaceMark;
   link += L"href=\"";
-  link += stem;
-  link += L"_src.html\"";
+  link += TopicFileName(std::wstring(stem) + L"_src");
+  link += L"\"";
   link += MarkupCloseMark;
   link += text;
   link += MarkupOpenMark;
@@ -115,19 +117,19 @@ std::wstring ConvertRunAtServer(const ASPParser& parser, std::wstring_view text,
   });
 }
 
-std::wstring IncludeLink(std::wstring_view path, std::wstring_view root) {
+std::wstring IncludeLink(std::wstring_view path, std::wstring_view root, bool distinct) {
   if (path.empty()) return {};
   if (!root.empty() && IsPathInside(path, root)) {
     const std::wstring inner = CollapseDots(NormalizePath(path));
     std::wstring outer = CollapseDots(NormalizePath(root));
     while (!outer.empty() && outer.back() == L'/')
       outer.pop_back();
-    return IncludeStem(std::wstring_view(inner).substr(std::min(outer.size(), inner.size())),
-                       false);
+    return IncludeStem(std::wstring_view(inner).substr(std::min(outer.size(), inner.size())), false,
+                       distinct);
   }
   std::wstring whole = NormalizePath(path);
   if (whole.size() >= 2 && IsAsciiLetter(whole[0]) && whole[1] == L':') whole.erase(0, 2);
-  return IncludeStem(CollapseDots(whole), !root.empty());
+  return IncludeStem(CollapseDots(whole), !root.empty(), distinct);
 }
 
 std::wstring LinkIncludes(const File& file, Files& project_files, bool include_includes) {
@@ -166,7 +168,7 @@ std::wstring LinkIncludes(const File& file, Files& project_files, bool include_i
       linked.append(quote);
       // Only a catalogued include has a listing of its own (a page including itself has not).
       const std::wstring stem = project_files.Exists(details.path)
-                                    ? IncludeLink(details.path, project_files.RootPath())
+                                    ? project_files.TopicStem(details.path)
                                     : std::wstring();
       linked.append(stem.empty() ? reference : LinkMarkup(stem, reference));
       linked.append(quote);
@@ -190,8 +192,7 @@ std::wstring LinkIncludes(const File& file, Files& project_files, bool include_i
       const size_t to = lib.value_end - 1;
       if (from < copied || to < from) continue;
       result.append(linked, copied, from - copied);
-      result.append(LinkMarkup(IncludeLink(lib.path, project_files.RootPath()),
-                               linked.substr(from, to - from)));
+      result.append(LinkMarkup(project_files.TopicStem(lib.path), linked.substr(from, to - from)));
       copied = to;
     }
     result.append(linked, copied, std::wstring::npos);

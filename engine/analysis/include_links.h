@@ -21,14 +21,16 @@ class Files;
 std::wstring ConvertRunAtServer(const ASPParser& parser, std::wstring_view text,
                                 Files& project_files, bool& converted);
 
-// The stem of an include's topic and listing page ("{stem}.html", "{stem}_src.html"), named
-// from the include's path below the site's `root`, so that the help does not depend on, nor
-// show, the folder the site sat in: "/inc/header.inc" gives "__inc__header.inc". A path
-// outside the root (a virtual directory's folder), or any path when there is no root, keeps
-// its whole path (without a drive), behind "__outside" when outside the root. IncludeStem
-// (include_stem.h) makes the stem, so no two includes and no include and page share one.
-// Empty for an empty path.
-std::wstring IncludeLink(std::wstring_view path, std::wstring_view root);
+// The stem of an include's topic and listing page (the files TopicFileName(stem) and
+// TopicFileName(stem + "_src")), named from the include's path below the site's `root`, so
+// that the help does not depend on, nor show, the folder the site sat in: "/inc/header.inc"
+// gives "__inc__header.inc". A path outside the root (a virtual directory's folder), or any
+// path when there is no root, keeps its whole path (without a drive), behind "__outside" when
+// outside the root. IncludeStem (include_stem.h) makes the stem, so no two includes and no
+// include and page share one. With `distinct`, the distinct stem (IncludeStem) of an include
+// whose path differs from another's only in letter case (Files::TopicStem decides). Empty for
+// an empty path.
+std::wstring IncludeLink(std::wstring_view path, std::wstring_view root, bool distinct = false);
 
 // The listing text of `file`: its RawText with every include reference and script library
 // src value that resolves wrapped in a link to the include's listing page, written with the

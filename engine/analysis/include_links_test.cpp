@@ -36,20 +36,34 @@ TEST(IncludeLinkTest, NoTopicNameIsSharedWithAPageOrAnotherInclude) {
       L"/srv/site/outside/srv/shared/a.inc",
       L"/srv/site/Outside/srv/shared/a.inc",
       L"/srv/site/srv/shared/a.inc",
+      L"/srv/site/inc/db.inc_src",
+      L"/srv/site/y.inc_src",
   };
-  const wchar_t* pages[] = {
-      L"__inc__db.inc", L"inc/db.inc", L"__inc/db.inc", L"y.inc", L"__outside__srv__shared__a.inc",
-      L"_/_db.inc"};
+  const wchar_t* pages[] = {L"__inc__db.inc",
+                            L"inc/db.inc",
+                            L"__inc/db.inc",
+                            L"y.inc",
+                            L"__outside__srv__shared__a.inc",
+                            L"_/_db.inc",
+                            L"y.inc_src",
+                            L"__inc__db.inc_src"};
   std::map<std::wstring, std::wstring> seen;  // folded topic file name -> whose it is
   const auto add = [&seen](const std::wstring& stem, const std::wstring& whose) {
     const auto [at, added] = seen.emplace(FoldCase(TopicFileName(stem)), whose);
     EXPECT_TRUE(added) << ToUtf8(whose) << " and " << ToUtf8(at->second) << " share "
                        << ToUtf8(TopicFileName(stem));
   };
-  for (const wchar_t* include : includes)
-    add(IncludeLink(include, root), L"the include " + std::wstring(include));
-  for (const wchar_t* page : pages)
-    add(PageKey(page), L"the page " + std::wstring(page));
+  // Every topic and its listing.
+  for (const wchar_t* include : includes) {
+    const std::wstring stem = IncludeLink(include, root);
+    add(stem, L"the include " + std::wstring(include));
+    add(stem + L"_src", L"the listing of the include " + std::wstring(include));
+  }
+  for (const wchar_t* page : pages) {
+    const std::wstring key = PageKey(page);
+    add(key, L"the page " + std::wstring(page));
+    add(key + L"_src", L"the listing of the page " + std::wstring(page));
+  }
 }
 
 }  // namespace

@@ -119,4 +119,12 @@ std::wstring TopicFileName(std::wstring_view stem) {
   return name;
 }
 
+bool EndsWithTopicSuffix(std::wstring_view name) {
+  const std::wstring folded = FoldCase(name);
+  for (std::wstring_view suffix : {L"_src", L"_at", L"_flow"}) {
+    if (folded.ends_with(suffix)) return true;
+  }
+  return false;
+}
+
 }  // namespace quillet

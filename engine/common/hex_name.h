@@ -37,4 +37,10 @@ std::wstring LinkTarget(std::wstring_view value);
 // summaries key + "_at", includes by their link name.
 std::wstring TopicFileName(std::wstring_view stem);
 
+// Whether `name` ends, ignoring letter case, with a suffix that names another topic or file of
+// the same stem: "_src" (a listing), "_at" (a summary) or "_flow" (a picture). A page key or
+// include stem never ends so, so that no topic takes the name of another's listing, summary or
+// picture (page_key.h, include_stem.h).
+bool EndsWithTopicSuffix(std::wstring_view name);
+
 }  // namespace quillet

@@ -11,17 +11,18 @@ namespace {
 constexpr std::wstring_view kJoin = L"__";
 constexpr std::wstring_view kOutside = L"outside";
 
-bool NeedsForm(std::wstring_view part, bool first_below_root) {
+bool NeedsForm(std::wstring_view part, bool first_below_root, bool last) {
   if (part.front() == L'%' || part.front() == L'_' || part.back() == L'_') return true;
   if (part.find(kJoin) != std::wstring_view::npos) return true;
   if (part.find(L"..") != std::wstring_view::npos) return true;
   if (part.find(L':') != std::wstring_view::npos) return true;
+  if (last && EndsWithTopicSuffix(part)) return true;
   return first_below_root && FoldCase(part) == kOutside;
 }
 
 }  // namespace
 
-std::wstring IncludeStem(std::wstring_view path, bool outside) {
+std::wstring IncludeStem(std::wstring_view path, bool outside, bool distinct) {
   std::wstring stem;
   stem.reserve(path.size() + 16);
   if (outside) {
@@ -37,7 +38,7 @@ std::wstring IncludeStem(std::wstring_view path, bool outside) {
     from = end + 1;
     if (part.empty()) continue;
     stem += kJoin;
-    if (NeedsForm(part, first && !outside)) {
+    if (distinct || NeedsForm(part, first && !outside, end == path.size())) {
       stem += L'%';
       stem += HexForm(part);
     } else {

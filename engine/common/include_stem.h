@@ -6,10 +6,12 @@
 // A part that could be read as more than one part, or as the mark of another stem, is written
 // as "%" followed by its hexadecimal form (HexForm), as the parts of page keys are
 // (page_key.h): one that holds "__", ".." or ":", begins or ends with "_", or begins with
-// "%", and a first part "outside" in any letter case below the site root. So every "__" of a
-// stem joins two parts, every stem stands for one path, and no two stems are equal ignoring
-// letter case unless their paths are. A page key never begins with "__", so no include's stem
-// is a page's key.
+// "%", a first part "outside" in any letter case below the site root, and a file name that
+// ends with "_src", "_at" or "_flow" in any letter case (EndsWithTopicSuffix, hex_name.h), so
+// that no include takes the name of another's listing ("inc/a.inc_src" and the listing of
+// "inc/a.inc"). So every "__" of a stem joins two parts, every stem stands for one path, and
+// no two stems are equal ignoring letter case unless their paths are. A page key never begins
+// with "__", so no include's stem is a page's key.
 #pragma once
 
 #include <string>
@@ -18,7 +20,10 @@
 namespace quillet {
 
 // The stem of the include at `path` ("\" or "/" separators; empty parts are skipped): the
-// path below the site root, or, with `outside`, the whole path of a file outside it.
-std::wstring IncludeStem(std::wstring_view path, bool outside);
+// path below the site root, or, with `outside`, the whole path of a file outside it. With
+// `distinct`, every part is in its "%" form: the stem of an include whose path differs from
+// another's only in letter case ("inc/DB.inc" and "inc/db.inc"), which no other stem equals
+// ignoring letter case.
+std::wstring IncludeStem(std::wstring_view path, bool outside, bool distinct = false);
 
 }  // namespace quillet

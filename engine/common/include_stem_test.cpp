@@ -29,6 +29,12 @@ TEST(IncludeStemTest, Stems) {
       {L"%41.inc", false, L"__%2534312E696E63"},
       {L"Outside/a.inc", false, L"__%4F757473696465__a.inc"},
       {L"sub/outside/a.inc", false, L"__sub__outside__a.inc"},
+      // A file name that ends as the name of the include's listing ("_src"), or of another
+      // kind of topic ("_at", "_flow"), takes its "%" form.
+      {L"inc/menu.inc_src", false, L"__inc__%6D656E752E696E635F737263"},
+      {L"inc/db.inc_At", false, L"__inc__%64622E696E635F4174"},
+      {L"/srv/x_flow", true, L"__outside__srv__%785F666C6F77"},
+      {L"inc_src/x_flow.inc", false, L"__inc_src__x_flow.inc"},
       {L"", false, L""},
   };
   for (const Row& row : rows)

@@ -1,11 +1,13 @@
 // The one keyed collection every collection of the system is built on.
 //
-// Keys are trimmed (spaces only) and compared without regard to letter case. Insertion
+// Keys are trimmed (spaces only) and compared without regard to letter case, or, in a
+// collection made with KeyComparison::kExact, exactly (for keys that name files on a disk
+// that tells letter case apart). Insertion
 // order is kept; adding an existing key replaces that entry, which moves to the end.
 // `Item` of a missing key gives a new empty object; `Exists`, `Remove`, `RemoveAll`,
 // `Count` and enumeration never raise. Lookup, add and remove are O(1) on average: entries
 // sit in a vector (removed ones leave a hole that is swept out once holes outnumber entries)
-// with a hash index on the folded key.
+// with an index on the hash of the folded (or exact) key.
 #pragma once
 
 #include <cstddef>
@@ -19,6 +21,9 @@
 #include "platform/text/text.h"
 
 namespace quillet {
+
+// How a collection compares its keys.
+enum class KeyComparison { kIgnoreCase, kExact };
 
 template <typename T>
 struct KeyedEntry {
@@ -72,10 +77,13 @@ class KeyedCollection {
     size_t index_ = 0;
   };
 
+  KeyedCollection() = default;
+  explicit KeyedCollection(KeyComparison comparison) : comparison_(comparison) {}
+
   // Stores `item` under `key`; returns the stored item.
   const Pointer& Add(std::wstring_view key, Pointer item) {
     std::wstring trimmed = Trim(key);
-    const std::wstring folded = FoldCase(trimmed);
+    const std::wstring folded = IndexKey(trimmed);
     const size_t hash = HashOf(folded);
     if (auto found = Locate(trimmed, folded, hash); found != index_.end()) {
       const size_t slot = found->second;
@@ -145,6 +153,11 @@ class KeyedCollection {
   const_iterator end() const { return const_iterator(&slots_, slots_.size()); }
 
  private:
+  // `key` (trimmed) as the index holds it.
+  std::wstring IndexKey(std::wstring_view key) const {
+    return comparison_ == KeyComparison::kExact ? std::wstring(key) : FoldCase(key);
+  }
+
   void MakeHole(size_t slot) {
     slots_[slot].live = false;
     slots_[slot].entry = Entry{};
@@ -163,18 +176,18 @@ class KeyedCollection {
     slots_.swap(live);
     index_.clear();
     for (size_t i = 0; i < slots_.size(); ++i)
-      index_.emplace(HashOf(FoldCase(slots_[i].entry.key)), i);
+      index_.emplace(HashOf(IndexKey(slots_[i].entry.key)), i);
   }
 
   mutable std::vector<Slot> slots_;
-  // The index holds the hash of each entry's folded key, not the folded key itself: a
-  // collection of many small entries (a page's items, elements and variables) would keep
-  // every key twice. Entries whose hashes collide are told apart by their folded keys.
+  // The index holds the hash of each entry's index key (folded, or exact), not the key
+  // itself: a collection of many small entries (a page's items, elements and variables) would
+  // keep every key twice. Entries whose hashes collide are told apart by their keys.
   using Index = std::unordered_multimap<size_t, size_t>;
   static size_t HashOf(std::wstring_view folded) { return std::hash<std::wstring_view>{}(folded); }
   // The index entry of the trimmed `key`, or the index's end.
   typename Index::const_iterator Locate(std::wstring_view key) const {
-    const std::wstring folded = FoldCase(key);
+    const std::wstring folded = IndexKey(key);
     return Locate(key, folded, HashOf(folded));
   }
   typename Index::const_iterator Locate(std::wstring_view key, const std::wstring& folded,
@@ -182,13 +195,15 @@ class KeyedCollection {
     auto [at, last] = index_.equal_range(hash);
     for (; at != last; ++at) {
       const std::wstring& stored = slots_[at->second].entry.key;
-      if (stored == key || FoldCase(stored) == folded) return at;
+      if (stored == key || (comparison_ == KeyComparison::kIgnoreCase && FoldCase(stored) == folded))
+        return at;
     }
     return index_.end();
   }
 
   mutable Index index_;
   size_t count_ = 0;
+  KeyComparison comparison_ = KeyComparison::kIgnoreCase;
 };
 
 }  // namespace quillet

@@ -14,7 +14,8 @@ struct Thing {
 
 std::vector<std::wstring> Keys(const KeyedCollection<Thing>& things) {
   std::vector<std::wstring> keys;
-  for (const auto& [key, item] : things) keys.push_back(key);
+  for (const auto& [key, item] : things)
+    keys.push_back(key);
   return keys;
 }
 
@@ -25,6 +26,28 @@ TEST(KeyedCollectionTest, KeysAreTrimmedAndCaseInsensitive) {
   EXPECT_TRUE(things.Exists(L"form1  "));
   EXPECT_EQ(things.Item(L"form1")->name, L"first");
   EXPECT_EQ(Keys(things), std::vector<std::wstring>{L"Form1"});
+}
+
+// With exact keys, keys that differ only in letter case are different keys.
+TEST(KeyedCollectionTest, ExactKeysTellLetterCaseApart) {
+  KeyedCollection<Thing> things(KeyComparison::kExact);
+  things.Add(L" a ", std::make_shared<Thing>(Thing{L"lower"}));
+  things.Add(L"A", std::make_shared<Thing>(Thing{L"upper"}));
+  EXPECT_EQ(Keys(things), (std::vector<std::wstring>{L"a", L"A"}));
+  EXPECT_EQ(things.Item(L"a ")->name, L"lower");
+  EXPECT_EQ(things.Find(L"A")->name, L"upper");
+  things.Replace(L"a", std::make_shared<Thing>(Thing{L"again"}));
+  EXPECT_EQ(things.Item(L"a")->name, L"again");
+  things.Remove(L"a");
+  EXPECT_FALSE(things.Exists(L"a"));
+  EXPECT_TRUE(things.Exists(L"A"));
+  for (int i = 0; i < 40; ++i) {  // removals that sweep the holes keep the exact index
+    const std::wstring key = L"x" + std::to_wstring(i);
+    things.AddNew(key);
+    things.Remove(key);
+  }
+  EXPECT_EQ(Keys(things), std::vector<std::wstring>{L"A"});
+  EXPECT_FALSE(things.Exists(L"a"));
 }
 
 TEST(KeyedCollectionTest, AddingAnExistingKeyReplacesAndMovesToTheEnd) {
@@ -52,9 +75,12 @@ TEST(KeyedCollectionTest, MissingKeysNeverRaise) {
 
 TEST(KeyedCollectionTest, OrderSurvivesManyRemovalsAndReplacements) {
   KeyedCollection<Thing> things;
-  for (int i = 0; i < 1000; ++i) things.AddNew(std::to_wstring(i));
-  for (int i = 0; i < 1000; i += 2) things.Remove(std::to_wstring(i));
-  for (int i = 1; i < 100; i += 2) things.AddNew(std::to_wstring(i));  // moves to the end
+  for (int i = 0; i < 1000; ++i)
+    things.AddNew(std::to_wstring(i));
+  for (int i = 0; i < 1000; i += 2)
+    things.Remove(std::to_wstring(i));
+  for (int i = 1; i < 100; i += 2)
+    things.AddNew(std::to_wstring(i));  // moves to the end
   EXPECT_EQ(things.Count(), 500u);
   EXPECT_EQ(things.EntryAt(0).key, L"101");
   EXPECT_EQ(things.EntryAt(449).key, L"999");

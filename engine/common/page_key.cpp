@@ -13,10 +13,12 @@ constexpr wchar_t kSeparator = L'!';
 constexpr wchar_t kFormMark = L'%';
 
 // Whether a part of a path is written in its "%" form in a key; `first` for the first part,
-// which may not begin with the "__" every include's topic stem begins with.
-bool NeedsForm(std::wstring_view part, bool first) {
+// which may not begin with the "__" every include's topic stem begins with, and `last` for the
+// file name, which may not end with the suffix of another of its page's topics.
+bool NeedsForm(std::wstring_view part, bool first, bool last) {
   return part.find(kSeparator) != std::wstring_view::npos ||
-         (!part.empty() && part.front() == kFormMark) || (first && part.starts_with(L"__"));
+         (!part.empty() && part.front() == kFormMark) || (first && part.starts_with(L"__")) ||
+         (last && EndsWithTopicSuffix(part));
 }
 
 void AppendForm(std::wstring& key, std::wstring_view part) {
@@ -24,15 +26,16 @@ void AppendForm(std::wstring& key, std::wstring_view part) {
   key += HexForm(part);
 }
 
-// Calls `visit` with every part of `text` between the separators `separators`.
+// Calls `visit` with every part of `text` between the separators `separators`, whether it is
+// the first and whether it is the last.
 template <typename Visit>
 void ForEachPart(std::wstring_view text, std::wstring_view separators, Visit visit) {
   size_t from = 0;
   while (true) {
     const size_t end = text.find_first_of(separators, from);
-    visit(text.substr(from, end == std::wstring_view::npos ? std::wstring_view::npos : end - from),
-          from == 0);
-    if (end == std::wstring_view::npos) return;
+    const bool last = end == std::wstring_view::npos;
+    visit(text.substr(from, last ? std::wstring_view::npos : end - from), from == 0, last);
+    if (last) return;
     from = end + 1;
   }
 }
@@ -41,9 +44,9 @@ void ForEachPart(std::wstring_view text, std::wstring_view separators, Visit vis
 std::wstring KeyOf(std::wstring_view path, bool all) {
   std::wstring key;
   key.reserve(path.size());
-  ForEachPart(path, L"/\\", [&](std::wstring_view part, bool first) {
+  ForEachPart(path, L"/\\", [&](std::wstring_view part, bool first, bool last) {
     if (!first) key += kSeparator;
-    if (all || NeedsForm(part, first)) {
+    if (all || NeedsForm(part, first, last)) {
       AppendForm(key, part);
     } else {
       key += part;
@@ -56,17 +59,18 @@ std::wstring KeyOf(std::wstring_view path, bool all) {
 std::wstring PathOf(std::wstring_view key, bool shown) {
   std::wstring path;
   path.reserve(key.size());
-  ForEachPart(key, std::wstring_view(&kSeparator, 1), [&](std::wstring_view part, bool first) {
-    if (!first) path += L'/';
-    if (!part.empty() && part.front() == kFormMark) {
-      const std::optional<std::wstring> text = FromHexForm(part.substr(1));
-      if (text && (!shown || NeedsForm(*text, first))) {
-        path += *text;
-        return;
-      }
-    }
-    path += part;
-  });
+  ForEachPart(key, std::wstring_view(&kSeparator, 1),
+              [&](std::wstring_view part, bool first, bool last) {
+                if (!first) path += L'/';
+                if (!part.empty() && part.front() == kFormMark) {
+                  const std::optional<std::wstring> text = FromHexForm(part.substr(1));
+                  if (text && (!shown || NeedsForm(*text, first, last))) {
+                    path += *text;
+                    return;
+                  }
+                }
+                path += part;
+              });
   return path;
 }
 

@@ -7,7 +7,10 @@
 // "%737562216..." and never "sub!a.asp", the key of "sub/a.asp". A first part that begins
 // with "__" is written in its "%" form as well, so that no key begins with the "__" of an
 // include's topic stem (include_stem.h): the root page "__inc__db.inc" is never taken for the
-// include "inc/db.inc".
+// include "inc/db.inc". A file name that ends with "_src", "_at" or "_flow" in any letter
+// case is written in its "%" form too, so that no key is another page's key with the suffix
+// of its listing, summary or picture (EndsWithTopicSuffix, hex_name.h): the page "a.asp_src"
+// never takes the name of the listing of "a.asp".
 //
 // The run compares keys without regard to letter case, as the web server compares paths. A
 // copy of a site on a file system that tells letter case apart can hold two pages whose

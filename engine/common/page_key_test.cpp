@@ -32,6 +32,15 @@ TEST(PageKeyTest, KeysPathsAndShownNames) {
       {L"__inc__db.inc", L"%5F5F696E635F5F64622E696E63", L"%5F5F696E635F5F64622E696E63",
        L"__inc__db.inc"},
       {L"_a/__b.asp", L"_a!__b.asp", L"%5F61!%5F5F622E617370", L"%5F61/%5F5F622E617370"},
+      // A file name that ends as the name of another topic of a page ("_src" its listing,
+      // "_at" a summary, "_flow" its picture) is never taken for that topic's name.
+      {L"a.asp_src", L"%612E6173705F737263", L"%612E6173705F737263", L"a.asp_src"},
+      {L"sub/A.ASP_SRC", L"sub!%412E4153505F535243", L"%737562!%412E4153505F535243",
+       L"%737562/A.ASP_SRC"},
+      {L"a.asp_at", L"%612E6173705F6174", L"%612E6173705F6174", L"a.asp_at"},
+      {L"a.asp_flow", L"%612E6173705F666C6F77", L"%612E6173705F666C6F77", L"a.asp_flow"},
+      {L"a_src/x_flow.asp", L"a_src!x_flow.asp", L"%615F737263!%785F666C6F772E617370",
+       L"%615F737263/%785F666C6F772E617370"},
   };
   for (const Row& row : rows) {
     const std::wstring key = row.key;
@@ -55,6 +64,15 @@ TEST(PageKeyTest, NoTwoPathsShareAKeyIgnoringLetterCase) {
     for (const wchar_t* b : paths) {
       if (a == b) continue;
       EXPECT_NE(FoldCase(PageKey(a)), FoldCase(PageKey(b))) << ToUtf8(a) << " " << ToUtf8(b);
+    }
+  }
+  // No key is another key followed by the suffix of one of its page's other topics.
+  const wchar_t* suffixes[] = {L"_src", L"_at", L"_flow"};
+  for (const wchar_t* a : paths) {
+    for (const wchar_t* suffix : suffixes) {
+      const std::wstring b = std::wstring(a) + suffix;
+      EXPECT_NE(FoldCase(PageKey(a) + suffix), FoldCase(PageKey(b))) << ToUtf8(b);
+      EXPECT_NE(FoldCase(PageKey(a) + suffix), FoldCase(PageKey(LCase(b)))) << ToUtf8(b);
     }
   }
   // A distinct key differs from the key of the path in every letter case, and from the

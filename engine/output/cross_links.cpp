@@ -114,9 +114,8 @@ void LinkIncludesToIncludes(Files& files) {
     for (const auto& include : *file.Includes()) {
       File* target = ResolveInclude(files, file, include.item->Key(), include.item->Value());
       if (target == nullptr) continue;
-      target->IncludedInIncludes().Add(
-          file.VirtualPath(), file.Description(),
-          HexName(IncludeLink(Trim(file.FilePath()), files.RootPath())));
+      target->IncludedInIncludes().Add(file.VirtualPath(), file.Description(),
+                                       HexName(files.TopicStem(Trim(file.FilePath()))));
     }
     YieldToHost();
   }

@@ -6,7 +6,6 @@
 
 #include "engine/analysis/file.h"
 #include "engine/analysis/files.h"
-#include "engine/analysis/include_links.h"
 #include "engine/analysis/procs.h"
 #include "engine/common/attributes.h"
 #include "engine/common/error_context.h"
@@ -131,8 +130,7 @@ std::wstring IncludeFileHTML(const File& file, Files* project_files) {
       if (file.IncludeIncludes() && project_files != nullptr) {
         const std::wstring path = project_files->ResolveListedReference(file, reference, type).path;
         // Only a catalogued include gets a topic of its own.
-        if (!path.empty() && project_files->Exists(path))
-          link = IncludeLink(path, project_files->RootPath());
+        if (!path.empty() && project_files->Exists(path)) link = project_files->TopicStem(path);
       }
       if (!link.empty()) {
         link += L".html";

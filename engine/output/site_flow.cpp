@@ -6,7 +6,6 @@
 
 #include "engine/analysis/file.h"
 #include "engine/analysis/files.h"
-#include "engine/analysis/include_links.h"
 #include "engine/common/attributes.h"
 #include "engine/common/yield.h"
 #include "engine/elements/inline_html_parser.h"
@@ -191,8 +190,7 @@ SiteFlow SiteFlow::Read(const WebPages& pages, const std::shared_ptr<const PageK
         // Only a catalogued include has a topic of its own.
         const bool catalogued =
             file.IncludeIncludes() && !path.empty() && project_files->Exists(path);
-        edges.Include(catalogued ? IncludeLink(path, project_files->RootPath()) : std::wstring(),
-                      reference);
+        edges.Include(catalogued ? project_files->TopicStem(path) : std::wstring(), reference);
       }
     }
     YieldToHost();

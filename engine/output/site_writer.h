@@ -29,7 +29,7 @@ class File;
 class SiteFlow;
 class Files;
 class TOCDataGroup;
-class TOCSection;
+struct TOCSection;
 class TOCSectionIndex;
 class TOCSections;
 class WebPages;

@@ -11,13 +11,13 @@
 #include "engine/common/log.h"
 #include "engine/common/yield.h"
 #include "engine/model/link_details.h"
-#include "engine/output/site_text_html.h"
 #include "engine/output/cross_links.h"
 #include "engine/output/file_fragments.h"
 #include "engine/output/link_html.h"
 #include "engine/output/page_menu.h"
 #include "engine/output/page_topic_sections.h"
 #include "engine/output/placeholder_split.h"
+#include "engine/output/site_text_html.h"
 #include "engine/output/site_writer.h"
 #include "engine/output/site_writer_steps.h"
 #include "engine/output/toc_filing.h"
@@ -188,7 +188,7 @@ void SiteWriter::WriteInclude(File& file) {
   }
   if (options_.IncludeSource) {
     try {
-      WriteListing(file, IncludeLink(file.FilePath(), files.RootPath()), file.VirtualPath());
+      WriteListing(file, files.TopicStem(file.FilePath()), file.VirtualPath());
     } catch (...) {
       view_.PageErrors->Add(name + L"- Source code", CurrentError().Description());
     }
@@ -199,13 +199,18 @@ void SiteWriter::WriteIncludeTopic(const std::wstring& include_key, File& file) 
   WithErrorContext(L"HTMLGenerator::WriteIncludeSummary::", [&] {
     if (include_key.empty()) return;
     Files& files = *view_.Includes;
-    const std::wstring link = IncludeLink(Trim(file.FilePath()), files.RootPath());
+    const std::wstring link = files.TopicStem(Trim(file.FilePath()));
+    // The name the contents and summaries list it under: as for pages, an include whose path
+    // differs from another's only in letter case is listed under the "%" form of its name.
+    const std::wstring toc_name = files.IsLaterCaseVariant(Trim(file.FilePath()))
+                                      ? L"%" + HexForm(file.FileName())
+                                      : file.FileName();
     const std::wstring topic = BuildPath(options_.DestinationPath, TopicFileName(link));
     const std::wstring folder_key = IncludeFolderKey(include_key);
     const int32_t type = file.GetFileType();
     if (const std::wstring_view section = IncludeSection(type); !section.empty()) {
-      AddItemToTOC(*view_.PageData, *view_.PageSections, section, folder_key, file.FileName(),
-                   topic, type, file.Key(), 0);
+      AddItemToTOC(*view_.PageData, *view_.PageSections, section, folder_key, toc_name, topic, type,
+                   file.Key(), 0);
     }
 
     std::wstring text = view_.Template(L"template.nhtml");
@@ -222,8 +227,8 @@ void SiteWriter::WriteIncludeTopic(const std::wstring& include_key, File& file) 
         html = WriteAttributes(section.title, *section.collection, section.column_title);
         if (!section.toc_section.empty()) {
           AddAttributesToTOC(options_.DestinationPath, *view_.PageData, *view_.PageSections,
-                             *section.collection, section.toc_section, folder_key, file.FileName(),
-                             topic, kPageObjectType, file.Key(), 0);
+                             *section.collection, section.toc_section, folder_key, toc_name, topic,
+                             kPageObjectType, file.Key(), 0);
         }
       }
       ReplaceCi(text, section.placeholder, html);
@@ -239,8 +244,8 @@ void SiteWriter::WriteIncludeTopic(const std::wstring& include_key, File& file) 
       Attributes objects;
       objects_html = PageObjectHTML(file, objects, view_.ObjectUsage);
       AddAttributesToTOC(options_.DestinationPath, *view_.PageData, *view_.PageSections, objects,
-                         L"ActiveX (COM) Usage", folder_key, file.FileName(), topic,
-                         kPageObjectType, file.Key(), 0);
+                         L"ActiveX (COM) Usage", folder_key, toc_name, topic, kPageObjectType,
+                         file.Key(), 0);
     }
     // The placeholders after the procedures, and the escapes the topic's script needs.
     auto fill_rest = [&](std::wstring& part) {
