@@ -120,9 +120,8 @@ std::wstring TopicFileName(std::wstring_view stem) {
 }
 
 bool EndsWithTopicSuffix(std::wstring_view name) {
-  const std::wstring folded = FoldCase(name);
   for (std::wstring_view suffix : {L"_src", L"_at", L"_flow"}) {
-    if (folded.ends_with(suffix)) return true;
+    if (EndsWith(name, suffix, Case::kInsensitive)) return true;
   }
   return false;
 }

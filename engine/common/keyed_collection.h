@@ -83,9 +83,8 @@ class KeyedCollection {
   // Stores `item` under `key`; returns the stored item.
   const Pointer& Add(std::wstring_view key, Pointer item) {
     std::wstring trimmed = Trim(key);
-    const std::wstring folded = IndexKey(trimmed);
-    const size_t hash = HashOf(folded);
-    if (auto found = Locate(trimmed, folded, hash); found != index_.end()) {
+    const size_t hash = HashOf(IndexKey(trimmed));
+    if (auto found = Locate(trimmed, hash); found != index_.end()) {
       const size_t slot = found->second;
       index_.erase(found);
       MakeHole(slot);
@@ -182,20 +181,19 @@ class KeyedCollection {
   mutable std::vector<Slot> slots_;
   // The index holds the hash of each entry's index key (folded, or exact), not the key
   // itself: a collection of many small entries (a page's items, elements and variables) would
-  // keep every key twice. Entries whose hashes collide are told apart by their keys.
+  // keep every key twice. Entries whose hashes collide are told apart by comparing the keys
+  // (SameText folds as FoldCase does, character by character).
   using Index = std::unordered_multimap<size_t, size_t>;
-  static size_t HashOf(std::wstring_view folded) { return std::hash<std::wstring_view>{}(folded); }
+  static size_t HashOf(std::wstring_view key) { return std::hash<std::wstring_view>{}(key); }
   // The index entry of the trimmed `key`, or the index's end.
   typename Index::const_iterator Locate(std::wstring_view key) const {
-    const std::wstring folded = IndexKey(key);
-    return Locate(key, folded, HashOf(folded));
+    return Locate(key, HashOf(IndexKey(key)));
   }
-  typename Index::const_iterator Locate(std::wstring_view key, const std::wstring& folded,
-                                        size_t hash) const {
+  typename Index::const_iterator Locate(std::wstring_view key, size_t hash) const {
     auto [at, last] = index_.equal_range(hash);
     for (; at != last; ++at) {
       const std::wstring& stored = slots_[at->second].entry.key;
-      if (stored == key || (comparison_ == KeyComparison::kIgnoreCase && FoldCase(stored) == folded))
+      if (stored == key || (comparison_ == KeyComparison::kIgnoreCase && SameText(stored, key)))
         return at;
     }
     return index_.end();
