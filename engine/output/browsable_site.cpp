@@ -233,20 +233,12 @@ void WriteBrowsableSite(const BrowsableSite& site, TopicSink& sink) {
     sink.Write(BuildPath(folder, std::wstring(kSiteScriptName)), site.Script);
     // The search entries and the index page of a large site make megabytes of text: written
     // as they are made.
-    using Append = std::function<void(std::wstring_view)>;
-    auto write_made = [&](std::wstring_view name, const std::function<void(const Append&)>& make) {
-      sink.WriteInPieces(BuildPath(folder, std::wstring(name)), [&](const BytesWriter& write) {
-        std::string bytes;
-        make([&](std::wstring_view piece) {
-          bytes.clear();
-          TopicSink::AppendUtf8(bytes, piece);
-          write(bytes);
-        });
-      });
-    };
-    write_made(kSiteSearchName,
-               [&](const Append& append) { StreamSiteSearchScript(site.Search, append); });
-    write_made(kSiteIndexName, [&](const Append& append) { StreamSiteIndexHTML(site, append); });
+    using TextWriter = TopicSink::TextWriter;
+    sink.WriteTextInPieces(
+        BuildPath(folder, std::wstring(kSiteSearchName)),
+        [&](const TextWriter& write) { StreamSiteSearchScript(site.Search, write); });
+    sink.WriteTextInPieces(BuildPath(folder, std::wstring(kSiteIndexName)),
+                           [&](const TextWriter& write) { StreamSiteIndexHTML(site, write); });
   });
 }
 

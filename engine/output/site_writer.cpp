@@ -77,14 +77,10 @@ void SiteWriter::WriteTopicInPieces(const std::wstring& path,
                                     std::initializer_list<std::wstring_view> parts) {
   constexpr size_t kPiece = 65536;
   TopicSink sink(options_.DestinationPath, view_.AddTempFile);
-  sink.WriteInPieces(TopicTarget(sink, path), [&](const BytesWriter& write) {
-    std::string bytes;
+  sink.WriteTextInPieces(TopicTarget(sink, path), [&](const TopicSink::TextWriter& write) {
     for (std::wstring_view part : parts) {
-      for (size_t at = 0; at < part.size(); at += kPiece) {
-        bytes.clear();
-        TopicSink::AppendUtf8(bytes, part.substr(at, kPiece));
-        write(bytes);
-      }
+      for (size_t at = 0; at < part.size(); at += kPiece)
+        write(part.substr(at, kPiece));
     }
   });
 }

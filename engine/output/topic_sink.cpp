@@ -69,6 +69,18 @@ void TopicSink::WriteInPieces(const std::wstring& path,
   Record(path);
 }
 
+void TopicSink::WriteTextInPieces(const std::wstring& path,
+                                  const std::function<void(const TextWriter&)>& produce) {
+  WriteInPieces(path, [&](const BytesWriter& write) {
+    std::string bytes;
+    produce([&](std::wstring_view text) {
+      bytes.clear();
+      AppendUtf8(bytes, text);
+      write(bytes);
+    });
+  });
+}
+
 bool TopicSink::Copy(const std::wstring& source, const std::wstring& path) {
   CheckInside(path);
   if (!CopyFile(source, path, true)) return false;

@@ -54,6 +54,12 @@ class TopicSink {
   // made and is never held whole.
   void WriteInPieces(const std::wstring& path,
                      const std::function<void(const BytesWriter&)>& produce);
+  // Hands one piece of a topic's text to its file.
+  using TextWriter = std::function<void(std::wstring_view)>;
+  // The same for a UTF-8 topic whose text `produce` hands to its writer in pieces, each
+  // encoded as Write encodes a text (AppendUtf8).
+  void WriteTextInPieces(const std::wstring& path,
+                         const std::function<void(const TextWriter&)>& produce);
 
   // Copies the file `source` to `path` (replacing a file there) and records it; false, with
   // nothing recorded, when the copy fails. Raises, before copying, for a path outside the

@@ -131,6 +131,15 @@ TEST(TopicSinkTest, ATopicWrittenInPieces) {
     }
   }
   EXPECT_EQ(recorded.size(), 1u);
+
+  // A text handed on in pieces is encoded as Write encodes it.
+  const std::wstring text_path = out.Path("index.html");
+  sink.WriteTextInPieces(text_path, [](const TopicSink::TextWriter& write) {
+    write(L"caf\u00e9 ");
+    write(std::wstring(1, wchar_t(0xE08D)) + L"x" + wchar_t(0xF8FF));
+  });
+  EXPECT_EQ(ReadBytes(ToUtf8(text_path)), "caf\xc3\xa9 &lt;%x");
+  EXPECT_EQ(recorded.size(), 2u);
 }
 
 TEST(TopicSinkTest, AFileThatCannotBeWrittenRaises) {
