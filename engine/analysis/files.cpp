@@ -166,12 +166,16 @@ void Files::RemoveAll() {
 std::wstring Files::TopicStem(std::wstring_view path) const {
   const std::wstring* stored = StoredKey(path);
   if (stored == nullptr) return IncludeLink(path, root_path_);
-  return IncludeLink(*stored, root_path_, IsLaterCaseVariant(*stored));
+  return IncludeLink(*stored, root_path_, IsLaterVariant(*stored));
 }
 
 bool Files::IsLaterCaseVariant(std::wstring_view path) const {
   const std::wstring* stored = StoredKey(path);
-  return stored != nullptr && *stored != *variants_.at(FoldCase(*stored)).begin();
+  return stored != nullptr && IsLaterVariant(*stored);
+}
+
+bool Files::IsLaterVariant(const std::wstring& stored) const {
+  return stored != *variants_.at(FoldCase(stored)).begin();
 }
 
 std::wstring Files::IncludesStringList() const {

@@ -267,6 +267,8 @@ class Files {
   // The stored key for `key`: exactly that key, else the first of its letter-case variants;
   // nullptr when neither is stored.
   const std::wstring* StoredKey(std::wstring_view key) const;
+  // Whether the stored key `stored` has a letter-case variant that sorts before it.
+  bool IsLaterVariant(const std::wstring& stored) const;
 
   Collection files_{KeyComparison::kExact};
   // Folded key -> the stored keys that fold to it, in code point order.
