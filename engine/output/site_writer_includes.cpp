@@ -44,9 +44,9 @@ constexpr std::wstring_view kTableEnd = L"</table></blockquote>";
 
 // The placeholders of the page template that an include topic has nothing for.
 constexpr std::wstring_view kPagePlaceholders[] = {
-    L"##TemplateAnchors",         L"##TemplateImageMaps", L"##TemplateHTMLForms",
-    L"##TemplateRedirects",       L"##TemplateFrames",    L"##TemplateClientNavigation",
-    L"##TemplateStoredProcedures"};
+    L"##TemplateAnchors",          L"##TemplateImageMaps", L"##TemplateHTMLForms",
+    L"##TemplateRedirects",        L"##TemplateFrames",    L"##TemplateClientNavigation",
+    L"##TemplateStoredProcedures", L"##TemplateSiteFlow"};
 
 // The folder key of an include from its include key: "inc\db.asp" gives "__inc",
 // "a/b/c.inc" gives "__a__b"; a key without a folder gives "".

@@ -420,7 +420,7 @@ INSTANTIATE_TEST_SUITE_P(Sites, GoldenTest, ::testing::ValuesIn(kCases),
 TEST(OutputFaults, FindsEachKind) {
   TempDir out;
   out.Write("b.html", "<html><body><table><tr><td>b</td></tr></table></body></html>");
-  out.Write("sub/c d.html", "<html><body><p>c</p></body></html>");
+  out.Write("sub/c d.html", "<html><body><p>c</p>##TemplateSiteFlow</body></html>");
   out.Write("a.html",
             "<html><body><table><tr><td><a href=\"B.html\">b</a> <a href=\"b.html#x\">b</a> "
             "<a href=\"sub/c%20d.html\">c</a> <a href=\"http://x/y\">y</a> "
@@ -435,6 +435,7 @@ TEST(OutputFaults, FindsEachKind) {
                         "a.html: names no written file: ../a.gif",
                         "a.html: names no written file: B.html",
                         "a.html: unbalanced tables",
+                        "sub/c d.html: holds an unfilled placeholder",
                         "x.hhc: holds a marker character",
                         "x.hhc: names no written file: missing.html",
                     }));

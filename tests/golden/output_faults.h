@@ -2,7 +2,8 @@
 // a topic that libxml2's HTML parser finds an unbalanced table in, a marker character (a
 // private-use character, written or as a character reference) in any topic, contents or
 // index file, and a local link (href or src of a topic, Local of the contents or index) that
-// names no written file in its exact letter case. Tests that use it link PkgConfig::LIBXML2.
+// names no written file in its exact letter case, and a template placeholder ("##Template...")
+// left unfilled in a topic. Tests that use it link PkgConfig::LIBXML2.
 #pragma once
 
 #include <algorithm>
@@ -75,6 +76,7 @@ inline std::vector<std::string> OutputFaults(const std::filesystem::path& output
                                      std::regex::icase);
   static const std::regex table_open("<table\\b", std::regex::icase);
   static const std::regex table_close("</table\\s*>", std::regex::icase);
+  static const std::regex placeholder("##Template[A-Z]");
 
   std::set<std::string> files;
   for (const auto& entry : fs::recursive_directory_iterator(output)) {
@@ -112,6 +114,8 @@ inline std::vector<std::string> OutputFaults(const std::filesystem::path& output
                            std::sregex_iterator());
     };
     if (count(table_open) != count(table_close)) faults.push_back(file + ": unbalanced tables");
+    if (std::regex_search(bytes, placeholder))
+      faults.push_back(file + ": holds an unfilled placeholder");
     for (const std::string& problem : HtmlProblems(bytes)) {
       if (problem.find("table") != std::string::npos) faults.push_back(file + ": " + problem);
     }
