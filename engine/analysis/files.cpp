@@ -708,7 +708,7 @@ void Files::PrepareInclude(File& include, const std::wstring& root, const std::w
 void Files::AddFindings(const File& include, PageFill& page, bool skip_empty) {
   if (!page.merged.insert(&include).second) return;
   if (page.parse_anchors && !(skip_empty && include.GetHTMLItems()->Count() == 0)) {
-    page.found_items.AddHTMLItems(*include.GetHTMLItems());
+    page.found_items.AddCopiesOf(*include.GetHTMLItems());
   }
   AddProcsPass(page.procs, include.ExtractedProcs().get());
   if (!(skip_empty && include.Comments().empty())) {

@@ -210,6 +210,39 @@ TEST_F(SiteTest, ValuesFromTheSiteAreTextInEveryTopic) {
   EXPECT_NE(page.find("Link text: A &amp; B"), std::string::npos);
 }
 
+// Pages in two folders take in one include with a relative link and a tag describing that
+// link: each page documents its own copy of the include's items, resolved from its own
+// folder and described once, whatever the order the pages are documented in.
+TEST_F(SiteTest, EachPageDocumentsItsOwnCopyOfAnIncludesItems) {
+  site_ = testing::SourceDir() / "tests" / "fixtures" / "doctags";
+  const auto count = [](const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+      ++n;
+    return n;
+  };
+  for (const auto& order : {std::vector<std::wstring>{L"orders.asp", L"reports/daily.asp"},
+                            std::vector<std::wstring>{L"reports/daily.asp", L"orders.asp"}}) {
+    pages_ = order;
+    fs::remove_all(out_.path());
+    fs::create_directories(out_.path());
+    HTMLGenerator g;
+    Run(g);
+    const std::string orders = Read("orders.asp.html");
+    const std::string daily = Read("reports!daily.asp.html");
+    ASSERT_FALSE(daily.empty());
+    EXPECT_EQ(count(orders, "The clerk's order list."), 1u) << ToUtf8(order[0]);
+    EXPECT_EQ(count(daily, "The clerk's order list."), 1u) << ToUtf8(order[0]);
+    // The include's "orders.asp" is the page itself at the root, and no page in reports/.
+    EXPECT_NE(orders.find("<a href=\"orders.asp.html\">orders.asp</a>"), std::string::npos);
+    EXPECT_EQ(daily.find("<a href=\"orders.asp.html\">orders.asp</a>"), std::string::npos)
+        << ToUtf8(order[0]);
+    // The daily report's own link to the list follows the include's under the next number.
+    EXPECT_NE(daily.find("Orders #2"), std::string::npos);
+    EXPECT_NE(daily.find("<a href=\"orders.asp.html\">../orders.asp</a>"), std::string::npos);
+  }
+}
+
 TEST_F(SiteTest, TheWholeRunWritesAConsistentHelpProject) {
   HTMLGenerator g;
   Run(g);

@@ -12,6 +12,14 @@ std::shared_ptr<HTMLElement> HTMLElements::Add(std::wstring_view key, std::wstri
   return elements_.Add(element->Key(), element);
 }
 
+HTMLElements HTMLElements::Copy() const {
+  HTMLElements copy;
+  for (const auto& [key, element] : elements_)
+    copy.elements_.Add(key, std::make_shared<HTMLElement>(*element));
+  copy.contents_changed_ = contents_changed_;
+  return copy;
+}
+
 void HTMLElements::Remove(std::wstring_view key) {
   elements_.Remove(key);
   contents_changed_ = true;

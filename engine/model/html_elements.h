@@ -27,6 +27,9 @@ class HTMLElements {
   // True once Add, Remove or RemoveAll ran.
   bool ContentsChanged() const { return contents_changed_; }
 
+  // A collection of copies of these elements, under the same keys, in the same order.
+  HTMLElements Copy() const;
+
   Collection::const_iterator begin() const { return elements_.begin(); }
   Collection::const_iterator end() const { return elements_.end(); }
 

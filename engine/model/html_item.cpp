@@ -45,6 +45,29 @@ void CutBefore(std::wstring& text, std::wstring_view find) {
 HTMLItem::HTMLItem() = default;
 HTMLItem::~HTMLItem() = default;
 
+std::shared_ptr<HTMLItem> HTMLItem::Copy() const {
+  auto copy = std::make_shared<HTMLItem>();
+  copy->key_ = key_;
+  copy->name_ = name_;
+  copy->title_ = title_;
+  copy->description_ = description_;
+  copy->warning_ = warning_;
+  copy->method_ = method_;
+  copy->action_ = action_;
+  copy->is_dynamic_ = is_dynamic_;
+  copy->target_ = target_;
+  copy->image_name_ = image_name_;
+  copy->image_source_ = image_source_;
+  copy->image_text_ = image_text_;
+  copy->on_click_action_ = on_click_action_;
+  copy->target_bookmark_ = target_bookmark_;
+  copy->duplicate_count_ = duplicate_count_;
+  copy->elements_ = elements_.Copy();
+  if (sub_items_) copy->SubItems().AddCopiesOf(*sub_items_);
+  copy->guess_hyper_links_ = guess_hyper_links_;
+  return copy;
+}
+
 void HTMLItem::SetKey(std::wstring_view key) {
   key_ = Trim(key);
 }

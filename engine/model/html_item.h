@@ -22,6 +22,11 @@ class HTMLItem {
   HTMLItem(const HTMLItem&) = delete;
   HTMLItem& operator=(const HTMLItem&) = delete;
 
+  // A new item with this item's values, its own copies of the elements and sub-items, and
+  // its link not yet resolved: a page that takes in an include documents its own copies of
+  // the include's items, which it renames, describes and resolves from its own folder.
+  std::shared_ptr<HTMLItem> Copy() const;
+
   const std::wstring& Key() const { return key_; }
   void SetKey(std::wstring_view key);
   const std::wstring& Name() const { return name_; }

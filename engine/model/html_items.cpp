@@ -21,19 +21,27 @@ std::shared_ptr<HTMLItem> HTMLItems::Add(std::wstring_view key) {
 }
 
 void HTMLItems::AddHTMLItems(const HTMLItems& other) {
-  for (const auto& [stored_key, item] : other) {
-    if (!items_.Exists(item->Key())) {
+  for (const auto& [stored_key, item] : other)
+    Merge(item);
+}
+
+void HTMLItems::AddCopiesOf(const HTMLItems& other) {
+  for (const auto& [stored_key, item] : other)
+    Merge(item->Copy());
+}
+
+void HTMLItems::Merge(const std::shared_ptr<HTMLItem>& item) {
+  if (!items_.Exists(item->Key())) {
+    items_.Add(item->Key(), item);
+    return;
+  }
+  const std::wstring base = MergeBase(item->Key());
+  for (size_t n = items_.Count() + 1;; ++n) {
+    std::wstring key = base + L" #" + ToText(static_cast<long long>(n));
+    if (!items_.Exists(key)) {
+      item->SetKey(key);
       items_.Add(item->Key(), item);
-      continue;
-    }
-    const std::wstring base = MergeBase(item->Key());
-    for (size_t n = items_.Count() + 1;; ++n) {
-      std::wstring key = base + L" #" + ToText(static_cast<long long>(n));
-      if (!items_.Exists(key)) {
-        item->SetKey(key);
-        items_.Add(item->Key(), item);
-        break;
-      }
+      return;
     }
   }
 }

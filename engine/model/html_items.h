@@ -53,8 +53,13 @@ class HTMLItems {
   // stored under its base key + " #" + the first free number from this collection's count +
   // 1 on, and its Key changes to that; the base key is the key without a numeric " #n" end.
   void AddHTMLItems(const HTMLItems& other);
+  // As AddHTMLItems, but stores a copy of every item (HTMLItem::Copy) and renames the copy:
+  // `other` and its items stay as they are.
+  void AddCopiesOf(const HTMLItems& other);
 
  private:
+  void Merge(const std::shared_ptr<HTMLItem>& item);
+
   Collection items_;
   int32_t kind_;
   bool guess_hyper_links_ = false;

@@ -77,5 +77,40 @@ TEST(HTMLItemsTest, MergingStoresTheSameObjects) {
   EXPECT_EQ(taken->Key(), L"Home #3");
 }
 
+TEST(HTMLItemsTest, MergedCopiesLeaveTheIncludesItemsAlone) {
+  // Two pages take in the same include, whose "Home" clashes with an item of the first.
+  HTMLItems include(kAnchorsKind);
+  auto home = include.Add(L"Home");
+  home->SetAction(L"default.asp");
+  home->SetDescription(L"Back to the start.");
+  home->Elements().Add(L"id", L"1")->SetDescription(ValueKind::kWritten, L"first");
+  auto map = include.Add(L"Map");
+  map->SubItems().Add(L"North")->SetAction(L"north.asp");
+
+  HTMLItems first(kAnchorsKind);
+  first.Add(L"Home");
+  first.AddCopiesOf(include);
+  HTMLItems second(kAnchorsKind);
+  second.AddCopiesOf(include);
+  EXPECT_EQ(Keys(first), (std::vector<std::wstring>{L"Home", L"Home #2", L"Map"}));
+  EXPECT_EQ(Keys(second), (std::vector<std::wstring>{L"Home", L"Map"}));
+  EXPECT_EQ(home->Key(), L"Home");
+
+  // Each page describes and resolves its own copy.
+  const auto copy = second.Item(L"Home");
+  ASSERT_NE(copy, home);
+  EXPECT_EQ(copy->Action(), L"default.asp");
+  EXPECT_EQ(copy->Description(), L"Back to the start.");
+  copy->AppendDescription(L"Again.");
+  copy->Elements().Item(L"id")->SetValue(L"2");
+  EXPECT_EQ(home->Description(), L"Back to the start.");
+  EXPECT_EQ(home->Elements().Item(L"id")->Value(), L"1");
+  EXPECT_EQ(copy->Elements().Item(L"id")->Description().text, L"first");
+  const auto map_copy = second.Item(L"Map");
+  ASSERT_TRUE(map_copy->HasSubItems());
+  EXPECT_NE(map_copy->SubItems().Item(L"North"), map->SubItems().Item(L"North"));
+  EXPECT_EQ(map_copy->SubItems().Item(L"North")->Action(), L"north.asp");
+}
+
 }  // namespace
 }  // namespace quillet
