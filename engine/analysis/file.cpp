@@ -21,7 +21,7 @@
 namespace quillet {
 
 File::File()
-    : includes_(std::make_shared<Attributes>()),
+    : includes_(NewIncludeList()),
       located_procs_(NewProcs()),
       extracted_procs_(NewProcs()),
       html_items_(std::make_shared<HTMLItems>()) {}
@@ -43,7 +43,13 @@ void File::SetFileName(std::wstring_view name) {
 }
 
 void File::SetIncludes(std::shared_ptr<Attributes> includes) {
-  includes_ = includes ? std::move(includes) : std::make_shared<Attributes>();
+  includes_ = includes ? std::move(includes) : NewIncludeList();
+}
+
+std::shared_ptr<Attributes> File::NewIncludeList() {
+  auto list = std::make_shared<Attributes>();
+  list->SetCaseSensitive(true);
+  return list;
 }
 
 void File::SetHTMLItems(std::shared_ptr<HTMLItems> items) {

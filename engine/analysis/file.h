@@ -105,9 +105,12 @@ class File {
 
   // --- What was found ---
   // Include reference as written -> "Virtual include", "File include", or the library's
-  // runat value + " script library". Never null.
+  // runat value + " script library". Never null. References that differ only in letter case
+  // are kept apart: on the site's disk they may name two files.
   const std::shared_ptr<Attributes>& Includes() const { return includes_; }
   void SetIncludes(std::shared_ptr<Attributes> includes);
+  // An empty include list, keyed as Includes() is.
+  static std::shared_ptr<Attributes> NewIncludeList();
   // Procedures located in the text as read, and those extracted from the processed text
   // (with those of the includes added). Null until given.
   const std::shared_ptr<Procs>& LocatedProcs() const { return located_procs_; }

@@ -506,7 +506,7 @@ void Files::LoadIncludes(std::wstring_view path, File* file, std::wstring_view p
           DeclaredCodePage(EncodeUtf8(std::wstring_view(text).substr(0, 4096))).value_or(0);
     }
 
-    auto includes = std::make_shared<Attributes>();
+    auto includes = File::NewIncludeList();
     std::wstring folder;
     std::wstring name;
     SplitFolderName(full, folder, name);

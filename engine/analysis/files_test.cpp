@@ -840,6 +840,28 @@ TEST(FileLoadTest, MissingIncludesGiveOneSpace) {
   EXPECT_EQ(includes.Count(), 2);
 }
 
+TEST(FileLoadTest, IncludesNamedInTwoLetterCasesAreBothListed) {
+  // On the site's disk the two names are two files, each with code of its own.
+  TempDir dir;
+  dir.Write("page.asp",
+            "<!--#include file=\"inc/Tail.inc\"-->\r\n<!--#include file=\"inc/tail.inc\"-->\r\n"
+            "<!--#include file=\"inc/tail.inc\"-->page");
+  dir.Write("inc/Tail.inc", "<% Sub ShowTail() : End Sub %>");
+  dir.Write("inc/tail.inc", "<% Sub ShowLowerTail() : End Sub %>");
+  Files files;
+  files.SetRootPath(dir.Path());
+  files.LoadIncludes(dir.Path("page.asp"), nullptr, L"");
+  File page;
+  page.SetRecurseIncludes(true);
+  page.SetRootPath(dir.Path());
+  HTMLItems found;
+  page.Load(dir.Path("page.asp"), files, found, false);
+  std::vector<std::wstring> listed;
+  for (const auto& entry : *page.Includes())
+    listed.push_back(entry.item->Key());
+  EXPECT_EQ(listed, (std::vector<std::wstring>{L"inc/Tail.inc", L"inc/tail.inc"}));
+}
+
 TEST(FileLoadTest, UnknownLibraryLanguageIsLogged) {
   TempDir dir;
   dir.Write("page.asp", "<script runat=server language=perlscript src=lib.pl></script>");
