@@ -5,6 +5,8 @@
 #include "engine/common/page_key.h"
 #include "engine/common/page_keys.h"
 #include "engine/model/html_items.h"
+#include "platform/text/markup.h"
+#include "platform/text/percent_escapes.h"
 #include "platform/text/text.h"
 
 namespace quillet {
@@ -119,9 +121,10 @@ void HTMLItem::ResolveAction() {
   linked_page_key_.clear();
   if (InStr(action_, L".") == 0 || (is_dynamic_ && !guess_hyper_links_)) return;
 
-  const std::wstring target =
+  const std::wstring link_text =
       guess_hyper_links_ && is_dynamic_ ? StaticPartOf(action_) : action_text_;
-  const std::wstring& link_text = target;
+  // The target as the browser reads it from the page's markup ("Q&amp;A/faq.asp").
+  const std::wstring target = DecodeCharacterReferences(link_text);
 
   // The target's site path, from the folder of the page being written.
   std::wstring folder = PagePath(base_path_);
@@ -145,6 +148,8 @@ void HTMLItem::ResolveAction() {
   }
   CutBefore(site_path, L"?");
   CutBefore(site_path, L"#");
+  // The server reads the path's "%" escapes before it looks the file up.
+  site_path = DecodePercentEscapes(site_path);
   action_text_ = link_text;
 
   if (const std::wstring* key = known_pages_ ? known_pages_->Find(Trim(site_path)) : nullptr) {

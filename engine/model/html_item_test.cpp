@@ -138,7 +138,8 @@ TEST(HTMLItemTest, ProcessActionResolvesTargetsToHelpPages) {
 
 TEST(HTMLItemTest, LinksLeadToThePageOfTheirPathAndItsOneTopic) {
   const auto pages = Pages({L"/Case.asp", L"/case.asp", L"/sub/a.asp", L"/sub!a.asp", L"/x.asp",
-                            L"/!x.asp", L"/Products.asp", L"/a!b/c.asp", L"/a!b/d.asp"});
+                            L"/!x.asp", L"/Products.asp", L"/a!b/c.asp", L"/a!b/d.asp",
+                            L"/Q&A/faq.asp", L"/my page.asp", L"/caf\u00E9.asp", L"/100%.asp"});
   struct Row {
     std::wstring base_path;
     const wchar_t* action;
@@ -154,6 +155,13 @@ TEST(HTMLItemTest, LinksLeadToThePageOfTheirPathAndItsOneTopic) {
       {L"", L"products.asp?id=1", L"Products.asp"},         // the topic in the page's letter case
       {PageKey(L"a!b/"), L"d.asp", PageKey(L"a!b/d.asp")},  // from a folder holding "!"
       {PageKey(L"a!b/"), L"../x.asp", L"x.asp"},
+      // Read as the browser reads the markup and the server the path.
+      {L"", L"Q&amp;A/faq.asp", PageKey(L"Q&A/faq.asp")},
+      {L"", L"Q&#38;A/faq.asp?x=1&amp;y=2", PageKey(L"Q&A/faq.asp")},
+      {L"", L"Q%26A/faq.asp", PageKey(L"Q&A/faq.asp")},
+      {L"", L"my%20page.asp", PageKey(L"my page.asp")},
+      {L"", L"caf%C3%A9.asp", PageKey(L"caf\u00E9.asp")},
+      {L"", L"100%.asp", PageKey(L"100%.asp")},
   };
   for (const Row& row : rows) {
     HTMLItem item;

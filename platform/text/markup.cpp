@@ -1,6 +1,9 @@
 // Markup escaping.
 #include "platform/text/markup.h"
 
+#include <cstdint>
+#include <utility>
+
 namespace quillet {
 
 namespace {
@@ -86,6 +89,54 @@ std::wstring EscapeMarkup(std::wstring_view text) {
 
 std::wstring EscapeHTML(std::wstring_view text) {
   return Escape(text, false);
+}
+
+namespace {
+
+// The character of the numeric reference with digits `digits` in `base`.
+wchar_t NumericReference(std::wstring_view digits, int base) {
+  uint32_t value = 0;
+  for (wchar_t c : digits) {
+    const uint32_t digit = c <= L'9' ? c - L'0' : (c | 0x20) - L'a' + 10;
+    value = value * base + digit;
+    if (value > 0x10FFFF) return 0xFFFD;
+  }
+  if (value == 0 || (value >= 0xD800 && value <= 0xDFFF)) return 0xFFFD;
+  return static_cast<wchar_t>(value);
+}
+
+}  // namespace
+
+std::wstring DecodeCharacterReferences(std::wstring_view text) {
+  static constexpr std::pair<std::wstring_view, wchar_t> kNamed[] = {
+      {L"amp", L'&'},  {L"lt", L'<'},    {L"gt", L'>'},
+      {L"quot", L'"'}, {L"apos", L'\''}, {L"nbsp", L'\u00A0'}};
+  std::wstring out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != L'&' || !OpensReference(text, i)) {
+      out += text[i];
+      continue;
+    }
+    const size_t end = text.find(L';', i);
+    const std::wstring_view name = text.substr(i + 1, end - i - 1);
+    wchar_t decoded = 0;
+    if (name[0] == L'#') {
+      const bool hex = name.size() > 1 && (name[1] == L'x' || name[1] == L'X');
+      decoded = NumericReference(name.substr(hex ? 2 : 1), hex ? 16 : 10);
+    } else {
+      for (const auto& [known, c] : kNamed) {
+        if (name == known) decoded = c;
+      }
+    }
+    if (decoded == 0) {
+      out += text[i];
+      continue;
+    }
+    out += decoded;
+    i = end;
+  }
+  return out;
 }
 
 }  // namespace quillet

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/text/text.h"
+
 namespace quillet {
 namespace {
 
@@ -38,6 +40,24 @@ TEST(EscapeMarkupTest, EscapeHTMLTextKeepsReferencesThePageWrote) {
   };
   for (const Row& row : rows)
     EXPECT_EQ(EscapeHTMLText(row.input), row.expected) << row.input;
+}
+
+TEST(EscapeMarkupTest, DecodeCharacterReferencesReadsWhatABrowserReads) {
+  struct Row {
+    std::wstring_view input;
+    std::wstring_view expected;
+  };
+  const Row rows[] = {
+      {L"Q&amp;A/faq.asp", L"Q&A/faq.asp"},
+      {L"a&#38;b&#x26;c&#X26;d", L"a&b&c&d"},
+      {L"&lt;&gt;&quot;&apos;&nbsp;", L"<>\"'\u00A0"},
+      {L"&copy; &amp &unknown; & x", L"&copy; &amp &unknown; & x"},
+      {L"&#0;&#xD800;&#x110000;&#99999999;", L"\uFFFD\uFFFD\uFFFD\uFFFD"},
+      {L"&#233;t&#xE9;", L"\u00E9t\u00E9"},
+      {L"&amp;amp;", L"&amp;"},
+  };
+  for (const Row& row : rows)
+    EXPECT_EQ(DecodeCharacterReferences(row.input), row.expected) << ToUtf8(row.input);
 }
 
 }  // namespace
