@@ -97,7 +97,7 @@ TEST(InstallDataTest, ChildTitlesNameWhatTheyAreCreatedFor) {
   }
   sections.EnsureContinuity(L"Session variables__UserName__admin", L"UserName");
   EXPECT_EQ(sections.Item(L"Session variables__UserName")->Value,
-            L"Pages that write the session variable UserName.");
+            L"Pages and includes that read or write the session variable UserName.");
   sections.EnsureContinuity(L"Pages__All__admin__users", L"");
   EXPECT_EQ(sections.Item(L"Pages__All__admin")->Value, L"The documented pages of this folder.");
 }
