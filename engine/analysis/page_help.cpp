@@ -1,6 +1,7 @@
 #include "engine/analysis/page_help.h"
 
 #include "engine/analysis/help_tags.h"
+#include "engine/analysis/tag_patterns.h"
 #include "engine/analysis/tag_text.h"
 #include "engine/common/attributes.h"
 #include "engine/common/error_context.h"
@@ -59,6 +60,7 @@ std::wstring BlockDescription(std::wstring_view text) {
 
 std::wstring PageDescriptionTags(std::wstring_view documentation) {
   return WithErrorContext(kContext, [&]() -> std::wstring {
+    if (!MayHoldTags(documentation)) return {};
     const RegExpMatches lines = RegExp(L"##BD\\s+", true, true).Execute(documentation);
     if (lines.empty()) return BlockDescription(documentation);
     std::wstring description;
@@ -75,6 +77,7 @@ void AddVariableTags(std::wstring_view documentation, const PageVariables& varia
                      Attributes& database_objects, const VariableTagOptions& options,
                      bool annotate_only) {
   WithErrorContext(kContext, [&] {
+    if (!MayHoldTags(documentation)) return;
     struct Kind {
       bool on;
       std::wstring_view tag;

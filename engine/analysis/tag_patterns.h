@@ -15,6 +15,12 @@
 
 namespace quillet {
 
+// Every documentation tag starts with "##": a text without it holds no tag, and the tag
+// passes over a page's comments (its includes' among them) need not search it.
+inline bool MayHoldTags(std::wstring_view text) {
+  return text.find(L"##") != std::wstring_view::npos;
+}
+
 // The regular expression of `tag` followed by white space and one key closed by "^^".
 std::wstring TagPattern1(std::wstring_view tag);
 // As TagPattern1 with a second key, after optional white space, closed by "^^".

@@ -238,6 +238,7 @@ std::vector<WindowTag> BlockTags(std::wstring_view text, const std::wstring& tag
 
 void ClientScriptParser::AddHelp(std::wstring_view comments) {
   WithErrorContext(L"ClientScriptParser::AddHelp::", [&] {
+    if (!MayHoldTags(comments)) return;
     struct Kind {
       ClientWindows* windows;
       const wchar_t* tag;

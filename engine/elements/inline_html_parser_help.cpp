@@ -243,6 +243,7 @@ class ItemTagPass {
 }  // namespace
 
 void InlineHTMLParser::AddHelp(std::wstring_view text) {
+  if (!MayHoldTags(text)) return;
   ItemTagPass pass(*this, text);
   const auto step = [](std::wstring_view operation, auto&& body) {
     WithErrorContext(L"InlineHTMLParser::" + std::wstring(operation) + L"::", body);
