@@ -36,14 +36,65 @@ bool RestOfLine(std::wstring_view text, size_t from, std::wstring& line) {
   return true;
 }
 
-// The argument list of a call from the rest of its line: trimmed, without a closing ";" and
-// without the parentheses around it.
+// The end of a call's argument list in `rest` (the rest of its line from the call's name
+// on): the ")" that closes the "(" it starts with, or, without one, the first ";" outside
+// strings and parentheses; the line's end when neither comes. Code after the call on the
+// same line ("window.open('a.asp', 'w'); }") is not part of it.
+size_t ArgumentListEnd(std::wstring_view rest, bool parenthesised) {
+  size_t depth = 0;
+  wchar_t quote = 0;
+  for (size_t i = 0; i < rest.size(); ++i) {
+    const wchar_t c = rest[i];
+    if (quote != 0) {
+      if (c == quote) quote = 0;
+    } else if (c == L'"' || c == L'\'') {
+      quote = c;
+    } else if (c == L'(') {
+      ++depth;
+    } else if (c == L')') {
+      if (depth == 0) return i;  // closes something opened before the call
+      if (--depth == 0 && parenthesised) return i + 1;
+    } else if (c == L';' && depth == 0) {
+      return i;
+    }
+  }
+  return rest.size();
+}
+
+// The argument list of a call from the rest of its line: trimmed, up to its end
+// (ArgumentListEnd), without the parentheses around it.
 std::wstring CallArguments(std::wstring_view line) {
-  std::wstring arguments = Trim(line);
-  if (EndsWith(arguments, L";")) arguments = Trim(Left(arguments, arguments.size() - 1));
+  const std::wstring_view rest = TrimView(line);
+  const bool parenthesised = !rest.empty() && rest.front() == L'(';
+  std::wstring arguments = Trim(rest.substr(0, ArgumentListEnd(rest, parenthesised)));
   if (StartsWith(arguments, L"(")) arguments.erase(0, 1);
   if (EndsWith(arguments, L")")) arguments.pop_back();
   return arguments;
+}
+
+// The arguments of an argument list, split at the commas outside strings and parentheses.
+std::vector<std::wstring> SplitArguments(std::wstring_view arguments) {
+  std::vector<std::wstring> parts;
+  size_t depth = 0;
+  wchar_t quote = 0;
+  size_t from = 0;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const wchar_t c = arguments[i];
+    if (quote != 0) {
+      if (c == quote) quote = 0;
+    } else if (c == L'"' || c == L'\'') {
+      quote = c;
+    } else if (c == L'(') {
+      ++depth;
+    } else if (c == L')' && depth > 0) {
+      --depth;
+    } else if (c == L',' && depth == 0) {
+      parts.emplace_back(arguments.substr(from, i - from));
+      from = i + 1;
+    }
+  }
+  parts.emplace_back(arguments.substr(from));
+  return parts;
 }
 
 // The text without its last argument, when the text before that argument ends with a comma:
@@ -170,8 +221,9 @@ void ClientScriptParser::ParseOpen(std::wstring_view client_text, std::wstring_v
         WriteLog(L"ParseOpen: Unable to locate end of line in file: " + file_name_);
         continue;
       }
-      const std::wstring arguments = CallArguments(line);
-      const std::vector<std::wstring> parts = Split(arguments, L",");
+      // The pattern takes the call's "(" with it: the argument list starts there.
+      if (!call.match.empty() && call.match.back() == L'(') line.insert(0, 1, L'(');
+      const std::vector<std::wstring> parts = SplitArguments(CallArguments(line));
       std::wstring location = parts.empty() ? std::wstring() : Trim(parts[0]);
       std::wstring target = parts.size() > 1 ? Trim(parts[1]) : std::wstring();
       if (target == L"''" || target == L"\"\"") target.clear();

@@ -84,6 +84,13 @@ TEST(ClientScriptParserTest, WindowsOpened) {
       {JScript(L"top.open(\"b.asp\");\r\nparent.open( 'c.asp' , \"_top\" )"),
        L"1 t3 [b.asp]\n2 t3 [c.asp] target=\"_top\"\n"},
       {VBScript(L"window.open \"d.asp\", \"_blank\""), L"1 t3 [d.asp] target=\"_blank\"\n"},
+      // The call ends at its own ")": code after it on the line is not an argument.
+      {JScript(L"function openHelp() { window.open(\"help.asp?topic=nav\", \"help\"); }"),
+       L"1 t3 [help.asp] target=\"help\" ?topic\n"},
+      {JScript(L"if (x) window.open('a.asp', 'w'); else window.open('b.asp', 'v');"),
+       L"1 t3 [a.asp] target=\"w\"\n2 t3 [b.asp] target=\"v\"\n"},
+      {JScript(L"window.open('a.asp?x=' + f(1, 2), 'w,1', 'width=1,height=2')"),
+       L"1 t3 [a.asp] target=\"w,1\" ?x\n"},
       {JScript(L"document.open();\r\nxhr.open(\"GET\", \"data.asp\", true);\r\n"
                L"mywindow.open('x.asp');"),
        L""},
