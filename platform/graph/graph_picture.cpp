@@ -117,6 +117,35 @@ std::string PlainLabel(const std::string& text) {
   return out;
 }
 
+// A text as it stands in a label of Graphviz's HTML-like markup: the markup's four special
+// characters as entities. Graphviz reads no backslash escapes there, so a backslash stays.
+// Characters the markup cannot hold at all (controls other than tab, line feed and carriage
+// return) are shown as spaces.
+std::string MarkupText(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        const auto byte = static_cast<unsigned char>(c);
+        out += byte < 0x20 && c != '\t' && c != '\n' && c != '\r' ? ' ' : c;
+    }
+  }
+  return out;
+}
+
 bool IsLabel(const std::string& name) {
   return name == "label" || name == "xlabel" || name == "headlabel" || name == "taillabel";
 }
@@ -298,8 +327,29 @@ GraphPicture DrawGraph(const GraphDescription& description) {
     Agraph_t* owner = grouped ? groups[static_cast<size_t>(node.group)] : g;
     Agnode_t* made = agnode(owner, node_name.data(), 1);
     SetAll(made, node.look);
-    Set(made, "label", node.label);
-    if (node.clickable) {
+    if (!node.rows.empty()) {
+      // A table of one cell a line; a clickable line's cell carries its index as its URL,
+      // and Graphviz's image map has an area per such cell.
+      std::string table =
+          "<table border=\"0\" cellborder=\"0\" cellspacing=\"0\" cellpadding=\"1\">";
+      for (const GraphRow& row : node.rows) {
+        table += "<tr><td align=\"left\"";
+        if (row.clickable) {
+          table += " href=\"n" + std::to_string(clickable_ids.size()) + "\"";
+          clickable_ids.push_back(row.id);
+        }
+        table += ">" + MarkupText(row.label) + "</td></tr>";
+      }
+      table += "</table>";
+      char* markup = agstrdup_html(g, table.data());
+      std::string key = "label";
+      std::string empty;
+      agsafeset(made, key.data(), markup, empty.data());
+      agstrfree(g, markup);
+    } else {
+      Set(made, "label", node.label);
+    }
+    if (node.clickable && node.rows.empty()) {
       Set(made, "URL", "n" + std::to_string(clickable_ids.size()));
       clickable_ids.push_back(node.id);
     }
