@@ -186,5 +186,40 @@ TEST(GraphPictureTest, RowTextsAreShownAsTheyAre) {
     EXPECT_GT(width(text), 0) << text;
 }
 
+// The number of colours in a PNG's palette (its PLTE chunk), 0 without one.
+size_t PaletteColours(const std::string& png) {
+  const size_t at = png.find("PLTE");
+  if (at == std::string::npos || at < 4) return 0;
+  size_t length = 0;
+  for (size_t i = at - 4; i < at; ++i)
+    length = length * 256 + static_cast<unsigned char>(png[i]);
+  return length / 3;
+}
+
+TEST(GraphPictureTest, LinesAndShapesAreDrawnWithoutInBetweenShades) {
+  // Boxes without text joined by curves in two colours: white, black, the two line colours
+  // and nothing between them.
+  GraphDescription graph;
+  graph.node_look = {{"shape", "box"}, {"style", "rounded"}};
+  graph.nodes = {{"a", "", {}, false}, {"b", "", {}, false}, {"c", "", {}, false}};
+  graph.edges = {{"a", "b", {{"color", "#c0392b"}}},
+                 {"a", "c", {{"color", "#1f6fb2"}, {"style", "dashed"}}},
+                 {"c", "b", {}}};
+  const GraphPicture picture = DrawGraph(graph);
+  ASSERT_TRUE(IsPng(picture.png));
+  EXPECT_LE(PaletteColours(picture.png), 4u);
+}
+
+TEST(GraphPictureTest, APictureWithItsOwnMarginsIsDrawnWhole) {
+  // A margin of its own makes the page larger than the layout: the picture is drawn again on
+  // a surface of Graphviz's making, at the size Graphviz gives it.
+  GraphDescription padded = Chain(2);
+  padded.graph_look.push_back({"pad", "1"});
+  const GraphPicture picture = DrawGraph(padded);
+  ASSERT_TRUE(IsPng(picture.png));
+  EXPECT_NEAR(PngWidth(picture.png), PngWidth(DrawGraph(Chain(2)).png) + 2 * 96 - 2 * 5, 2);
+  EXPECT_EQ(picture.areas.size(), 2u);
+}
+
 }  // namespace
 }  // namespace quillet
