@@ -21,17 +21,24 @@ const GraphLook kOverviewLayoutBounds = {{"nslimit", "2"},
 
 const GraphLook kFolderLook = {{"shape", "folder"}, {"style", "filled"}, {"fillcolor", "#f7f1e3"}};
 
-// The edges between the project's pages, in the order of their ends' names.
-std::vector<const FlowEdge*> EdgesDrawn(const SiteFlow& flow) {
-  std::vector<const FlowEdge*> edges;
+// The edges between the project's pages that have an end `in_picture` keeps, in the order of
+// their ends' names. Each edge's sort key is made once: the flow of a large site holds tens
+// of thousands of edges, and every folder's overview goes through them.
+template <typename Keep>
+std::vector<const FlowEdge*> EdgesDrawn(const SiteFlow& flow, Keep in_picture) {
+  using Key = std::tuple<std::wstring, std::wstring, FlowKind, std::wstring>;
+  std::vector<std::pair<Key, const FlowEdge*>> keyed;
   for (const FlowEdge& edge : flow.Edges()) {
-    if (edge.inside && edge.kind != FlowKind::kInclude) edges.push_back(&edge);
+    if (!edge.inside || edge.kind == FlowKind::kInclude) continue;
+    if (!in_picture(edge.from) && !in_picture(edge.to)) continue;
+    keyed.push_back({Key(LCase(edge.from), LCase(edge.to), edge.kind, edge.method), &edge});
   }
-  const auto order = [](const FlowEdge* edge) {
-    return std::make_tuple(LCase(edge->from), LCase(edge->to), edge->kind, edge->method);
-  };
-  std::sort(edges.begin(), edges.end(),
-            [&](const FlowEdge* a, const FlowEdge* b) { return order(a) < order(b); });
+  std::sort(keyed.begin(), keyed.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<const FlowEdge*> edges;
+  edges.reserve(keyed.size());
+  for (const auto& [key, edge] : keyed)
+    edges.push_back(edge);
   return edges;
 }
 
@@ -89,7 +96,7 @@ FlowPicture OverviewPicture(const SiteFlow& flow, const std::vector<std::wstring
                           kOverviewLayoutBounds.end());
   std::map<std::wstring, std::string> ids;  // lower-case page Name -> node id
   std::map<std::wstring, int> groups;       // folder -> group
-  const std::vector<const FlowEdge*> edges = EdgesDrawn(flow);
+  const std::vector<const FlowEdge*> edges = EdgesDrawn(flow, in_picture);
   for (const std::wstring& page : PagesDrawn(pages, edges, in_picture)) {
     const std::wstring key = LCase(page);
     const std::string id = "p:" + ToUtf8(key);

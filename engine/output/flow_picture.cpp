@@ -169,7 +169,8 @@ FlowPicture PageFlowPicture(const SiteFlow& flow, std::wstring_view page, size_t
   graph.nodes.push_back({centre, Utf8(FlowLabel(PageShownName(page))), FlowPageLook(true), false});
   graph.edges = self_edges;
 
-  const auto show = [&](std::vector<Neighbour>& side, const char* more_id, bool on_right) {
+  const auto show = [&](std::vector<Neighbour>& side, const char* more_id, const char* list_id,
+                        bool on_right) {
     // Pages first, then includes, then what lies outside, each in the order found.
     std::stable_sort(side.begin(), side.end(), [](const Neighbour& a, const Neighbour& b) {
       const auto rank = [](const Neighbour& n) {
@@ -194,14 +195,38 @@ FlowPicture PageFlowPicture(const SiteFlow& flow, std::wstring_view page, size_t
                                {"fontname", "DejaVu Sans"},
                                {"fontsize", "9"}}});
     }
+    // The includes shown are one box listing them, a line each with an area of its own, and
+    // one edge: a page takes in the same few includes as its neighbours, and a box and a
+    // curve each would make up most of the picture. A single include is a box of its own.
+    const auto is_include = [](const Neighbour& n) {
+      return n.inside && n.first_kind == FlowKind::kInclude;
+    };
+    const size_t includes = static_cast<size_t>(std::count_if(
+        side.begin(), side.begin() + static_cast<std::ptrdiff_t>(std::min(limit, side.size())),
+        is_include));
+    size_t list_at = 0;  // the list's index in graph.nodes once it is there
     for (size_t i = 0; i < side.size(); ++i) {
       Neighbour& n = side[i];
-      const bool include = n.inside && n.first_kind == FlowKind::kInclude;
+      const bool include = is_include(n);
       // A page by its path, an include and anything outside as the page names it.
       const std::wstring shown = !n.inside ? n.name : include ? n.reference : PageShownName(n.name);
       const std::wstring href = n.inside ? TopicFileName(n.name) : std::wstring();
       if (i >= limit) {
         picture.left_out.push_back({shown, href});
+        continue;
+      }
+      if (include && includes > 1) {
+        if (list_at == 0) {
+          list_at = graph.nodes.size();
+          graph.nodes.push_back({list_id, "", kIncludeLook, false});
+          rank.push_back(list_id);
+          for (GraphEdge& edge : n.edges) {
+            (edge.from == centre ? edge.to : edge.from) = list_id;
+            graph.edges.push_back(std::move(edge));
+          }
+        }
+        graph.nodes[list_at].rows.push_back({n.id, Utf8(FlowLabel(shown)), true});
+        picture.links.push_back({n.id, href, shown});
         continue;
       }
       GraphNode node{n.id, Utf8(FlowLabel(shown)), {}, n.inside};
@@ -227,8 +252,8 @@ FlowPicture PageFlowPicture(const SiteFlow& flow, std::wstring_view page, size_t
     }
     if (rank.size() > 1) graph.same_rank.push_back(rank);
   };
-  show(left, "more:in", false);
-  show(right, "more:out", true);
+  show(left, "more:in", "includes:in", false);
+  show(right, "more:out", "includes:out", true);
 
   for (size_t i = 0; i < std::size(kKindLooks); ++i) {
     if (kinds_seen[i]) picture.kinds.push_back(std::wstring(FlowKindName(kKindLooks[i].kind)));

@@ -39,6 +39,12 @@ std::vector<std::string> Nodes(const FlowPicture& picture) {
       if (link.node_id == node.id) row += " -> " + ToUtf8(link.href);
     }
     if (node.group >= 0) row += " (grouped)";
+    for (const GraphRow& line : node.rows) {
+      row += " | " + line.id + " [" + line.label + "]";
+      for (const auto& link : picture.links) {
+        if (link.node_id == line.id) row += " -> " + ToUtf8(link.href);
+      }
+    }
     rows.push_back(row);
   }
   return rows;
@@ -126,6 +132,59 @@ TEST(FlowPictureTest, BeyondTheLimitOneNodeAndNMore) {
   EXPECT_EQ(picture.left_out[0].second, L"item11.asp.html");
   EXPECT_EQ(picture.left_out[4].first, L"http://ads.example/");
   EXPECT_EQ(picture.left_out[4].second, L"");
+}
+
+TEST(FlowPictureTest, IncludesAreOneBoxWithALinePerInclude) {
+  SiteFlow flow;
+  flow.Add({L"shop!cart.asp", L"default.asp", FlowKind::kLink, L"", true});
+  for (const wchar_t* include : {L"header", L"db", L"cart", L"footer"}) {
+    flow.Add({L"shop!cart.asp", L"__inc__" + std::wstring(include) + L".inc", FlowKind::kInclude,
+              L"", true, L"../inc/" + std::wstring(include) + L".inc"});
+  }
+  flow.Add({L"shop!cart.asp", L"help.htm", FlowKind::kInclude, L"", false});
+  const FlowPicture picture = PageFlowPicture(flow, L"shop!cart.asp");
+  const std::vector<std::string> nodes = {
+      "p:shop!cart.asp [shop/cart.asp]",
+      "p:default.asp [default.asp] -> default.asp.html",
+      "includes:out [] | i:__inc__header.inc [../inc/header.inc] -> __inc__header.inc.html"
+      " | i:__inc__db.inc [../inc/db.inc] -> __inc__db.inc.html"
+      " | i:__inc__cart.inc [../inc/cart.inc] -> __inc__cart.inc.html"
+      " | i:__inc__footer.inc [../inc/footer.inc] -> __inc__footer.inc.html",
+      "x:help.htm [help.htm]",
+  };
+  EXPECT_EQ(Nodes(picture), nodes);
+  const std::vector<std::string> edges = {
+      "p:shop!cart.asp > p:default.asp solid",
+      "p:shop!cart.asp > includes:out dotted",
+      "p:shop!cart.asp > x:help.htm dotted",
+  };
+  EXPECT_EQ(Edges(picture), edges);
+  EXPECT_EQ(
+      picture.graph.same_rank,
+      (std::vector<std::vector<std::string>>{{"p:default.asp", "includes:out", "x:help.htm"}}));
+
+  // The lines count toward the side's limit; those beyond it are listed below the picture.
+  const FlowPicture limited = PageFlowPicture(flow, L"shop!cart.asp", 3);
+  ASSERT_EQ(limited.graph.nodes.size(), 4u);
+  EXPECT_EQ(limited.graph.nodes[2].rows.size(), 2u);
+  EXPECT_EQ(limited.graph.nodes[3].id, "more:out");
+  const std::vector<std::pair<std::wstring, std::wstring>> left_out = {
+      {L"../inc/cart.inc", L"__inc__cart.inc.html"},
+      {L"../inc/footer.inc", L"__inc__footer.inc.html"},
+      {L"help.htm", L""}};
+  EXPECT_EQ(limited.left_out, left_out);
+
+  // Drawn, each line is an area of the map linking to its include's topic.
+  testing::TempDir dir;
+  TopicSink sink(dir.Path(), {});
+  const std::wstring html =
+      FlowPictureHTML(picture, PictureFileName(L"shop!cart.asp_flow"), L"Site flow", sink);
+  for (const wchar_t* include : {L"header", L"db", L"cart", L"footer"}) {
+    const std::wstring alt = L"../inc/" + std::wstring(include) + L".inc";
+    EXPECT_NE(html.find(L"href=\"__inc__" + std::wstring(include) + L".inc.html\" alt=\"" + alt),
+              std::wstring::npos)
+        << ToUtf8(include);
+  }
 }
 
 TEST(FlowPictureTest, WrittenThroughTheSinkWithAMapAreaPerLinkedNode) {

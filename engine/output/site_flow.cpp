@@ -1,12 +1,15 @@
 #include "engine/output/site_flow.h"
 
+#include <algorithm>
 #include <set>
+#include <string_view>
 #include <tuple>
 #include <utility>
 
 #include "engine/analysis/file.h"
 #include "engine/analysis/files.h"
 #include "engine/common/attributes.h"
+#include "engine/common/page_key.h"
 #include "engine/common/yield.h"
 #include "engine/elements/inline_html_parser.h"
 #include "engine/model/client_navigation.h"
@@ -26,6 +29,49 @@ std::wstring FolderOf(const std::wstring& name) {
   return last < 2 ? std::wstring() : Left(name, last);
 }
 
+// An address that names its scheme ("http:", "mailto:") or starts at the root ("/x.asp",
+// "//host/x") is taken as written; any other is relative to the page's folder.
+bool IsRelative(std::wstring_view target) {
+  if (target.empty() || target.front() == L'/' || target.front() == L'\\') return false;
+  const size_t colon = target.find(L':');
+  return colon == std::wstring_view::npos || target.find_first_of(L"/\\?#") < colon;
+}
+
+// A relative target no project page answers to, as the path it leads to from the root of
+// the site: "default.asp" written on shop/cart.asp (or in an include it takes in) is
+// "shop/default.asp", "../old/x.asp?id=1" is "old/x.asp?id=1". Shown as written it would
+// read as the root's page of that name. `folder` is the page's folder as a path ("shop/").
+std::wstring TargetFromRoot(std::wstring_view folder, std::wstring_view target) {
+  const size_t path_end = target.find_first_of(L"?#");
+  const std::wstring_view path = target.substr(0, path_end);
+  if (path.empty()) return std::wstring(target);
+  std::vector<std::wstring_view> parts;
+  const auto walk = [&](std::wstring_view text) {
+    size_t from = 0;
+    while (from <= text.size()) {
+      const size_t end = std::min(text.find_first_of(L"/\\", from), text.size());
+      const std::wstring_view part = text.substr(from, end - from);
+      if (part == L"..") {
+        if (!parts.empty()) parts.pop_back();  // above the root stays at the root
+      } else if (!part.empty() && part != L".") {
+        parts.push_back(part);
+      }
+      from = end + 1;
+    }
+  };
+  walk(folder);
+  walk(path);
+  std::wstring resolved;
+  for (const std::wstring_view part : parts) {
+    if (!resolved.empty()) resolved += L'/';
+    resolved += part;
+  }
+  // A target that names a folder ("../", "sub/") keeps its closing separator.
+  if (!resolved.empty() && (path.back() == L'/' || path.back() == L'\\')) resolved += L'/';
+  if (path_end != std::wstring_view::npos) resolved += target.substr(path_end);
+  return resolved;
+}
+
 // Collects the edges of one page, each once.
 class PageEdges {
  public:
@@ -35,6 +81,7 @@ class PageEdges {
         pages_(pages),
         from_(page.Name()),
         folder_(FolderOf(page.Name())),
+        folder_path_(PagePath(folder_)),
         known_pages_(known_pages) {}
 
   void Item(HTMLItem& item, FlowKind kind) {
@@ -48,9 +95,10 @@ class PageEdges {
     const std::wstring& key = item.LinkedPageKey();
     if (!key.empty()) {
       Page(key, kind, method);
-    } else {
-      Outside(Trim(item.ActionText()), kind, method);
+      return;
     }
+    const std::wstring target = Trim(item.ActionText());
+    Outside(IsRelative(target) ? TargetFromRoot(folder_path_, target) : target, kind, method);
   }
 
   // A project page by its key as links resolve it; a key no page has is left out.
@@ -91,6 +139,7 @@ class PageEdges {
   const WebPages& pages_;
   const std::wstring& from_;
   const std::wstring folder_;
+  const std::wstring folder_path_;  // the folder as a path ("shop/")
   const std::shared_ptr<const PageKeys>& known_pages_;
   std::set<std::tuple<std::wstring, FlowKind, std::wstring, bool>> seen_;
 };

@@ -35,7 +35,9 @@ std::wstring_view FlowKindName(FlowKind kind);
 struct FlowEdge {
   std::wstring from;  // the Name of the page the edge starts on
   // Where it leads: a project page's Name; an include's topic stem (IncludeLink); or, for
-  // a target outside the project, the target as the page wrote it.
+  // a target outside the project, the target as the page wrote it, except that a relative
+  // one is the path it leads to from the site's root ("shop/default.asp" for "default.asp"
+  // on shop/cart.asp).
   std::wstring to;
   FlowKind kind = FlowKind::kLink;
   std::wstring method;  // a form's method in upper case; "GET" when the form names none

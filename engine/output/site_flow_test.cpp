@@ -176,5 +176,36 @@ TEST_F(SiteFlowTest, EdgesFromAndToAPage) {
   }
 }
 
+TEST_F(SiteFlowTest, ARelativeTargetNoPageAnswersToIsNamedFromTheRoot) {
+  HTMLParser& cart = Page(L"shop!cart.asp");
+  const struct {
+    const wchar_t* written;
+    const wchar_t* drawn;
+  } cases[] = {
+      {L"default.asp", L"shop/default.asp"},  // beside the real /default.asp
+      {L"./gift.asp?id=1#top", L"shop/gift.asp?id=1#top"},
+      {L"..\\old\\..\\archive/list.asp", L"archive/list.asp"},
+      {L"../../../above.asp", L"above.asp"},
+      {L"sub/", L"shop/sub/"},
+      {L"/gone.asp", L"/gone.asp"},
+      {L"//cdn.example/x.js", L"//cdn.example/x.js"},
+      {L"https://example.com/a/../b", L"https://example.com/a/../b"},
+      {L"mailto:shop@example.com", L"mailto:shop@example.com"},
+      {L"?page=2", L"?page=2"},
+  };
+  for (const auto& c : cases)
+    Item(cart.Anchors(), c.written, c.written);
+  Item(cart.Anchors(), L"Home", L"../default.asp");
+  const SiteFlow flow = SiteFlow::Read(pages_, known_, nullptr);
+  std::vector<std::wstring> drawn;
+  for (const FlowEdge* edge : flow.From(L"shop!cart.asp"))
+    drawn.push_back(edge->to + (edge->inside ? L"" : L" (outside)"));
+  std::vector<std::wstring> expected;
+  for (const auto& c : cases)
+    expected.push_back(std::wstring(c.drawn) + L" (outside)");
+  expected.push_back(L"default.asp");
+  EXPECT_EQ(drawn, expected);
+}
+
 }  // namespace
 }  // namespace quillet

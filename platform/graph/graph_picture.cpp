@@ -6,6 +6,7 @@
 #include <graphviz/gvplugin.h>
 #include <graphviz/gvplugin_device.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -47,6 +48,44 @@ std::string& EncodedPicture() {
   return bytes;
 }
 
+// The surface the device hands the next drawing, in pixels: at least the size of the page
+// Graphviz works out for it. Graphviz sizes the page only after the device has started, so
+// DrawGraph works the size out from the layout beforehand; 0 lets Graphviz make the surface.
+struct SurfaceSize {
+  int width = 0;
+  int height = 0;
+};
+
+SurfaceSize& NextSurface() {
+  static SurfaceSize size;
+  return size;
+}
+
+// Set when a drawing's page came out larger than the surface the device made for it.
+bool& SurfaceTooSmall() {
+  static bool too_small = false;
+  return too_small;
+}
+
+// Graphviz's cairo renderer draws onto the context the job holds when it has one (and frees
+// it after the drawing as its own). The device makes one whose lines and shapes are drawn
+// without smoothing: smoothed curves were over a third of a picture's bytes and much of its
+// drawing time, in shades of every colour. Text keeps its smoothing (its own font options).
+void StartSurface(GVJ_t* job) {
+  const SurfaceSize size = NextSurface();
+  if (job->context != nullptr || size.width <= 0 || size.height <= 0) return;
+  cairo_surface_t* surface =
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.width, size.height);
+  cairo_t* drawing = cairo_create(surface);
+  cairo_surface_destroy(surface);
+  if (cairo_status(drawing) != CAIRO_STATUS_SUCCESS) {
+    cairo_destroy(drawing);
+    return;
+  }
+  cairo_set_antialias(drawing, CAIRO_ANTIALIAS_NONE);
+  job->context = drawing;
+}
+
 void EncodeSurface(GVJ_t* job) {
   std::string& bytes = EncodedPicture();
   auto* drawing = static_cast<cairo_t*>(job->context);
@@ -57,15 +96,23 @@ void EncodeSurface(GVJ_t* job) {
       cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32) {
     return;
   }
+  // The page drawn is the top left of a surface the device made with room to spare.
+  const int width = cairo_image_surface_get_width(surface);
+  const int height = cairo_image_surface_get_height(surface);
+  const int page_width = static_cast<int>(job->width);
+  const int page_height = static_cast<int>(job->height);
+  if (page_width > width || page_height > height) {
+    SurfaceTooSmall() = true;
+    return;
+  }
   cairo_surface_flush(surface);
-  bytes =
-      EncodePng({cairo_image_surface_get_data(surface), cairo_image_surface_get_width(surface),
-                 cairo_image_surface_get_height(surface), cairo_image_surface_get_stride(surface)});
+  bytes = EncodePng({cairo_image_surface_get_data(surface), page_width, page_height,
+                     cairo_image_surface_get_stride(surface)});
 }
 
 constexpr const char* kPictureFormat = "quillet_png";
 
-gvdevice_engine_t kPictureDevice = {nullptr, EncodeSurface, nullptr};
+gvdevice_engine_t kPictureDevice = {StartSurface, EncodeSurface, nullptr};
 // As Graphviz's own PNG device: binary, true colour, no margin, 96 pixels an inch.
 gvdevice_features_t kPictureFeatures = {
     GVDEVICE_BINARY_FORMAT | GVDEVICE_DOES_TRUECOLOR, {0., 0.}, {0., 0.}, {96., 96.}};
@@ -113,6 +160,35 @@ std::string PlainLabel(const std::string& text) {
   for (char c : text) {
     if (c == '\\') out += '\\';
     out += c;
+  }
+  return out;
+}
+
+// A text as it stands in a label of Graphviz's HTML-like markup: the markup's four special
+// characters as entities. Graphviz reads no backslash escapes there, so a backslash stays.
+// Characters the markup cannot hold at all (controls other than tab, line feed and carriage
+// return) are shown as spaces.
+std::string MarkupText(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        const auto byte = static_cast<unsigned char>(c);
+        out += byte < 0x20 && c != '\t' && c != '\n' && c != '\r' ? ' ' : c;
+    }
   }
   return out;
 }
@@ -209,14 +285,34 @@ class Layout {
     return (box.UR.x - box.LL.x + 8) * 96 / 72;
   }
 
-  // The picture's PNG bytes, drawn by cairo and encoded by EncodeSurface.
+  // The picture's PNG bytes, drawn by cairo onto the surface StartSurface makes and encoded
+  // by EncodeSurface. The surface is the layout's size (with the picture's 4-point margins)
+  // at 96 pixels an inch and a few pixels to spare; a page that comes out larger all the
+  // same (a description setting its own margins or resolution) is drawn again on a surface
+  // of Graphviz's own making.
   std::string RenderPng() {
+    const boxf box = GD_bb(graph_);
+    const auto pixels = [](double points) {
+      return static_cast<int>(std::ceil((points + 8) * 96 / 72)) + 2;
+    };
+    NextSurface() = {pixels(box.UR.x - box.LL.x), pixels(box.UR.y - box.LL.y)};
+    std::string png = RenderOnSurface();
+    if (SurfaceTooSmall()) {
+      NextSurface() = {};
+      png = RenderOnSurface();
+    }
+    NextSurface() = {};
+    if (png.empty()) Fail("The graph could not be drawn as PNG");
+    return png;
+  }
+
+  std::string RenderOnSurface() {
     EncodedPicture().clear();
+    SurfaceTooSmall() = false;
     const std::string rest = Render(kPictureFormat);
     std::string png;
     png.swap(EncodedPicture());
-    if (!rest.empty() || png.empty()) Fail("The graph could not be drawn as PNG");
-    return png;
+    return rest.empty() ? png : std::string();
   }
 
   std::string Render(const char* format) {
@@ -298,8 +394,29 @@ GraphPicture DrawGraph(const GraphDescription& description) {
     Agraph_t* owner = grouped ? groups[static_cast<size_t>(node.group)] : g;
     Agnode_t* made = agnode(owner, node_name.data(), 1);
     SetAll(made, node.look);
-    Set(made, "label", node.label);
-    if (node.clickable) {
+    if (!node.rows.empty()) {
+      // A table of one cell a line; a clickable line's cell carries its index as its URL,
+      // and Graphviz's image map has an area per such cell.
+      std::string table =
+          "<table border=\"0\" cellborder=\"0\" cellspacing=\"0\" cellpadding=\"1\">";
+      for (const GraphRow& row : node.rows) {
+        table += "<tr><td align=\"left\"";
+        if (row.clickable) {
+          table += " href=\"n" + std::to_string(clickable_ids.size()) + "\"";
+          clickable_ids.push_back(row.id);
+        }
+        table += ">" + MarkupText(row.label) + "</td></tr>";
+      }
+      table += "</table>";
+      char* markup = agstrdup_html(g, table.data());
+      std::string key = "label";
+      std::string empty;
+      agsafeset(made, key.data(), markup, empty.data());
+      agstrfree(g, markup);
+    } else {
+      Set(made, "label", node.label);
+    }
+    if (node.clickable && node.rows.empty()) {
       Set(made, "URL", "n" + std::to_string(clickable_ids.size()));
       clickable_ids.push_back(node.id);
     }

@@ -15,6 +15,13 @@ namespace quillet {
 // "dashed"); every text is taken as plain text (a backslash stays a backslash).
 using GraphLook = std::vector<std::pair<std::string, std::string>>;
 
+// One line of a node that lists several things (GraphNode::rows).
+struct GraphRow {
+  std::string id;     // the line's area in the image map is reported under it
+  std::string label;  // shown text, UTF-8
+  bool clickable = false;
+};
+
 struct GraphNode {
   std::string id;     // unique within the graph
   std::string label;  // shown text, UTF-8
@@ -23,6 +30,10 @@ struct GraphNode {
   bool clickable = false;
   // The group (index into GraphDescription::groups) the node is drawn inside, or -1.
   int group = -1;
+  // When not empty, the node shows these lines, one under the other and left-aligned, in
+  // place of its label, and each clickable line gets an area of its own (the node's own
+  // `clickable` is then not used). Row ids are unique among the graph's clickable ids.
+  std::vector<GraphRow> rows = {};
 };
 
 struct GraphEdge {

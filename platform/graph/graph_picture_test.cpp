@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -131,6 +132,93 @@ TEST(GraphPictureTest, LabelsAreShownAsTheyAre) {
   EXPECT_TRUE(IsPng(picture.png));
   EXPECT_EQ(picture.areas.size(), 1u);
   EXPECT_TRUE(IsPng(DrawGraph(GraphDescription{}).png));
+}
+
+// The width of a rectangle area's "x1,y1,x2,y2", and its top.
+int AreaWidth(const GraphArea& area) {
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  std::sscanf(area.coords.c_str(), "%d,%d,%d,%d", &x1, &y1, &x2, &y2);
+  return x2 - x1;
+}
+
+int AreaTop(const GraphArea& area) {
+  int x1 = 0, y1 = 0;
+  std::sscanf(area.coords.c_str(), "%d,%d", &x1, &y1);
+  return y1;
+}
+
+GraphDescription OneList(std::vector<GraphRow> rows) {
+  GraphDescription graph;
+  graph.node_look = {{"shape", "note"}, {"fontname", "DejaVu Sans"}};
+  graph.nodes = {{"page", "page.asp", {}, true}, {"list", "unused", {}, true}};
+  graph.nodes[1].rows = std::move(rows);
+  graph.edges = {{"page", "list", {}}};
+  return graph;
+}
+
+TEST(GraphPictureTest, ANodeOfRowsHasAnAreaPerClickableRow) {
+  const GraphPicture picture = DrawGraph(OneList({{"a", "/inc/header.inc", true},
+                                                  {"b", "not linked", false},
+                                                  {"c", "db.inc", true},
+                                                  {"d", "tab\tand\x01control", true}}));
+  EXPECT_TRUE(IsPng(picture.png));
+  std::vector<std::string> ids;
+  for (const GraphArea& area : picture.areas)
+    ids.push_back(area.node_id);
+  ASSERT_EQ(ids, (std::vector<std::string>{"page", "a", "c", "d"}));
+  // One under the other.
+  EXPECT_LT(AreaTop(picture.areas[1]), AreaTop(picture.areas[2]));
+  EXPECT_LT(AreaTop(picture.areas[2]), AreaTop(picture.areas[3]));
+}
+
+TEST(GraphPictureTest, RowTextsAreShownAsTheyAre) {
+  // Each text alone in a row is as wide as the same number of plain letters: no character
+  // is read as markup, an entity or an escape (a backslash and brackets stay text).
+  const auto width = [](const std::string& text) {
+    const GraphPicture picture = DrawGraph(OneList({{"r", text, true}}));
+    EXPECT_EQ(picture.areas.size(), 2u) << text;
+    return picture.areas.empty() ? 0 : AreaWidth(picture.areas.back());
+  };
+  EXPECT_GT(width("&lt;b&gt;"), width("<b>"));
+  EXPECT_GT(width("a&amp;b"), width("a&b"));
+  EXPECT_GT(width("\\N\\N\\N\\N"), width("\\N"));
+  for (const std::string text : {"<b>", "a&b", "say \"hi\"", "x]y}z", "<td>", "C:\\l\\N"})
+    EXPECT_GT(width(text), 0) << text;
+}
+
+// The number of colours in a PNG's palette (its PLTE chunk), 0 without one.
+size_t PaletteColours(const std::string& png) {
+  const size_t at = png.find("PLTE");
+  if (at == std::string::npos || at < 4) return 0;
+  size_t length = 0;
+  for (size_t i = at - 4; i < at; ++i)
+    length = length * 256 + static_cast<unsigned char>(png[i]);
+  return length / 3;
+}
+
+TEST(GraphPictureTest, LinesAndShapesAreDrawnWithoutInBetweenShades) {
+  // Boxes without text joined by curves in two colours: white, black, the two line colours
+  // and nothing between them.
+  GraphDescription graph;
+  graph.node_look = {{"shape", "box"}, {"style", "rounded"}};
+  graph.nodes = {{"a", "", {}, false}, {"b", "", {}, false}, {"c", "", {}, false}};
+  graph.edges = {{"a", "b", {{"color", "#c0392b"}}},
+                 {"a", "c", {{"color", "#1f6fb2"}, {"style", "dashed"}}},
+                 {"c", "b", {}}};
+  const GraphPicture picture = DrawGraph(graph);
+  ASSERT_TRUE(IsPng(picture.png));
+  EXPECT_LE(PaletteColours(picture.png), 4u);
+}
+
+TEST(GraphPictureTest, APictureWithItsOwnMarginsIsDrawnWhole) {
+  // A margin of its own makes the page larger than the layout: the picture is drawn again on
+  // a surface of Graphviz's making, at the size Graphviz gives it.
+  GraphDescription padded = Chain(2);
+  padded.graph_look.push_back({"pad", "1"});
+  const GraphPicture picture = DrawGraph(padded);
+  ASSERT_TRUE(IsPng(picture.png));
+  EXPECT_NEAR(PngWidth(picture.png), PngWidth(DrawGraph(Chain(2)).png) + 2 * 96 - 2 * 5, 2);
+  EXPECT_EQ(picture.areas.size(), 2u);
 }
 
 }  // namespace
