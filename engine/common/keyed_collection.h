@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -139,6 +140,14 @@ class KeyedCollection {
 
   size_t Count() const { return count_; }
   bool Empty() const { return count_ == 0; }
+
+  // A number that orders the entry stored under `key` among the others as iteration does
+  // (its slot: not a 0-based place once entries were removed), or nullopt for a missing key.
+  std::optional<size_t> OrderOf(std::wstring_view key) const {
+    auto found = Locate(TrimView(key));
+    if (found == index_.end()) return std::nullopt;
+    return found->second;
+  }
 
   // The entry at a 0-based place in insertion order; O(1) once holes left by removals have
   // been swept.

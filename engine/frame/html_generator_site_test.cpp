@@ -243,6 +243,22 @@ TEST_F(SiteTest, EachPageDocumentsItsOwnCopyOfAnIncludesItems) {
   }
 }
 
+// Two pages of the same file name in two folders: each page's Applies to list names the
+// sections it is filed under, not those of the other page.
+TEST_F(SiteTest, AppliesToNamesOnlyThePagesOwnSections) {
+  pages_ = {L"default.asp", L"admin/default.asp", L"admin/login.asp"};
+  HTMLGenerator g;
+  Run(g);
+  const std::string root = Read("default.asp.html");
+  const std::string admin = Read("admin!default.asp.html");
+  ASSERT_FALSE(admin.empty());
+  EXPECT_NE(root.find("href=\"Pages__All_at.html\""), std::string::npos);
+  EXPECT_EQ(root.find("__admin_at.html"), std::string::npos);
+  EXPECT_NE(admin.find("href=\"Pages__All__admin_at.html\""), std::string::npos);
+  EXPECT_NE(admin.find("href=\"Pages__Query string input__admin_at.html\""), std::string::npos);
+  EXPECT_EQ(admin.find("href=\"Pages__All_at.html\""), std::string::npos);
+}
+
 TEST_F(SiteTest, TheWholeRunWritesAConsistentHelpProject) {
   HTMLGenerator g;
   Run(g);

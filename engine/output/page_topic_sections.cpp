@@ -1,11 +1,15 @@
 // The variable tables, the See also and Applies to items of a page topic, and the names of
 // referenced SQL objects in the linked database help.
 #include "engine/output/page_topic_sections.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
 #include "engine/common/attributes.h"
 #include "engine/common/error_context.h"
 #include "engine/common/hex_name.h"
 #include "engine/output/site_text_html.h"
-#include "engine/output/toc_data_group.h"
 #include "engine/output/toc_sections.h"
 #include "platform/text/markup.h"
 #include "platform/text/text.h"
@@ -88,14 +92,22 @@ std::wstring GetSeeAlsoListing(std::wstring_view see_also, bool classic) {
 }
 
 std::wstring GetAppliesToListing(int32_t& counter, const TOCSections& sections,
-                                 const TOCDataGroup& data, std::wstring_view page_file_name,
-                                 bool classic) {
+                                 const std::vector<std::wstring>& filed, bool classic) {
   return WithErrorContext(L"WebPage::GetAppliesToListing::", L"$", [&]() -> std::wstring {
+    // The sections the page was filed under, once each, in the contents' order.
+    std::vector<std::pair<size_t, const TOCSection*>> listed;
+    for (const std::wstring& key : filed) {
+      const std::optional<size_t> order = sections.OrderOf(key);
+      if (order) listed.emplace_back(*order, sections.Find(key));
+    }
+    std::sort(listed.begin(), listed.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    listed.erase(std::unique(listed.begin(), listed.end(),
+                             [](const auto& a, const auto& b) { return a.first == b.first; }),
+                 listed.end());
     std::wstring html;
-    for (const auto& entry : sections) {
-      const TOCSection& section = *entry.item;
-      const TOCData* list = data.Find(section.Key);
-      if (list == nullptr || !list->Exists(page_file_name)) continue;
+    for (const auto& [order, found] : listed) {
+      const TOCSection& section = *found;
       const std::wstring label = AppliesToLabel(sections, section);
       if (label.empty()) continue;
       if (classic) {

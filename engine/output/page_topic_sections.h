@@ -12,7 +12,6 @@
 namespace quillet {
 
 class Attributes;
-class TOCDataGroup;
 class TOCSections;
 
 // The table section of one variable collection: a header titled `title`, a column titled
@@ -26,13 +25,15 @@ std::wstring WriteAttributes(std::wstring_view title, const Attributes& collecti
 // after logging "WebPage::GetSeeAlsoListing::$".
 std::wstring GetSeeAlsoListing(std::wstring_view see_also, bool classic);
 
-// The Applies to items of a page: one per section of `sections` whose entry list in `data`
-// holds `page_file_name`, labelled by the section's display text (or the nearest
+// The Applies to items of a page: one per section of `sections` the page was filed under
+// (`filed`: the section keys its filing reported, in any order, each possibly more than
+// once), in the order of `sections`, labelled by the section's display text (or the nearest
 // ancestor's) and linking to the section's summary topic; `counter` numbers the classic
-// items and is advanced per item. Raises after logging "WebPage::GetAppliesToListing::$".
+// items and is advanced per item. A section that lists another page of the same file name
+// (in another folder) is not the page's. Raises after logging
+// "WebPage::GetAppliesToListing::$".
 std::wstring GetAppliesToListing(int32_t& counter, const TOCSections& sections,
-                                 const TOCDataGroup& data, std::wstring_view page_file_name,
-                                 bool classic);
+                                 const std::vector<std::wstring>& filed, bool classic);
 
 // The file stem of a referenced SQL object's topic in the linked database help: through
 // `sql_index` (empty when the object is not there) when the help is linked through the

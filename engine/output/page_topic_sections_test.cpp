@@ -77,25 +77,18 @@ class AppliesToTest : public ::testing::Test {
         L" Form input ";
     sections_.Add(L"Cookies__a#b", L"Cookie a#b", true, eNoLead)->DisplayText = L"R&D";
     sections_.Add(L"Orphans__x", L"x", true, eNoLead);
-    data_.AddDatumToGroup(L"Pages__All__admin", L"list.asp", L"/out/admin!list.asp.html", 13,
-                          L"13_0", 0, false);
-    data_.AddDatumToGroup(L"Pages__Form input", L"LIST.ASP", L"/out/admin!list.asp.html", 13,
-                          L"13_0", 0, false);
-    data_.AddDatumToGroup(L"Cookies__a#b", L"list.asp", L"/out/admin!list.asp.html", 13, L"13_0", 0,
-                          false);
-    // No section above it has a label: contributes nothing.
-    data_.AddDatumToGroup(L"Orphans__x", L"list.asp", L"/out/admin!list.asp.html", 13, L"13_0", 0,
-                          false);
-    data_.AddDatumToGroup(L"Pages__All", L"other.asp", L"/out/other.asp.html", 13, L"13_0", 0,
-                          false);
   }
+  // Where the page was filed, in the order of filing, once twice and once under a section
+  // the contents do not have; "Orphans__x" has no labelled section above it.
+  const std::vector<std::wstring> filed_ = {L"Cookies__a#b",      L"Pages__Form input",
+                                            L"Pages__All__admin", L"Orphans__x",
+                                            L"Pages__form input", L"Gone__y"};
   TOCSections sections_;
-  TOCDataGroup data_;
 };
 
 TEST_F(AppliesToTest, ModernLinksLabelledFromTheNearestAncestor) {
   int32_t counter = 1;
-  EXPECT_EQ(GetAppliesToListing(counter, sections_, data_, L"list.asp", false),
+  EXPECT_EQ(GetAppliesToListing(counter, sections_, filed_, false),
             L"<a class=\"clsSectionLink\" href=\"Pages__All__admin_at.html\">All pages</a>"
             L"&nbsp;<font class=\"clsSectionLink\">| </font><a class=\"clsSectionLink\" "
             L"href=\"Pages__Form input_at.html\">Form input</a>"
@@ -106,16 +99,16 @@ TEST_F(AppliesToTest, ModernLinksLabelledFromTheNearestAncestor) {
 
 TEST_F(AppliesToTest, ClassicItemsNumberedFromTheCounter) {
   int32_t counter = 5;
-  EXPECT_EQ(GetAppliesToListing(counter, sections_, data_, L"list.asp", true),
+  EXPECT_EQ(GetAppliesToListing(counter, sections_, filed_, true),
             L"<PARAM NAME=\"Item5\" VALUE=\"All pages;Pages__All__admin_at.html\">"
             L"<PARAM NAME=\"Item6\" VALUE=\" Form input ;Pages__Form input_at.html\">"
             L"<PARAM NAME=\"Item7\" VALUE=\"R&amp;D;436F6F6B6965735F5F6123625F6174.html\">");
   EXPECT_EQ(counter, 8);
 }
 
-TEST_F(AppliesToTest, APageListedNowhereGetsNothing) {
+TEST_F(AppliesToTest, APageFiledNowhereGetsNothing) {
   int32_t counter = 1;
-  EXPECT_EQ(GetAppliesToListing(counter, sections_, data_, L"none.asp", false), L"");
+  EXPECT_EQ(GetAppliesToListing(counter, sections_, {}, false), L"");
   EXPECT_EQ(counter, 1);
 }
 

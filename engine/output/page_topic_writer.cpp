@@ -10,7 +10,6 @@
 #include "engine/elements/inline_html_parser.h"
 #include "engine/model/client_navigation.h"
 #include "engine/model/link_details.h"
-#include "engine/output/site_text_html.h"
 #include "engine/output/client_windows_html.h"
 #include "engine/output/file_fragments.h"
 #include "engine/output/flow_picture.h"
@@ -18,6 +17,7 @@
 #include "engine/output/link_html.h"
 #include "engine/output/page_menu.h"
 #include "engine/output/page_topic_sections.h"
+#include "engine/output/site_text_html.h"
 #include "engine/output/toc_data_group.h"
 #include "engine/output/toc_datum.h"
 #include "engine/output/toc_filing.h"
@@ -153,13 +153,13 @@ class PageTopic {
   // Files the page into one section of the standard table of contents.
   void FileInto(std::wstring_view section) {
     AddItemToTOC(data_, sections_, section, names_.folder_key, names_.page_file_name, output_file_,
-                 kPageObjectType, index_key_, page_.IconIndex());
+                 kPageObjectType, index_key_, page_.IconIndex(), &filed_);
   }
   // Files the page under every item of `collection` in `section`.
   void FileCollection(const Attributes& collection, std::wstring_view section) {
     AddAttributesToTOC(page_.OutputPath(), data_, sections_, collection, section, names_.folder_key,
                        names_.page_file_name, output_file_, kPageObjectType, index_key_,
-                       page_.IconIndex());
+                       page_.IconIndex(), &filed_);
   }
 
   void FillVariables() {
@@ -265,8 +265,8 @@ class PageTopic {
 
     const std::wstring calling_pages = CallingPagesHTML(*page_.CallingPages());
     int32_t counter = 1;
-    const std::wstring applies_to = GetAppliesToListing(
-        counter, sections_, data_, names_.page_file_name, context_.ClassicOutput);
+    const std::wstring applies_to =
+        GetAppliesToListing(counter, sections_, filed_, context_.ClassicOutput);
     const std::wstring see_also = GetSeeAlsoListing(page_.SeeAlso(), context_.ClassicOutput);
 
     std::wstring access_html = L"<p class='clsSectionHeader'>Access method: ";
@@ -286,6 +286,8 @@ class PageTopic {
   TOCSections no_sections_;
   TOCDataGroup& data_;
   TOCSections& sections_;
+  // The keys of the contents sections the page is filed under, for its Applies to list.
+  std::vector<std::wstring> filed_;
   std::wstring text_;
   std::wstring_view site_flow_;
 };

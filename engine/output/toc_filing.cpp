@@ -10,7 +10,8 @@ namespace quillet {
 void AddItemToTOC(TOCDataGroup& data, TOCSections& sections, std::wstring_view strSection,
                   std::wstring_view strFolder, std::wstring_view strDataKey,
                   std::wstring_view strDataValue, int32_t enmObjectType,
-                  std::wstring_view strIndexKey, int32_t lngIconIndex) {
+                  std::wstring_view strIndexKey, int32_t lngIconIndex,
+                  std::vector<std::wstring>* filed) {
   WithErrorContext(L"modGlobals::AddItemToTOC::", [&] {
     if (!sections.Exists(strSection)) return;
     std::wstring key(strSection);
@@ -23,6 +24,7 @@ void AddItemToTOC(TOCDataGroup& data, TOCSections& sections, std::wstring_view s
       section->DisplayText += L" - ";
       section->DisplayText += strFolder;
     }
+    if (filed != nullptr) filed->push_back(std::move(key));
   });
 }
 
@@ -30,7 +32,8 @@ void AddAttributesToTOC(std::wstring_view strOutputPath, TOCDataGroup& data, TOC
                         const Attributes& collection, std::wstring_view strSection,
                         std::wstring_view strFolder, std::wstring_view strDataKey,
                         std::wstring_view strDataValue, int32_t enmObjectType,
-                        std::wstring_view strIndexKey, int32_t lngIconIndex) {
+                        std::wstring_view strIndexKey, int32_t lngIconIndex,
+                        std::vector<std::wstring>* filed) {
   WithErrorContext(L"modGlobals::AddAttributesToTOC::", [&] {
     if (collection.Count() == 0 || !sections.Exists(strSection)) return;
     for (const auto& entry : collection) {
@@ -52,6 +55,7 @@ void AddAttributesToTOC(std::wstring_view strOutputPath, TOCDataGroup& data, TOC
         section->DisplayText += L" - ";
         section->DisplayText += v;
       }
+      if (filed != nullptr) filed->push_back(std::move(key));
     }
   });
 }

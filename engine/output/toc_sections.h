@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "engine/common/keyed_collection.h"
@@ -33,6 +34,8 @@ class TOCSections {
   std::shared_ptr<TOCSection> Item(std::wstring_view sKey) const { return items_.Item(sKey); }
   // The stored section, or nullptr.
   TOCSection* Find(std::wstring_view sKey) const { return items_.Find(sKey); }
+  // A number that orders the section among the others as iteration does, or nullopt.
+  std::optional<size_t> OrderOf(std::wstring_view sKey) const { return items_.OrderOf(sKey); }
   bool Exists(std::wstring_view sKey) const { return items_.Exists(sKey); }
   void Remove(std::wstring_view sKey) { items_.Remove(sKey); }
   void RemoveAll() { items_.RemoveAll(); }
