@@ -58,6 +58,29 @@ void HTMLItem::SetAction(std::wstring_view action) {
   if (action.find(L'\t') != std::wstring_view::npos) is_dynamic_ = true;
 }
 
+const std::wstring& HTMLItem::RareText(std::wstring Rare::*field) const {
+  static const std::wstring empty;
+  return rare_ ? (*rare_).*field : empty;
+}
+
+void HTMLItem::SetRareText(std::wstring Rare::*field, std::wstring_view text) {
+  if (!rare_) {
+    if (text.empty()) return;
+    rare_ = std::make_unique<Rare>();
+  }
+  ((*rare_).*field) = text;
+}
+
+HTMLElements& HTMLItem::Elements() {
+  if (!elements_) elements_ = std::make_unique<HTMLElements>();
+  return *elements_;
+}
+
+const HTMLElements& HTMLItem::Elements() const {
+  static const HTMLElements empty;
+  return elements_ ? *elements_ : empty;
+}
+
 HTMLItems& HTMLItem::SubItems() {
   if (!sub_items_) sub_items_ = std::make_unique<HTMLItems>(0);
   return *sub_items_;
