@@ -40,7 +40,7 @@ std::shared_ptr<LinkDetail> LinkDetails::Item(std::wstring_view link_name, bool 
 LinkDetails::Source LinkDetails::MakeSource(std::wstring_view link_name,
                                             std::wstring_view description,
                                             std::wstring_view index_key) {
-  return {ShareText(CleanName(link_name)), ShareText(description), ShareText(index_key)};
+  return {SharedText(CleanName(link_name)), SharedText(description), SharedText(index_key)};
 }
 
 std::shared_ptr<LinkDetail> LinkDetails::Add(std::wstring_view link_name,
