@@ -239,13 +239,13 @@ TEST(HelpProjectFilesTest, TheContentsFileIsTheTemplateFilledWithTheContentsText
   HelpProjectOptions options;
   options.DestinationPath = dir.Path();
   options.ProjectName = L"Site ##TEMPLATEAPPLIESTO";
+  // Nested levels, a sorted one, one without entries and one that suppresses its entries.
   TOCSections pages;
-  pages.Add(L"Pages", L"Pages", false, eNoLead);
-  pages.Add(L"Pages__All", L"All", true, eNoLead);
-  pages.Add(L"Pages__All__admin", L"admin", false, eNoLead);
-  pages.Add(L"Pages__All__empty", L"", false, eNoLead);
-  pages.Add(L"Pages__All__hidden", L"", false, eNoLead)->SuppressDataInTOC = true;
-  pages.Add(L"Includes", L"", false, eNoLead);
+  for (const wchar_t* key : {L"Pages", L"Pages__All", L"Pages__All__admin", L"Pages__All__empty",
+                             L"Pages__All__hidden", L"Includes"}) {
+    pages.Add(key, L"", std::wstring_view(key) == L"Pages__All", eNoLead);
+  }
+  pages.Item(L"Pages__All__hidden")->SuppressDataInTOC = true;
   TOCDataGroup page_data;
   File(page_data, L"Pages__All", L"b.asp");
   File(page_data, L"Pages__All", L"a.asp");
