@@ -58,19 +58,6 @@ void HTMLItem::SetAction(std::wstring_view action) {
   if (action.find(L'\t') != std::wstring_view::npos) is_dynamic_ = true;
 }
 
-const std::wstring& HTMLItem::RareText(std::wstring Rare::*field) const {
-  static const std::wstring empty;
-  return rare_ ? (*rare_).*field : empty;
-}
-
-void HTMLItem::SetRareText(std::wstring Rare::*field, std::wstring_view text) {
-  if (!rare_) {
-    if (text.empty()) return;
-    rare_ = std::make_unique<Rare>();
-  }
-  ((*rare_).*field) = text;
-}
-
 HTMLElements& HTMLItem::Elements() {
   if (!elements_) elements_ = std::make_unique<HTMLElements>();
   return *elements_;

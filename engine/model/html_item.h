@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/common/rare_texts.h"
 #include "engine/model/html_elements.h"
 
 namespace quillet {
@@ -38,10 +39,10 @@ class HTMLItem {
   }
   // What the parser could not make out about the item (a missing closing tag), shown before
   // the description.
-  const std::wstring& Warning() const { return RareText(&Rare::warning); }
-  void SetWarning(std::wstring_view warning) { SetRareText(&Rare::warning, warning); }
-  const std::wstring& Method() const { return RareText(&Rare::method); }
-  void SetMethod(std::wstring_view method) { SetRareText(&Rare::method, method); }
+  const std::wstring& Warning() const { return rare_.Get(&Rare::warning); }
+  void SetWarning(std::wstring_view warning) { rare_.Set(&Rare::warning, warning); }
+  const std::wstring& Method() const { return rare_.Get(&Rare::method); }
+  void SetMethod(std::wstring_view method) { rare_.Set(&Rare::method, method); }
 
   // The raw link target. Trimmed when set; a Tab in it marks the ends of parts computed at
   // run time, and setting such a text makes the item dynamic.
@@ -50,19 +51,19 @@ class HTMLItem {
   bool IsDynamic() const { return is_dynamic_; }
   void SetIsDynamic(bool dynamic) { is_dynamic_ = dynamic; }
 
-  const std::wstring& Target() const { return RareText(&Rare::target); }
-  void SetTarget(std::wstring_view target) { SetRareText(&Rare::target, target); }
-  const std::wstring& ImageName() const { return RareText(&Rare::image_name); }
-  void SetImageName(std::wstring_view name) { SetRareText(&Rare::image_name, name); }
-  const std::wstring& ImageSource() const { return RareText(&Rare::image_source); }
-  void SetImageSource(std::wstring_view source) { SetRareText(&Rare::image_source, source); }
-  const std::wstring& ImageText() const { return RareText(&Rare::image_text); }
-  void SetImageText(std::wstring_view text) { SetRareText(&Rare::image_text, text); }
-  const std::wstring& OnClickAction() const { return RareText(&Rare::on_click_action); }
-  void SetOnClickAction(std::wstring_view action) { SetRareText(&Rare::on_click_action, action); }
-  const std::wstring& TargetBookmark() const { return RareText(&Rare::target_bookmark); }
+  const std::wstring& Target() const { return rare_.Get(&Rare::target); }
+  void SetTarget(std::wstring_view target) { rare_.Set(&Rare::target, target); }
+  const std::wstring& ImageName() const { return rare_.Get(&Rare::image_name); }
+  void SetImageName(std::wstring_view name) { rare_.Set(&Rare::image_name, name); }
+  const std::wstring& ImageSource() const { return rare_.Get(&Rare::image_source); }
+  void SetImageSource(std::wstring_view source) { rare_.Set(&Rare::image_source, source); }
+  const std::wstring& ImageText() const { return rare_.Get(&Rare::image_text); }
+  void SetImageText(std::wstring_view text) { rare_.Set(&Rare::image_text, text); }
+  const std::wstring& OnClickAction() const { return rare_.Get(&Rare::on_click_action); }
+  void SetOnClickAction(std::wstring_view action) { rare_.Set(&Rare::on_click_action, action); }
+  const std::wstring& TargetBookmark() const { return rare_.Get(&Rare::target_bookmark); }
   void SetTargetBookmark(std::wstring_view bookmark) {
-    SetRareText(&Rare::target_bookmark, bookmark);
+    rare_.Set(&Rare::target_bookmark, bookmark);
   }
   int32_t DuplicateCount() const { return duplicate_count_; }
   void SetDuplicateCount(int32_t count) { duplicate_count_ = count; }
@@ -111,8 +112,6 @@ class HTMLItem {
     std::wstring on_click_action;
     std::wstring target_bookmark;
   };
-  const std::wstring& RareText(std::wstring Rare::*field) const;
-  void SetRareText(std::wstring Rare::*field, std::wstring_view text);
 
   void ProcessActionIfNeeded();
   void ResolveAction();
@@ -124,7 +123,7 @@ class HTMLItem {
   std::wstring action_;
   bool is_dynamic_ = false;
   int32_t duplicate_count_ = 1;
-  std::unique_ptr<Rare> rare_;
+  RareTexts<Rare> rare_;
   std::unique_ptr<HTMLElements> elements_;
   std::unique_ptr<HTMLItems> sub_items_;
   std::wstring base_path_;
