@@ -54,6 +54,11 @@ void HTMLItem::SetName(std::wstring_view name) {
 }
 
 void HTMLItem::SetAction(std::wstring_view action) {
+  // A resolved text that is the action keeps what it was.
+  if (action_text_is_action_) {
+    action_text_ = action_;
+    action_text_is_action_ = false;
+  }
   action_ = Trim(action);
   if (action.find(L'\t') != std::wstring_view::npos) is_dynamic_ = true;
 }
@@ -79,7 +84,7 @@ bool HTMLItem::HasSubItems() const {
 
 const std::wstring& HTMLItem::ActionText() {
   ProcessActionIfNeeded();
-  return action_text_;
+  return action_text_is_action_ ? action_ : action_text_;
 }
 
 const std::wstring& HTMLItem::ActionHref() {
@@ -88,12 +93,22 @@ const std::wstring& HTMLItem::ActionHref() {
 }
 
 const std::wstring& HTMLItem::LinkedPageKey() {
+  static const std::wstring none;
   ProcessActionIfNeeded();
-  return linked_page_key_;
+  return linked_page_key_ ? *linked_page_key_ : none;
 }
 
 void HTMLItem::ProcessActionIfNeeded() {
-  if (action_text_.empty() && action_href_.empty()) ProcessAction();
+  const std::wstring& text = action_text_is_action_ ? action_ : action_text_;
+  if (text.empty() && action_href_.empty()) ProcessAction();
+}
+
+void HTMLItem::SetActionText(std::wstring text) {
+  action_text_is_action_ = text == action_;
+  if (action_text_is_action_)
+    std::wstring().swap(action_text_);
+  else
+    action_text_ = std::move(text);
 }
 
 void HTMLItem::ProcessAction() {
@@ -101,13 +116,13 @@ void HTMLItem::ProcessAction() {
 }
 
 void HTMLItem::ResolveAction() {
-  action_text_ = WithoutTabs(action_);
+  SetActionText(WithoutTabs(action_));
   action_href_.clear();
-  linked_page_key_.clear();
+  linked_page_key_.reset();
   if (InStr(action_, L".") == 0 || (is_dynamic_ && !guess_hyper_links_)) return;
 
   const std::wstring target =
-      guess_hyper_links_ && is_dynamic_ ? StaticPartOf(action_) : action_text_;
+      guess_hyper_links_ && is_dynamic_ ? StaticPartOf(action_) : WithoutTabs(action_);
   const std::wstring& link_text = target;
 
   // The target's site path, from the folder of the page being written.
@@ -132,11 +147,11 @@ void HTMLItem::ResolveAction() {
   }
   CutBefore(site_path, L"?");
   CutBefore(site_path, L"#");
-  action_text_ = link_text;
+  SetActionText(link_text);
 
   if (const std::wstring* key = known_pages_ ? known_pages_->Find(Trim(site_path)) : nullptr) {
     action_href_ = TopicFileName(*key);
-    linked_page_key_ = *key;
+    linked_page_key_ = std::shared_ptr<const std::wstring>(known_pages_, key);
     return;
   }
   const std::wstring lower = LCase(link_text);
@@ -145,7 +160,7 @@ void HTMLItem::ResolveAction() {
     action_href_ = link_text;
     return;
   }
-  action_text_ = WithoutTabs(action_);
+  SetActionText(WithoutTabs(action_));
 }
 
 }  // namespace quillet

@@ -115,6 +115,7 @@ class HTMLItem {
 
   void ProcessActionIfNeeded();
   void ResolveAction();
+  void SetActionText(std::wstring text);
 
   std::wstring key_;
   std::wstring name_;
@@ -129,9 +130,13 @@ class HTMLItem {
   std::wstring base_path_;
   std::shared_ptr<const PageKeys> known_pages_;
   bool guess_hyper_links_ = false;
+  // The resolved action. Its text is most often the action itself, which it then does not
+  // copy (action_text_is_action_); the page key is the known pages' own key, held through
+  // them (an aliasing pointer keeps them alive).
   std::wstring action_text_;
+  bool action_text_is_action_ = false;
   std::wstring action_href_;
-  std::wstring linked_page_key_;
+  std::shared_ptr<const std::wstring> linked_page_key_;
 };
 
 }  // namespace quillet

@@ -188,6 +188,15 @@ TEST(HTMLItemTest, ActionIsResolvedOnceOnFirstRead) {
   item.SetBasePath(L"admin!");
   item.SetKnownPages(nullptr);
   EXPECT_EQ(item.LinkedPageKey(), L"a.asp");
+  // A new action does not change what was resolved.
+  item.SetAction(L"b.asp");
+  EXPECT_EQ(item.ActionText(), L"a.asp");
+  EXPECT_EQ(item.Action(), L"b.asp");
+  HTMLItem dynamic;
+  dynamic.SetAction(L"page\t&id\t.asp");
+  EXPECT_EQ(dynamic.ActionText(), L"page&id.asp");
+  dynamic.SetAction(L"other.asp");
+  EXPECT_EQ(dynamic.ActionText(), L"page&id.asp");
 }
 
 TEST(HTMLItemTest, ActionWithoutKnownPagesIsText) {
