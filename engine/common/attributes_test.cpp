@@ -223,6 +223,20 @@ TEST(AttributesTest, MissingKeysGiveNewEmptyItems) {
   EXPECT_EQ(a.Count(), 0);
 }
 
+TEST(AttributesTest, AnItemsCollectionKeyIsItsKeyUnlessSetOtherwise) {
+  EXPECT_EQ(AttributeItem().CollectionKey(), L"");
+  AttributeItem item(L"key", L"v", L"key");
+  EXPECT_EQ(item.CollectionKey(), L"key");
+  for (const wchar_t* set : {L"6B6579", L"", L"key", L"KEY"}) {
+    item.SetCollectionKey(set);
+    const AttributeItem copy = item;
+    EXPECT_EQ(item.CollectionKey(), set);
+    EXPECT_EQ(copy.CollectionKey(), set);
+    EXPECT_EQ(item.Key(), L"key");
+  }
+  EXPECT_EQ(AttributeItem(L"key", L"v", L"6B6579").CollectionKey(), L"6B6579");
+}
+
 TEST(AttributesTest, CallersKeepReferencesToItems) {
   Attributes a;
   const auto item = a.Add(L"k", L"1");

@@ -4,8 +4,15 @@
 
 namespace quillet {
 
+void HTMLElement::AppendValue(std::wstring_view text) {
+  std::wstring value = Value();
+  value += L' ';
+  value += text;
+  SetValue(value);
+}
+
 std::wstring HTMLElement::Type() const {
-  return UCase(type_);
+  return UCase(rare_.Get(&Rare::type));
 }
 
 std::wstring HTMLElement::ShownName() const {

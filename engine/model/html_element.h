@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/common/rare_texts.h"
 #include "engine/model/value_description.h"
 #include "platform/text/markers.h"
 
@@ -20,13 +21,10 @@ class HTMLElement {
  public:
   const std::wstring& Key() const { return key_; }
   void SetKey(std::wstring_view key) { key_ = key; }
-  const std::wstring& Value() const { return value_; }
-  void SetValue(std::wstring_view value) { value_ = value; }
+  const std::wstring& Value() const { return rare_.Get(&Rare::value); }
+  void SetValue(std::wstring_view value) { rare_.Set(&Rare::value, value); }
   // The value followed by one space and `text`.
-  void AppendValue(std::wstring_view text) {
-    value_ += L' ';
-    value_ += text;
-  }
+  void AppendValue(std::wstring_view text);
   // Where the element's value comes from, and its text (plain; the page writer words it).
   const ValueDescription& Description() const { return description_; }
   void SetDescription(ValueKind kind, std::wstring_view text) {
@@ -35,16 +33,22 @@ class HTMLElement {
   }
   // Always upper case, whatever was set.
   std::wstring Type() const;
-  void SetType(std::wstring_view type) { type_ = type; }
+  void SetType(std::wstring_view type) { rare_.Set(&Rare::type, type); }
 
   // The key as the page shows it: without hidden marks and without a duplicate number.
   std::wstring ShownName() const;
 
  private:
+  // The texts a query item (most elements of a large site) leaves empty, held apart and made
+  // when one of them is first set to a text.
+  struct Rare {
+    std::wstring value;
+    std::wstring type;
+  };
+
   std::wstring key_;
-  std::wstring value_;
   ValueDescription description_;
-  std::wstring type_;
+  RareTexts<Rare> rare_;
 };
 
 }  // namespace quillet

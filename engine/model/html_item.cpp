@@ -53,18 +53,11 @@ std::shared_ptr<HTMLItem> HTMLItem::Copy() const {
   copy->name_ = name_;
   copy->title_ = title_;
   copy->description_ = description_;
-  copy->warning_ = warning_;
-  copy->method_ = method_;
   copy->action_ = action_;
   copy->is_dynamic_ = is_dynamic_;
-  copy->target_ = target_;
-  copy->image_name_ = image_name_;
-  copy->image_source_ = image_source_;
-  copy->image_text_ = image_text_;
-  copy->on_click_action_ = on_click_action_;
-  copy->target_bookmark_ = target_bookmark_;
   copy->duplicate_count_ = duplicate_count_;
-  copy->elements_ = elements_.Copy();
+  copy->rare_ = rare_;
+  if (elements_) copy->elements_ = std::make_unique<HTMLElements>(elements_->Copy());
   if (sub_items_) copy->SubItems().AddCopiesOf(*sub_items_);
   copy->guess_hyper_links_ = guess_hyper_links_;
   return copy;
@@ -79,8 +72,23 @@ void HTMLItem::SetName(std::wstring_view name) {
 }
 
 void HTMLItem::SetAction(std::wstring_view action) {
+  // A resolved text that is the action keeps what it was.
+  if (action_text_is_action_) {
+    action_text_ = action_;
+    action_text_is_action_ = false;
+  }
   action_ = Trim(action);
   if (action.find(L'\t') != std::wstring_view::npos) is_dynamic_ = true;
+}
+
+HTMLElements& HTMLItem::Elements() {
+  if (!elements_) elements_ = std::make_unique<HTMLElements>();
+  return *elements_;
+}
+
+const HTMLElements& HTMLItem::Elements() const {
+  static const HTMLElements empty;
+  return elements_ ? *elements_ : empty;
 }
 
 HTMLItems& HTMLItem::SubItems() {
@@ -94,7 +102,7 @@ bool HTMLItem::HasSubItems() const {
 
 const std::wstring& HTMLItem::ActionText() {
   ProcessActionIfNeeded();
-  return action_text_;
+  return action_text_is_action_ ? action_ : action_text_;
 }
 
 const std::wstring& HTMLItem::ActionHref() {
@@ -103,12 +111,22 @@ const std::wstring& HTMLItem::ActionHref() {
 }
 
 const std::wstring& HTMLItem::LinkedPageKey() {
+  static const std::wstring none;
   ProcessActionIfNeeded();
-  return linked_page_key_;
+  return linked_page_key_ ? *linked_page_key_ : none;
 }
 
 void HTMLItem::ProcessActionIfNeeded() {
-  if (action_text_.empty() && action_href_.empty()) ProcessAction();
+  const std::wstring& text = action_text_is_action_ ? action_ : action_text_;
+  if (text.empty() && action_href_.empty()) ProcessAction();
+}
+
+void HTMLItem::SetActionText(std::wstring text) {
+  action_text_is_action_ = text == action_;
+  if (action_text_is_action_)
+    std::wstring().swap(action_text_);
+  else
+    action_text_ = std::move(text);
 }
 
 void HTMLItem::ProcessAction() {
@@ -116,13 +134,13 @@ void HTMLItem::ProcessAction() {
 }
 
 void HTMLItem::ResolveAction() {
-  action_text_ = WithoutTabs(action_);
+  SetActionText(WithoutTabs(action_));
   action_href_.clear();
-  linked_page_key_.clear();
+  linked_page_key_.reset();
   if (InStr(action_, L".") == 0 || (is_dynamic_ && !guess_hyper_links_)) return;
 
   const std::wstring link_text =
-      guess_hyper_links_ && is_dynamic_ ? StaticPartOf(action_) : action_text_;
+      guess_hyper_links_ && is_dynamic_ ? StaticPartOf(action_) : WithoutTabs(action_);
   // The target as the browser reads it from the page's markup ("Q&amp;A/faq.asp").
   const std::wstring target = DecodeCharacterReferences(link_text);
 
@@ -150,11 +168,11 @@ void HTMLItem::ResolveAction() {
   CutBefore(site_path, L"#");
   // The server reads the path's "%" escapes before it looks the file up.
   site_path = DecodePercentEscapes(site_path);
-  action_text_ = link_text;
+  SetActionText(link_text);
 
   if (const std::wstring* key = known_pages_ ? known_pages_->Find(Trim(site_path)) : nullptr) {
     action_href_ = TopicFileName(*key);
-    linked_page_key_ = *key;
+    linked_page_key_ = std::shared_ptr<const std::wstring>(known_pages_, key);
     return;
   }
   const std::wstring lower = LCase(link_text);
@@ -163,7 +181,7 @@ void HTMLItem::ResolveAction() {
     action_href_ = link_text;
     return;
   }
-  action_text_ = WithoutTabs(action_);
+  SetActionText(WithoutTabs(action_));
 }
 
 }  // namespace quillet

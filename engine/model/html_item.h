@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/common/rare_texts.h"
 #include "engine/model/html_elements.h"
 
 namespace quillet {
@@ -43,10 +44,10 @@ class HTMLItem {
   }
   // What the parser could not make out about the item (a missing closing tag), shown before
   // the description.
-  const std::wstring& Warning() const { return warning_; }
-  void SetWarning(std::wstring_view warning) { warning_ = warning; }
-  const std::wstring& Method() const { return method_; }
-  void SetMethod(std::wstring_view method) { method_ = method; }
+  const std::wstring& Warning() const { return rare_.Get(&Rare::warning); }
+  void SetWarning(std::wstring_view warning) { rare_.Set(&Rare::warning, warning); }
+  const std::wstring& Method() const { return rare_.Get(&Rare::method); }
+  void SetMethod(std::wstring_view method) { rare_.Set(&Rare::method, method); }
 
   // The raw link target. Trimmed when set; a Tab in it marks the ends of parts computed at
   // run time, and setting such a text makes the item dynamic.
@@ -55,23 +56,27 @@ class HTMLItem {
   bool IsDynamic() const { return is_dynamic_; }
   void SetIsDynamic(bool dynamic) { is_dynamic_ = dynamic; }
 
-  const std::wstring& Target() const { return target_; }
-  void SetTarget(std::wstring_view target) { target_ = target; }
-  const std::wstring& ImageName() const { return image_name_; }
-  void SetImageName(std::wstring_view name) { image_name_ = name; }
-  const std::wstring& ImageSource() const { return image_source_; }
-  void SetImageSource(std::wstring_view source) { image_source_ = source; }
-  const std::wstring& ImageText() const { return image_text_; }
-  void SetImageText(std::wstring_view text) { image_text_ = text; }
-  const std::wstring& OnClickAction() const { return on_click_action_; }
-  void SetOnClickAction(std::wstring_view action) { on_click_action_ = action; }
-  const std::wstring& TargetBookmark() const { return target_bookmark_; }
-  void SetTargetBookmark(std::wstring_view bookmark) { target_bookmark_ = bookmark; }
+  const std::wstring& Target() const { return rare_.Get(&Rare::target); }
+  void SetTarget(std::wstring_view target) { rare_.Set(&Rare::target, target); }
+  const std::wstring& ImageName() const { return rare_.Get(&Rare::image_name); }
+  void SetImageName(std::wstring_view name) { rare_.Set(&Rare::image_name, name); }
+  const std::wstring& ImageSource() const { return rare_.Get(&Rare::image_source); }
+  void SetImageSource(std::wstring_view source) { rare_.Set(&Rare::image_source, source); }
+  const std::wstring& ImageText() const { return rare_.Get(&Rare::image_text); }
+  void SetImageText(std::wstring_view text) { rare_.Set(&Rare::image_text, text); }
+  const std::wstring& OnClickAction() const { return rare_.Get(&Rare::on_click_action); }
+  void SetOnClickAction(std::wstring_view action) { rare_.Set(&Rare::on_click_action, action); }
+  const std::wstring& TargetBookmark() const { return rare_.Get(&Rare::target_bookmark); }
+  void SetTargetBookmark(std::wstring_view bookmark) {
+    rare_.Set(&Rare::target_bookmark, bookmark);
+  }
   int32_t DuplicateCount() const { return duplicate_count_; }
   void SetDuplicateCount(int32_t count) { duplicate_count_ = count; }
 
-  HTMLElements& Elements() { return elements_; }
-  const HTMLElements& Elements() const { return elements_; }
+  // The item's elements (a form's fields, a link's query items), a collection made on first
+  // use of the changeable form; an item without any reads an empty one.
+  HTMLElements& Elements();
+  const HTMLElements& Elements() const;
   // Nested items (the areas of an image map), a collection of kind 0 made on first use.
   HTMLItems& SubItems();
   bool HasSubItems() const;
@@ -100,32 +105,43 @@ class HTMLItem {
   void ProcessAction();
 
  private:
+  // The texts most items leave empty (a page holds thousands of items), held apart and
+  // made when one of them is first set to a text.
+  struct Rare {
+    std::wstring warning;
+    std::wstring method;
+    std::wstring target;
+    std::wstring image_name;
+    std::wstring image_source;
+    std::wstring image_text;
+    std::wstring on_click_action;
+    std::wstring target_bookmark;
+  };
+
   void ProcessActionIfNeeded();
   void ResolveAction();
+  void SetActionText(std::wstring text);
 
   std::wstring key_;
   std::wstring name_;
   std::wstring title_;
   std::wstring description_;
-  std::wstring warning_;
-  std::wstring method_;
   std::wstring action_;
   bool is_dynamic_ = false;
-  std::wstring target_;
-  std::wstring image_name_;
-  std::wstring image_source_;
-  std::wstring image_text_;
-  std::wstring on_click_action_;
-  std::wstring target_bookmark_;
   int32_t duplicate_count_ = 1;
-  HTMLElements elements_;
+  RareTexts<Rare> rare_;
+  std::unique_ptr<HTMLElements> elements_;
   std::unique_ptr<HTMLItems> sub_items_;
   std::wstring base_path_;
   std::shared_ptr<const PageKeys> known_pages_;
   bool guess_hyper_links_ = false;
+  // The resolved action. Its text is most often the action itself, which it then does not
+  // copy (action_text_is_action_); the page key is the known pages' own key, held through
+  // them (an aliasing pointer keeps them alive).
   std::wstring action_text_;
+  bool action_text_is_action_ = false;
   std::wstring action_href_;
-  std::wstring linked_page_key_;
+  std::shared_ptr<const std::wstring> linked_page_key_;
 };
 
 }  // namespace quillet

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/common/attributes.h"
@@ -195,6 +196,15 @@ TEST(HTMLItemTest, ActionIsResolvedOnceOnFirstRead) {
   item.SetBasePath(L"admin!");
   item.SetKnownPages(nullptr);
   EXPECT_EQ(item.LinkedPageKey(), L"a.asp");
+  // A new action does not change what was resolved.
+  item.SetAction(L"b.asp");
+  EXPECT_EQ(item.ActionText(), L"a.asp");
+  EXPECT_EQ(item.Action(), L"b.asp");
+  HTMLItem dynamic;
+  dynamic.SetAction(L"page\t&id\t.asp");
+  EXPECT_EQ(dynamic.ActionText(), L"page&id.asp");
+  dynamic.SetAction(L"other.asp");
+  EXPECT_EQ(dynamic.ActionText(), L"page&id.asp");
 }
 
 TEST(HTMLItemTest, ActionWithoutKnownPagesIsText) {
@@ -213,6 +223,42 @@ TEST(HTMLItemTest, SubItemsAreMadeOnFirstUse) {
   map.SubItems().Add(L"area");
   EXPECT_TRUE(map.HasSubItems());
   EXPECT_EQ(map.SubItems().Kind(), 0);
+}
+
+TEST(HTMLItemTest, TextsMostItemsLeaveEmptyReadBackAsSet) {
+  using Getter = const std::wstring& (HTMLItem::*)() const;
+  using Setter = void (HTMLItem::*)(std::wstring_view);
+  const std::vector<std::pair<Getter, Setter>> fields = {
+      {&HTMLItem::Warning, &HTMLItem::SetWarning},
+      {&HTMLItem::Method, &HTMLItem::SetMethod},
+      {&HTMLItem::Target, &HTMLItem::SetTarget},
+      {&HTMLItem::ImageName, &HTMLItem::SetImageName},
+      {&HTMLItem::ImageSource, &HTMLItem::SetImageSource},
+      {&HTMLItem::ImageText, &HTMLItem::SetImageText},
+      {&HTMLItem::OnClickAction, &HTMLItem::SetOnClickAction},
+      {&HTMLItem::TargetBookmark, &HTMLItem::SetTargetBookmark},
+  };
+  for (size_t set = 0; set < fields.size(); ++set) {
+    HTMLItem item;
+    (item.*fields[set].second)(L"");
+    (item.*fields[set].second)(L"text");
+    for (size_t read = 0; read < fields.size(); ++read) {
+      EXPECT_EQ((item.*fields[read].first)(), read == set ? L"text" : L"") << set << read;
+    }
+    (item.*fields[set].second)(L"");
+    EXPECT_EQ((item.*fields[set].first)(), L"") << set;
+  }
+}
+
+TEST(HTMLItemTest, ElementsAreMadeOnFirstChange) {
+  HTMLItem item;
+  const HTMLItem& read = item;
+  EXPECT_EQ(read.Elements().Count(), 0u);
+  EXPECT_FALSE(read.Elements().ContentsChanged());
+  item.Elements().Add(L"id", L"7");
+  EXPECT_EQ(read.Elements().Count(), 1u);
+  EXPECT_EQ(&read.Elements(), &item.Elements());
+  EXPECT_EQ(HTMLItem().Elements().Count(), 0u);
 }
 
 }  // namespace

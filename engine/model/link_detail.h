@@ -4,28 +4,33 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "engine/common/shared_text.h"
 
 namespace quillet {
 
+// The texts are shared (SharedText): an entry made for a page shares the page's texts with
+// the page's other entries; a text set from a string is held by this entry alone.
 class LinkDetail {
  public:
-  const std::wstring& ObjectName() const { return object_name_; }
-  void SetObjectName(std::wstring_view name) { object_name_ = name; }
-  const std::wstring& Description() const { return description_; }
-  void SetDescription(std::wstring_view description) { description_ = description; }
-  const std::wstring& CollectionKey() const { return collection_key_; }
-  void SetCollectionKey(std::wstring_view key) { collection_key_ = key; }
+  const std::wstring& ObjectName() const { return object_name_.Text(); }
+  void SetObjectName(SharedText name) { object_name_ = std::move(name); }
+  const std::wstring& Description() const { return description_.Text(); }
+  void SetDescription(SharedText description) { description_ = std::move(description); }
+  const std::wstring& CollectionKey() const { return collection_key_.Text(); }
+  void SetCollectionKey(SharedText key) { collection_key_ = std::move(key); }
   // The key of the help page; the page file is the key followed by ".html".
-  const std::wstring& IndexKey() const { return index_key_; }
-  void SetIndexKey(std::wstring_view key) { index_key_ = key; }
+  const std::wstring& IndexKey() const { return index_key_.Text(); }
+  void SetIndexKey(SharedText key) { index_key_ = std::move(key); }
   bool CreateLink() const { return create_link_; }
   void SetCreateLink(bool create) { create_link_ = create; }
 
  private:
-  std::wstring object_name_;
-  std::wstring description_;
-  std::wstring collection_key_;
-  std::wstring index_key_;
+  SharedText object_name_;
+  SharedText description_;
+  SharedText collection_key_;
+  SharedText index_key_;
   bool create_link_ = true;
 };
 

@@ -37,20 +37,30 @@ std::shared_ptr<LinkDetail> LinkDetails::Item(std::wstring_view link_name, bool 
   return std::make_shared<LinkDetail>();
 }
 
+LinkDetails::Source LinkDetails::MakeSource(std::wstring_view link_name,
+                                            std::wstring_view description,
+                                            std::wstring_view index_key) {
+  return {SharedText(CleanName(link_name)), SharedText(description), SharedText(index_key)};
+}
+
 std::shared_ptr<LinkDetail> LinkDetails::Add(std::wstring_view link_name,
                                              std::wstring_view description,
                                              std::wstring_view index_key) {
-  const std::wstring name = CleanName(link_name);
-  if (auto key = FoundKey(link_name, true)) {
+  return Add(MakeSource(link_name, description, index_key));
+}
+
+std::shared_ptr<LinkDetail> LinkDetails::Add(const Source& source) {
+  // The name is cleaned already, and cleaning it again changes nothing.
+  if (auto key = FoundKey(*source.name, true)) {
     std::shared_ptr<LinkDetail> existing = details_.Item(*key);
-    existing->SetDescription(CleanName(description));
+    existing->SetDescription(CleanName(*source.description));
     return existing;
   }
   auto detail = std::make_shared<LinkDetail>();
-  detail->SetDescription(description);
-  detail->SetCollectionKey(name);
-  detail->SetObjectName(name);
-  detail->SetIndexKey(index_key);
+  detail->SetDescription(source.description);
+  detail->SetCollectionKey(source.name);
+  detail->SetObjectName(source.name);
+  detail->SetIndexKey(source.index_key);
   contents_changed_ = true;
   return details_.Add(detail->CollectionKey(), detail);
 }

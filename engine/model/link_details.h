@@ -18,11 +18,23 @@ class LinkDetails {
  public:
   using Collection = KeyedCollection<LinkDetail>;
 
+  // What one page or include shows in the lists it appears in, made once (MakeSource) and shared
+  // by the entries Add stores for it.
+  struct Source {
+    SharedText name;  // cleaned as the lists key it
+    SharedText description;
+    SharedText index_key;
+  };
+  static Source MakeSource(std::wstring_view link_name, std::wstring_view description,
+                           std::wstring_view index_key);
+
   // When the name is listed already (also through its "dbo." twin, see Exists), that entry
   // takes the cleaned description and is returned; otherwise a new entry with the name, the
   // description as given and the index key is stored and returned.
   std::shared_ptr<LinkDetail> Add(std::wstring_view link_name, std::wstring_view description,
                                   std::wstring_view index_key);
+  // The same for a made source; a new entry shares its texts.
+  std::shared_ptr<LinkDetail> Add(const Source& source);
   // Whether the cleaned name is listed; with `recurse`, a missing name is looked up once
   // more without its "dbo." prefix (any case), or with "dbo." in front when it has none.
   bool Exists(std::wstring_view link_name, bool recurse = false) const;

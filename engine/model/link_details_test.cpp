@@ -29,6 +29,32 @@ TEST(LinkDetailsTest, AddOfAListedNameUpdatesItsDescription) {
   EXPECT_EQ(links.Count(), 1u);
 }
 
+TEST(LinkDetailsTest, EntriesAddedFromOneSourceShareItsTexts) {
+  const LinkDetails::Source source =
+      LinkDetails::MakeSource(L" [dbo].['Orders'] ", L"[All] orders", L"Orders_sp");
+  LinkDetails one;
+  LinkDetails other;
+  LinkDetails by_text;
+  auto first = one.Add(source);
+  auto second = other.Add(source);
+  auto third = by_text.Add(L" [dbo].['Orders'] ", L"[All] orders", L"Orders_sp");
+  for (const auto& link : {first, second}) {
+    EXPECT_EQ(link->ObjectName(), third->ObjectName());
+    EXPECT_EQ(link->CollectionKey(), third->CollectionKey());
+    EXPECT_EQ(link->Description(), third->Description());
+    EXPECT_EQ(link->IndexKey(), third->IndexKey());
+  }
+  EXPECT_EQ(&first->ObjectName(), &second->ObjectName());
+  EXPECT_EQ(&first->ObjectName(), &first->CollectionKey());
+  EXPECT_EQ(&first->Description(), &second->Description());
+  EXPECT_EQ(&first->IndexKey(), &second->IndexKey());
+  // A second add of the name cleans the description of that entry alone.
+  EXPECT_EQ(one.Add(source), first);
+  EXPECT_EQ(first->Description(), L"All orders");
+  EXPECT_EQ(second->Description(), L"[All] orders");
+  EXPECT_EQ(one.Count(), 1u);
+}
+
 TEST(LinkDetailsTest, LookupTriesTheOwnerTwinOnlyWhenAsked) {
   struct Row {
     const wchar_t* stored;

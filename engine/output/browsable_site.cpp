@@ -192,7 +192,7 @@ void StreamSiteSearchScript(const std::vector<SiteSearchEntry>& entries,
   std::vector<std::wstring> kinds;
   std::map<std::wstring, size_t> kind_numbers;
   for (const SiteSearchEntry& entry : entries) {
-    if (kind_numbers.emplace(entry.Kind, kinds.size()).second) kinds.push_back(entry.Kind);
+    if (kind_numbers.emplace(*entry.Kind, kinds.size()).second) kinds.push_back(*entry.Kind);
   }
   Pieces out(append);
   std::wstring& text = out.Text();
@@ -208,11 +208,11 @@ void StreamSiteSearchScript(const std::vector<SiteSearchEntry>& entries,
     first = false;
     AppendJsonString(text, entry.Name);
     text += L", ";
-    text += ToText(static_cast<long long>(kind_numbers[entry.Kind]));
+    text += ToText(static_cast<long long>(kind_numbers[*entry.Kind]));
     text += L", ";
-    AppendJsonString(text, SiteHref(entry.Topic));
+    AppendJsonString(text, SiteHref(*entry.Topic));
     text += L", ";
-    AppendJsonString(text, entry.Page);
+    AppendJsonString(text, *entry.Page);
     text += L']';
     out.Check();
   }

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/common/shared_text.h"
 #include "engine/output/contents_text.h"
 #include "engine/output/help_project_files.h"
 
@@ -22,11 +23,13 @@ class TopicSink;
 
 // One thing the search box finds: a name, what kind of thing it is ("Page", "Form element",
 // ...), the topic that documents it and the page it belongs to.
+// The kind, topic and page are shared by the entries of one page (a large site has tens of
+// thousands of entries).
 struct SiteSearchEntry {
   std::wstring Name;
-  std::wstring Kind;
-  std::wstring Topic;  // topic file name, as links name it
-  std::wstring Page;   // the page's name
+  SharedText Kind;
+  SharedText Topic;  // topic file name, as links name it
+  SharedText Page;   // the page's name
 };
 
 struct BrowsableSite {

@@ -6,17 +6,18 @@ namespace quillet {
 
 void ContentsText::OpenList(std::wstring_view literal) {
   AddText(literal);
-  events_.push_back({Kind::kOpen, {}});
+  AddEvent({Kind::kOpen, {}});
 }
 
 void ContentsText::CloseList(std::wstring_view literal) {
   AddText(literal);
-  events_.push_back({Kind::kClose, {}});
+  AddEvent({Kind::kClose, {}});
 }
 
 void ContentsText::AddEntry(std::wstring_view literal, std::wstring_view name,
                             std::wstring_view local, int32_t image_number) {
   AddText(literal);
+  if (write_) return;
   Event event{Kind::kEntry, {}};
   event.entry.Name = name;
   event.entry.Local = local;
@@ -25,14 +26,30 @@ void ContentsText::AddEntry(std::wstring_view literal, std::wstring_view name,
 }
 
 void ContentsText::Append(const ContentsText& other) {
+  if (write_) {
+    // A part of a written text keeps its text (Part).
+    length_ += other.length_;
+    if (!other.text_.empty()) write_(other.text_);
+    return;
+  }
   length_ += other.length_;
   if (keep_text_) text_ += other.text_;
   events_.insert(events_.end(), other.events_.begin(), other.events_.end());
 }
 
 void ContentsText::Append(ContentsText&& other) {
-  length_ += other.length_;
+  if (write_) {
+    Append(other);
+  } else {
+    TakeFrom(other);
+  }
   other.length_ = 0;
+  std::wstring().swap(other.text_);
+  std::vector<Event>().swap(other.events_);
+}
+
+void ContentsText::TakeFrom(ContentsText& other) {
+  length_ += other.length_;
   if (!keep_text_) {
     // Only the tree is kept.
   } else if (text_.empty()) {
@@ -46,8 +63,6 @@ void ContentsText::Append(ContentsText&& other) {
     events_.insert(events_.end(), std::make_move_iterator(other.events_.begin()),
                    std::make_move_iterator(other.events_.end()));
   }
-  std::wstring().swap(other.text_);
-  std::vector<Event>().swap(other.events_);
 }
 
 std::wstring DumpContents(const std::vector<ContentsEntry>& entries) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,12 +27,20 @@ std::wstring DumpContents(const std::vector<ContentsEntry>& entries);
 
 class ContentsText {
  public:
+  // Receives the text in order, piece by piece, as it is added.
+  using TextWriter = std::function<void(std::wstring_view)>;
+
   ContentsText() = default;
   // With `keep_text` false only the tree is kept: Text stays empty, while Empty still tells
   // whether any text was added. The browsable site reads nothing but the tree.
   explicit ContentsText(bool keep_text) : keep_text_(keep_text) {}
-  // An empty text of the same kind, for a part to be appended to this one.
-  ContentsText Part() const { return ContentsText(keep_text_); }
+  // A text handed to `write` as it is added, appended parts included: neither the text nor
+  // the tree is kept (Text and Tree stay empty), while Empty still tells whether any text
+  // was added. The contents file is written so, never held whole.
+  explicit ContentsText(TextWriter write) : keep_text_(false), write_(std::move(write)) {}
+  // An empty text for a part to be appended to this one: of the same kind, or, for a
+  // written text, one that keeps its text until it is appended.
+  ContentsText Part() const { return write_ ? ContentsText() : ContentsText(keep_text_); }
 
   const std::wstring& Text() const { return text_; }
   bool Empty() const { return length_ == 0; }
@@ -61,10 +70,19 @@ class ContentsText {
   };
   void AddText(std::wstring_view literal) {
     length_ += literal.size();
-    if (keep_text_) text_ += literal;
+    if (write_)
+      write_(literal);
+    else if (keep_text_)
+      text_ += literal;
+  }
+  // Append(&&) of a text that keeps its text or tree.
+  void TakeFrom(ContentsText& other);
+  void AddEvent(Event event) {
+    if (!write_) events_.push_back(std::move(event));
   }
 
   bool keep_text_ = true;
+  TextWriter write_;   // set for a written text
   size_t length_ = 0;  // of the text added, kept or not
   std::wstring text_;
   std::vector<Event> events_;

@@ -7,10 +7,9 @@
 namespace quillet {
 namespace {
 
-// Builds contents from a compact script: a word is an entry, "[" opens a level, "]" closes
+// Adds contents from a compact script: a word is an entry, "[" opens a level, "]" closes
 // one.
-ContentsText Script(const std::wstring& script) {
-  ContentsText text;
+void Fill(ContentsText& text, const std::wstring& script) {
   size_t i = 0;
   while (i < script.size()) {
     const wchar_t c = script[i];
@@ -29,6 +28,11 @@ ContentsText Script(const std::wstring& script) {
       i = end == std::wstring::npos ? script.size() : end;
     }
   }
+}
+
+ContentsText Script(const std::wstring& script) {
+  ContentsText text;
+  Fill(text, script);
   return text;
 }
 
@@ -98,6 +102,33 @@ TEST(ContentsTextTest, AppendingATakenTextGivesWhatACopyGives) {
     EXPECT_TRUE(more.Empty());
     EXPECT_TRUE(more.Tree().empty());
   }
+}
+
+TEST(ContentsTextTest, AWrittenTextHandsOnWhatAKeptTextHolds) {
+  for (const wchar_t* script : {L"", L"a [ b ]", L"a [ b [ c ] d ] e"}) {
+    ContentsText kept = Script(script);
+    std::wstring written_text;
+    ContentsText written([&](std::wstring_view piece) { written_text += piece; });
+    Fill(written, script);
+    // Parts, copied and taken, reach the writer when appended, not before.
+    ContentsText part = written.Part();
+    Fill(part, L"f [ g ]");
+    const std::wstring before = written_text;
+    kept.Append(Script(L"f [ g ]"));
+    written.Append(part);
+    ContentsText taken = written.Part();
+    Fill(taken, L"h");
+    EXPECT_EQ(written_text, before + L"<LI>f<UL><LI>g</UL>") << script;
+    kept.Append(Script(L"h"));
+    written.Append(std::move(taken));
+    EXPECT_TRUE(taken.Empty());
+    EXPECT_EQ(written_text, kept.Text()) << script;
+    EXPECT_TRUE(written.Text().empty());
+    EXPECT_TRUE(written.Tree().empty());
+    EXPECT_FALSE(written.Empty());
+  }
+  ContentsText nothing(ContentsText::TextWriter([](std::wstring_view) {}));
+  EXPECT_TRUE(nothing.Empty());
 }
 
 }  // namespace

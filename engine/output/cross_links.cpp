@@ -1,5 +1,7 @@
 #include "engine/output/cross_links.h"
 
+#include <optional>
+
 #include "engine/analysis/file.h"
 #include "engine/analysis/files.h"
 #include "engine/analysis/include_links.h"
@@ -78,18 +80,22 @@ void ForEachLinkedPage(const WebPage& page, const std::shared_ptr<const PageKeys
   }
 }
 
+// What a page shows in the lists of the pages it calls and of the includes it takes in.
+LinkDetails::Source PageSource(const WebPage& page) {
+  return LinkDetails::MakeSource(PageShownName(page.Name()), page.Description(),
+                                 HexName(page.Name()));
+}
+
 }  // namespace
 
 void LinkCallingPages(WebPages& pages, const std::shared_ptr<const PageKeys>& known_pages) {
   for (const auto& entry : pages) {
     const WebPage& page = *entry.item;
-    const std::wstring slash_name = PageShownName(page.Name());
-    const std::wstring index_key = HexName(page.Name());
+    // Shared by the lists of every page this one calls.
+    const LinkDetails::Source source = PageSource(page);
     ForEachLinkedPage(page, known_pages, [&](const std::wstring& key) {
       if (key.empty()) return;
-      if (WebPage* target = pages.Find(key)) {
-        target->CallingPages()->Add(slash_name, page.Description(), index_key);
-      }
+      if (WebPage* target = pages.Find(key)) target->CallingPages()->Add(source);
     });
   }
 }
@@ -98,11 +104,12 @@ void LinkIncludesToPages(const WebPages& pages, Files& files) {
   for (const auto& entry : pages) {
     const WebPage& page = *entry.item;
     const File& page_file = *page.PageFile();
+    std::optional<LinkDetails::Source> source;  // shared by the lists of its includes
     for (const auto& include : *page_file.Includes()) {
       File* target = ResolveInclude(files, page_file, include.item->Key(), include.item->Value());
       if (target == nullptr) continue;
-      target->IncludedInPages().Add(PageShownName(page.Name()), page.Description(),
-                                    HexName(page.Name()));
+      if (!source) source = PageSource(page);
+      target->IncludedInPages().Add(*source);
     }
     YieldToHost();
   }
@@ -111,11 +118,15 @@ void LinkIncludesToPages(const WebPages& pages, Files& files) {
 void LinkIncludesToIncludes(Files& files) {
   for (const auto& entry : files) {
     File& file = *entry.item;
+    std::optional<LinkDetails::Source> source;  // shared by the lists of its includes
     for (const auto& include : *file.Includes()) {
       File* target = ResolveInclude(files, file, include.item->Key(), include.item->Value());
       if (target == nullptr) continue;
-      target->IncludedInIncludes().Add(file.VirtualPath(), file.Description(),
-                                       HexName(files.TopicStem(Trim(file.FilePath()))));
+      if (!source) {
+        source = LinkDetails::MakeSource(file.VirtualPath(), file.Description(),
+                                         HexName(files.TopicStem(Trim(file.FilePath()))));
+      }
+      target->IncludedInIncludes().Add(*source);
     }
     YieldToHost();
   }

@@ -124,11 +124,16 @@ void AppendMergeBlock(ContentsText& text, const HelpProjectOptions& options) {
   text.Add(merge);
 }
 
-// Contents text that holds `literal` as layout only.
-ContentsText LayoutText(std::wstring_view literal) {
-  ContentsText text;
-  text.Add(literal);
-  return text;
+// Contents that insert `literal` as layout only.
+ContentsInsert LayoutInsert(std::wstring_view literal) {
+  return [literal](ContentsText& text) { text.Add(literal); };
+}
+
+// Whether `section` lists entries of its own: the entries of `list`, unless it has none or
+// the section suppresses them. Decided before anything is written, so that a level's text
+// goes to the file in order, never held back until its emptiness is known.
+bool ListsEntries(const TOCSection& section, const TOCData* list) {
+  return list != nullptr && !section.SuppressDataInTOC && list->Count() > 0;
 }
 
 }  // namespace
@@ -146,23 +151,20 @@ bool IsDataPresentInGroup(const TOCSections& sections, const TOCDataGroup& data,
 
 void WriteHHCLowestLevelDetails(ContentsText& text, const TOCSections& sections,
                                 const TOCDataGroup& data, std::wstring_view prefix, bool showHeader,
-                                const ContentsText& insertText, std::wstring_view insertKey) {
+                                const ContentsInsert& insertContents, std::wstring_view insertKey) {
   WithErrorContext(L"HTMLGenerator::WriteHHCLowestLevelDetails::", [&] {
     auto insert = [&] {
       text.OpenList(L"<ul>\r\n");
-      text.Append(insertText);
+      if (insertContents) insertContents(text);
       text.CloseList(L"</ul>\r\n");
     };
     for (const auto& entry : sections) {
       const TOCSection& s = *entry.item;
       const std::wstring& k = s.Key;
       const std::wstring full = FullKey(prefix, k);
-      ContentsText entries = text.Part();
-      if (const TOCData* list = data.Find(full); list != nullptr && !s.SuppressDataInTOC) {
-        list->AppendHHC(entries, s.DataSorted, s.LeadFixedContent);
-      }
+      const TOCData* list = data.Find(full);
       const bool insert_here = !insertKey.empty() && insertKey == full;
-      if (!entries.Empty()) {
+      if (ListsEntries(s, list)) {
         bool opened = false;
         if (showHeader) {
           if (!prefix.empty()) {
@@ -172,7 +174,7 @@ void WriteHHCLowestLevelDetails(ContentsText& text, const TOCSections& sections,
           AppendSectionObject(text, L" ", k, full);
         }
         if (insert_here) insert();
-        text.Append(std::move(entries));
+        list->AppendHHC(text, s.DataSorted, s.LeadFixedContent);
         if (opened) text.CloseList(L" </UL>");
       } else if (insert_here) {
         AppendSectionObject(text, L"", insertKey, insertKey);
@@ -186,7 +188,7 @@ std::wstring WriteHHCLowestLevelDetails(const TOCSections& sections, const TOCDa
                                         std::wstring_view prefix, bool showHeader,
                                         std::wstring_view insertText, std::wstring_view insertKey) {
   ContentsText text;
-  WriteHHCLowestLevelDetails(text, sections, data, prefix, showHeader, LayoutText(insertText),
+  WriteHHCLowestLevelDetails(text, sections, data, prefix, showHeader, LayoutInsert(insertText),
                              insertKey);
   return text.Text();
 }
@@ -254,8 +256,6 @@ void WriteHHCGroupHeader(ContentsText& text, const TOCSections& level, const TOC
           text.OpenList(L"<UL>\r\n");
           opened = true;
         }
-        ContentsText header = text.Part();
-        AppendSectionObject(header, L" ", folder, current_full);
         // The folder's own level: its keys with "F__" removed.
         TOCSections children;
         const TOCSection* first = deep[i];
@@ -267,23 +267,16 @@ void WriteHHCGroupHeader(ContentsText& text, const TOCSections& level, const TOC
           }
           AddToLevel(children, key.substr(folder.size() + separator.size()), *deep[i]);
         }
-        bool header_written = false;
-        if (IsDataPresentInGroup(children, data, current_full)) {
-          text.Append(header);
-          header_written = true;
-          WriteHHCGroupHeader(text, children, data, kSep, current_full);
-        }
         // The folder's own entries, listed by the folder's own section when this level has
         // one.
         const TOCSection* own = remaining.Find(folder);
-        ContentsText entries = text.Part();
-        WriteHHCLowestLevelDetails(entries,
-                                   SingleSection(current_full, own != nullptr ? *own : *first),
-                                   data, L"", false, {}, L"");
-        if (!entries.Empty()) {
-          if (!header_written) text.Append(std::move(header));
-          text.Append(std::move(entries));
-        }
+        const TOCSections own_level = SingleSection(current_full, own != nullptr ? *own : *first);
+        const TOCSection& own_section = *own_level.begin()->item;
+        const bool own_entries = ListsEntries(own_section, data.Find(own_section.Key));
+        const bool nested_entries = IsDataPresentInGroup(children, data, current_full);
+        if (nested_entries || own_entries) AppendSectionObject(text, L" ", folder, current_full);
+        if (nested_entries) WriteHHCGroupHeader(text, children, data, kSep, current_full);
+        if (own_entries) WriteHHCLowestLevelDetails(text, own_level, data, L"", false, {}, L"");
         folder_written = true;
       }
       if (opened) text.CloseList(L" </UL>");
@@ -299,7 +292,7 @@ void WriteHHCGroupHeader(std::wstring& text, const TOCSections& level, const TOC
 }
 
 void WriteHHCSection(ContentsText& text, const TOCSections& sections, const TOCDataGroup& data,
-                     std::wstring_view prefix, const ContentsText& insertText,
+                     std::wstring_view prefix, const ContentsInsert& insertContents,
                      std::wstring_view insertKey) {
   WithErrorContext(L"HTMLGenerator::WriteHHCSection::", [&] {
     if (sections.Empty() || !IsDataPresentInGroup(sections, data, prefix)) {
@@ -307,7 +300,7 @@ void WriteHHCSection(ContentsText& text, const TOCSections& sections, const TOCD
         text.Add(kCrLf);
         AppendSectionObject(text, L"", insertKey, insertKey);
         text.OpenList(L"<UL>\r\n");
-        text.Append(insertText);
+        if (insertContents) insertContents(text);
         text.CloseList(L" </UL> \r\n");
       }
       return;
@@ -343,7 +336,7 @@ void WriteHHCSection(ContentsText& text, const TOCSections& sections, const TOCD
         TOCSections one;
         one.AddSection(*t);
         work.Remove(t->Key);
-        WriteHHCLowestLevelDetails(text, one, data, prefix, true, insertText, insertKey);
+        WriteHHCLowestLevelDetails(text, one, data, prefix, true, insertContents, insertKey);
       }
     }
   });
@@ -353,7 +346,7 @@ std::wstring WriteHHCSection(const TOCSections& sections, const TOCDataGroup& da
                              std::wstring_view prefix, std::wstring_view insertText,
                              std::wstring_view insertKey) {
   ContentsText text;
-  WriteHHCSection(text, sections, data, prefix, LayoutText(insertText), insertKey);
+  WriteHHCSection(text, sections, data, prefix, LayoutInsert(insertText), insertKey);
   return text.Text();
 }
 
@@ -363,36 +356,69 @@ std::wstring HelpProjectFilePath(const HelpProjectOptions& options, std::wstring
   return BuildPath(options.DestinationPath, name);
 }
 
+namespace {
+
+// Appends the standard and custom contents in the order the contents file lists them.
+void AppendContents(ContentsText& text, const HelpProjectOptions& options,
+                    const TOCSections& pageSections, const TOCDataGroup& pageData,
+                    const TOCSections& customSections, const TOCDataGroup& customData) {
+  const ContentsInsert standard = [&](ContentsText& part) {
+    WriteHHCSection(part, pageSections, pageData, L"", {}, L"");
+    if (options.SQLEnabled) AppendMergeBlock(part, options);
+  };
+  if (!options.SubordinateGroup.empty()) {
+    WriteHHCSection(text, customSections, customData, L"", standard, options.SubordinateGroup);
+    return;
+  }
+  const ContentsInsert custom = [&](ContentsText& part) {
+    WriteHHCSection(part, customSections, customData, L"", {}, L"");
+  };
+  (options.StandardOrder ? standard : custom)(text);
+  (options.StandardOrder ? custom : standard)(text);
+}
+
+// Hands the text of the contents file to `write` in pieces as it is made: the template with
+// the project name filled in, and the contents written in the place of each
+// "##TemplateAppliesTo" (found as a replacement finds it: left to right, letter case ignored).
+void StreamHHCText(const HelpProjectOptions& options, TOCSections& pageSections,
+                   const TOCDataGroup& pageData, const TOCSections& customSections,
+                   const TOCDataGroup& customData, const ContentsText::TextWriter& write) {
+  constexpr std::wstring_view kPlaceholder = L"##TemplateAppliesTo";
+  pageSections.EnsureContinuity(L"", L"");
+  const std::wstring text = Replace(options.ContentsTemplate, L"##TemplateProject",
+                                    EscapeMarkup(options.ProjectName), Case::kInsensitive);
+  const std::wstring_view rest = text;
+  size_t from = 0;
+  for (size_t at = InStr(rest, kPlaceholder, 1, Case::kInsensitive); at != 0;
+       at = InStr(rest, kPlaceholder, from + 1, Case::kInsensitive)) {
+    write(rest.substr(from, at - 1 - from));
+    ContentsText contents(write);
+    AppendContents(contents, options, pageSections, pageData, customSections, customData);
+    from = at - 1 + kPlaceholder.size();
+  }
+  write(rest.substr(from));
+}
+
+}  // namespace
+
 ContentsText HHCContents(const HelpProjectOptions& options, TOCSections& pageSections,
                          const TOCDataGroup& pageData, const TOCSections& customSections,
                          const TOCDataGroup& customData, bool keep_text) {
   return WithErrorContext(L"HTMLGenerator::WriteHHC::", [&] {
     pageSections.EnsureContinuity(L"", L"");
-    ContentsText standard(keep_text);
-    WriteHHCSection(standard, pageSections, pageData, L"", {}, L"");
-    if (options.SQLEnabled) AppendMergeBlock(standard, options);
-    ContentsText result(keep_text);
-    if (!options.SubordinateGroup.empty()) {
-      WriteHHCSection(result, customSections, customData, L"", standard, options.SubordinateGroup);
-    } else {
-      ContentsText custom(keep_text);
-      WriteHHCSection(custom, customSections, customData, L"", {}, L"");
-      result = std::move(options.StandardOrder ? standard : custom);
-      result.Append(std::move(options.StandardOrder ? custom : standard));
-    }
-    return result;
+    ContentsText contents(keep_text);
+    AppendContents(contents, options, pageSections, pageData, customSections, customData);
+    return contents;
   });
 }
 
 std::wstring HHCText(const HelpProjectOptions& options, TOCSections& pageSections,
                      const TOCDataGroup& pageData, const TOCSections& customSections,
                      const TOCDataGroup& customData) {
-  const ContentsText contents =
-      HHCContents(options, pageSections, pageData, customSections, customData);
   return WithErrorContext(L"HTMLGenerator::WriteHHC::", [&] {
-    std::wstring text = Replace(options.ContentsTemplate, L"##TemplateProject",
-                                EscapeMarkup(options.ProjectName), Case::kInsensitive);
-    ReplaceAll(text, L"##TemplateAppliesTo", contents.Text(), Case::kInsensitive);
+    std::wstring text;
+    StreamHHCText(options, pageSections, pageData, customSections, customData,
+                  [&text](std::wstring_view piece) { text += piece; });
     return text;
   });
 }
@@ -400,10 +426,17 @@ std::wstring HHCText(const HelpProjectOptions& options, TOCSections& pageSection
 std::wstring WriteHHC(const HelpProjectOptions& options, TOCSections& pageSections,
                       const TOCDataGroup& pageData, const TOCSections& customSections,
                       const TOCDataGroup& customData) {
-  const std::wstring text = HHCText(options, pageSections, pageData, customSections, customData);
   return WithErrorContext(L"HTMLGenerator::WriteHHC::", [&] {
+    // The contents of a large site make megabytes of text: written level by level as they
+    // are made.
     const std::wstring path = HelpProjectFilePath(options, L".hhc");
-    WriteTextFile(options, path, text);
+    TopicSink(options.DestinationPath)
+        .WriteTextInPieces(
+            path,
+            [&](const TopicSink::TextWriter& write) {
+              StreamHHCText(options, pageSections, pageData, customSections, customData, write);
+            },
+            TopicSink::Encoding::kWindows1252);
     return path;
   });
 }

@@ -5,6 +5,7 @@
 // character the code page lacks as a decimal character reference.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,6 +34,10 @@ struct HelpProjectOptions {
   std::vector<std::wstring> Files;
 };
 
+// Appends the contents placed inside the section a contents writer's `insertKey` names (the
+// standard contents inside a subordinate group); may be empty for none.
+using ContentsInsert = std::function<void(ContentsText&)>;
+
 // Index entries: key = page path with "/" separators, value = page Name.
 using IndexEntryList = std::vector<std::pair<std::wstring, std::wstring>>;
 
@@ -54,7 +59,8 @@ std::wstring HHCText(const HelpProjectOptions& options, TOCSections& pageSection
                      const TOCDataGroup& pageData, const TOCSections& customSections,
                      const TOCDataGroup& customData);
 
-// Writes the contents file and returns its path. The caller then writes the summary pages of
+// Writes the contents file (the text HHCText gives, handed to the file level by level as it
+// is made, never held whole) and returns its path. The caller then writes the summary pages of
 // the standard sections and adds the path to its temporary files. Raises after logging
 // "HTMLGenerator::WriteHHC::"; a file that could not be written raises too.
 std::wstring WriteHHC(const HelpProjectOptions& options, TOCSections& pageSections,
@@ -73,12 +79,13 @@ std::wstring WriteHHP(const HelpProjectOptions& options);
 // other appends text and tree to a ContentsText.
 
 // The contents text of one collection of sections, nesting levels by their keys. When
-// `insertKey` names a section without descendants, `insertText` is placed inside it.
+// `insertKey` names a section without descendants, `insertText` (what `insertContents`
+// appends) is placed inside it.
 std::wstring WriteHHCSection(const TOCSections& sections, const TOCDataGroup& data,
                              std::wstring_view prefix, std::wstring_view insertText,
                              std::wstring_view insertKey);
 void WriteHHCSection(ContentsText& text, const TOCSections& sections, const TOCDataGroup& data,
-                     std::wstring_view prefix, const ContentsText& insertText,
+                     std::wstring_view prefix, const ContentsInsert& insertContents,
                      std::wstring_view insertKey);
 
 // Appends to `text` the contents of one nested level: `level` holds keys relative to
@@ -94,7 +101,7 @@ std::wstring WriteHHCLowestLevelDetails(const TOCSections& sections, const TOCDa
                                         std::wstring_view insertText, std::wstring_view insertKey);
 void WriteHHCLowestLevelDetails(ContentsText& text, const TOCSections& sections,
                                 const TOCDataGroup& data, std::wstring_view prefix, bool showHeader,
-                                const ContentsText& insertText, std::wstring_view insertKey);
+                                const ContentsInsert& insertContents, std::wstring_view insertKey);
 
 // True when some section of `sections` has at least one entry in `data` under
 // prefix + "__" + its key (its key alone when `prefix` is empty).

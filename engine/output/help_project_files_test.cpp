@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/error/error.h"
+#include "platform/text/encoding.h"
 #include "platform/text/text.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_support.h"
@@ -233,6 +234,53 @@ TEST(HelpProjectFilesTest, ContentsNormaliseAndAreWrittenInWindows1252) {
   EXPECT_NE(bytes.find("value=\"x\""), std::string::npos);
 }
 
+TEST(HelpProjectFilesTest, TheContentsFileIsTheTemplateFilledWithTheContentsText) {
+  TempDir dir;
+  HelpProjectOptions options;
+  options.DestinationPath = dir.Path();
+  options.ProjectName = L"Site ##TEMPLATEAPPLIESTO";
+  // Nested levels, a sorted one, one without entries and one that suppresses its entries.
+  TOCSections pages;
+  for (const wchar_t* key : {L"Pages", L"Pages__All", L"Pages__All__admin", L"Pages__All__empty",
+                             L"Pages__All__hidden", L"Includes"}) {
+    pages.Add(key, L"", std::wstring_view(key) == L"Pages__All", eNoLead);
+  }
+  pages.Item(L"Pages__All__hidden")->SuppressDataInTOC = true;
+  TOCDataGroup page_data;
+  File(page_data, L"Pages__All", L"b.asp");
+  File(page_data, L"Pages__All", L"a.asp");
+  File(page_data, L"Pages__All__admin", L"u\u0444.asp");
+  File(page_data, L"Pages__All__hidden", L"h.asp");
+  File(page_data, L"Includes", L"i.inc");
+  TOCSections custom;
+  custom.Add(L"Guide", L"Guide", false, eNoLead);
+  custom.Add(L"Other", L"Other", false, eNoLead);
+  TOCDataGroup custom_data;
+  File(custom_data, L"Other", L"intro");
+  options.SQLEnabled = true;
+  options.SQLProjectName = L"Sales";
+  // The placeholder twice, in any letter case, and once inside the project name.
+  options.ContentsTemplate =
+      L"<title>##TemplateProject</title>\r\n##TemplateAppliesTo<hr>##templateappliesto.";
+  for (const std::wstring& group :
+       {std::wstring(L"Guide"), std::wstring(L"Other"), std::wstring()}) {
+    for (const bool standard_first : {false, true}) {
+      options.SubordinateGroup = group;
+      options.StandardOrder = standard_first;
+      std::wstring expected = Replace(options.ContentsTemplate, L"##TemplateProject",
+                                      options.ProjectName, Case::kInsensitive);
+      ReplaceAll(expected, L"##TemplateAppliesTo",
+                 HHCContents(options, pages, page_data, custom, custom_data).Text(),
+                 Case::kInsensitive);
+      EXPECT_NE(expected.find(L"admin"), std::wstring::npos);
+      EXPECT_EQ(HHCText(options, pages, page_data, custom, custom_data), expected);
+      const std::wstring path = WriteHHC(options, pages, page_data, custom, custom_data);
+      EXPECT_EQ(quillet::testing::ReadBytes(path), EncodeCp1252WithReferences(expected))
+          << ToUtf8(group) << standard_first;
+    }
+  }
+}
+
 TEST(HelpProjectFilesTest, IndexEntriesPointAtTheirTopics) {
   TempDir dir;
   HelpProjectOptions options;
@@ -283,6 +331,15 @@ TEST(HelpProjectFilesTest, AFileThatCannotBeWrittenRaisesWithTheContext) {
     EXPECT_EQ(e.Description(),
               L"HTMLGenerator::WriteHHP::Unable to write the file "
               L"[/nonexistent-quillet-folder/Site.hhp]: No such file or directory.");
+  }
+  try {
+    TOCSections pages;
+    WriteHHC(options, pages, TOCDataGroup(), TOCSections(), TOCDataGroup());
+    FAIL() << "no error";
+  } catch (const EngineError& e) {
+    EXPECT_EQ(e.Description(),
+              L"HTMLGenerator::WriteHHC::Unable to write the file "
+              L"[/nonexistent-quillet-folder/Site.hhc]: No such file or directory.");
   }
 }
 

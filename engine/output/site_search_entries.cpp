@@ -16,22 +16,36 @@ namespace quillet {
 
 namespace {
 
+// The kinds of entries, each name held once for all entries.
+struct SearchKinds {
+  SharedText page{L"Page"};
+  SharedText form_variable{L"Form variable"};
+  SharedText query_string_variable{L"Query string variable"};
+  SharedText request_variable{L"Request variable"};
+  SharedText cookie{L"Cookie"};
+  SharedText session_variable{L"Session variable"};
+  SharedText application_variable{L"Application variable"};
+  SharedText form{L"Form"};
+  SharedText form_element{L"Form element"};
+  SharedText procedure{L"Procedure"};
+};
+
 class PageEntries {
  public:
   PageEntries(std::vector<SiteSearchEntry>& out, const WebPage& page)
       : out_(out), topic_(TopicFileName(page.Name())), page_(page.Name()) {}
 
-  void Add(std::wstring_view kind, std::wstring_view raw_name) {
+  void Add(const SharedText& kind, std::wstring_view raw_name) {
     // A name read from a complete call is stored with a Tab in front.
     std::wstring name = Trim(RestoreMarks(raw_name));
     while (!name.empty() && name.front() == L'\t')
       name.erase(0, 1);
     if (name.empty()) return;
-    if (!seen_.insert(std::wstring(kind) + L'\n' + FoldCase(name)).second) return;
-    out_.push_back({std::move(name), std::wstring(kind), topic_, page_});
+    if (!seen_.insert(*kind + L'\n' + FoldCase(name)).second) return;
+    out_.push_back({std::move(name), kind, topic_, page_});
   }
 
-  void AddAll(std::wstring_view kind, const std::shared_ptr<Attributes>& variables) {
+  void AddAll(const SharedText& kind, const std::shared_ptr<Attributes>& variables) {
     if (!variables) return;
     for (const auto& entry : *variables)
       Add(kind, entry.item->Key());
@@ -39,37 +53,38 @@ class PageEntries {
 
  private:
   std::vector<SiteSearchEntry>& out_;
-  std::wstring topic_;
-  std::wstring page_;
+  SharedText topic_;
+  SharedText page_;
   std::set<std::wstring> seen_;
 };
 
 }  // namespace
 
 std::vector<SiteSearchEntry> SiteSearchEntries(const WebPages& pages) {
+  const SearchKinds kinds;
   std::vector<SiteSearchEntry> entries;
   for (const auto& item : pages) {
     const WebPage& page = *item.item;
     if (page.Name().empty()) continue;
     PageEntries add(entries, page);
-    add.Add(L"Page", page.Name());
-    add.AddAll(L"Form variable", page.FormVariables());
-    add.AddAll(L"Query string variable", page.QueryStringVariables());
-    add.AddAll(L"Request variable", page.RequestVariables());
-    add.AddAll(L"Cookie", page.CookieKeys());
-    add.AddAll(L"Session variable", page.SessionVariables());
-    add.AddAll(L"Application variable", page.ApplicationVariables());
+    add.Add(kinds.page, page.Name());
+    add.AddAll(kinds.form_variable, page.FormVariables());
+    add.AddAll(kinds.query_string_variable, page.QueryStringVariables());
+    add.AddAll(kinds.request_variable, page.RequestVariables());
+    add.AddAll(kinds.cookie, page.CookieKeys());
+    add.AddAll(kinds.session_variable, page.SessionVariables());
+    add.AddAll(kinds.application_variable, page.ApplicationVariables());
     if (const auto& parser = page.HTMLParser()) {
       for (const auto& form : parser->Forms()) {
-        add.Add(L"Form", form.item->Name());
+        add.Add(kinds.form, form.item->Name());
         for (const auto& element : form.item->Elements())
-          add.Add(L"Form element", element.item->ShownName());
+          add.Add(kinds.form_element, element.item->ShownName());
       }
     }
     if (const auto& file = page.PageFile()) {
       if (const auto& procs = file->LocatedProcs()) {
         for (const auto& proc : *procs)
-          add.Add(L"Procedure", proc.item->Name());
+          add.Add(kinds.procedure, proc.item->Name());
       }
     }
   }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/common/keyed_collection.h"
 #include "engine/output/help_project_files.h"
@@ -134,7 +135,10 @@ class SiteWriter {
   // What the page, listing and help project writers read.
   PageWriterContext PageSettings();
   SourceListingPage ListingSettings();
+  // Without the project file's list of files (ProjectFiles): a large site's list holds
+  // thousands of paths, which only the project file reads.
   HelpProjectOptions HelpProjectSettings() const;
+  std::vector<std::wstring> ProjectFiles() const;
   // Where a support file (style sheet, script) named `name` is copied from: the source
   // folder's, else the install folder's `install_name`; "" when neither exists.
   std::wstring SupportFileSource(const std::wstring& name, std::wstring_view install_name) const;

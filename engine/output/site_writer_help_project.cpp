@@ -24,7 +24,11 @@ HelpProjectOptions SiteWriter::HelpProjectSettings() const {
   settings.ContentsTemplate = view_.Template(L"template.nhhc");
   settings.IndexTemplate = view_.Template(L"template.nhhk");
   settings.ProjectTemplate = view_.Template(L"template.nhhp");
+  return settings;
+}
 
+std::vector<std::wstring> SiteWriter::ProjectFiles() const {
+  std::vector<std::wstring> files;
   // The project file lists every topic the compiled help holds and every picture the topics
   // show: the compiler takes in only what the list names. The project file is written
   // before the overview topic, the support files and the custom summary topics, so those
@@ -36,14 +40,14 @@ HelpProjectOptions SiteWriter::HelpProjectSettings() const {
     const std::wstring& path = *entry.item;
     if (EndsWith(path, L".html", Case::kInsensitive) ||
         EndsWith(path, L".png", Case::kInsensitive)) {
-      settings.Files.push_back(path);
+      files.push_back(path);
     }
   }
   const std::wstring& out = options_.DestinationPath;
   auto add = [&](const std::wstring& name) {
     const std::wstring path = BuildPath(out, name);
     // A topic that would lie outside the output folder is never written.
-    if (!written.Exists(path) && IsPathInside(path, out)) settings.Files.push_back(path);
+    if (!written.Exists(path) && IsPathInside(path, out)) files.push_back(path);
   };
   if (options_.GenDefault) add(L"default.html");
   if (!SupportFileSource(options_.StyleSheetName, L"stylesheet.css").empty() ||
@@ -56,7 +60,7 @@ HelpProjectOptions SiteWriter::HelpProjectSettings() const {
   }
   for (const auto& entry : *view_.CustomSections)
     add(SummaryTopicName(entry.item->Key));
-  return settings;
+  return files;
 }
 
 // The file writers of help_project_files log and raise with the operations' own contexts, so
@@ -79,7 +83,9 @@ void SiteWriter::WriteIndex() {
 }
 
 void SiteWriter::WriteProject() {
-  view_.AddTempFile(WriteHHP(HelpProjectSettings()));
+  HelpProjectOptions settings = HelpProjectSettings();
+  settings.Files = ProjectFiles();
+  view_.AddTempFile(WriteHHP(settings));
 }
 
 }  // namespace quillet

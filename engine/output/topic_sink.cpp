@@ -47,12 +47,17 @@ std::wstring_view WithoutMarks(std::wstring_view text, std::wstring& storage) {
 
 }  // namespace
 
-void TopicSink::Write(const std::wstring& path, std::wstring_view text, Encoding encoding) {
+void TopicSink::AppendEncoded(std::string& bytes, std::wstring_view text, Encoding encoding) {
   std::wstring storage;
   const std::wstring_view shown =
       encoding == Encoding::kUtf8AsIs ? text : WithoutMarks(text, storage);
-  const std::string bytes =
+  bytes +=
       encoding == Encoding::kWindows1252 ? EncodeCp1252WithReferences(shown) : EncodeUtf8(shown);
+}
+
+void TopicSink::Write(const std::wstring& path, std::wstring_view text, Encoding encoding) {
+  std::string bytes;
+  AppendEncoded(bytes, text, encoding);
   WriteBytes(path, bytes);
 }
 
@@ -70,12 +75,13 @@ void TopicSink::WriteInPieces(const std::wstring& path,
 }
 
 void TopicSink::WriteTextInPieces(const std::wstring& path,
-                                  const std::function<void(const TextWriter&)>& produce) {
+                                  const std::function<void(const TextWriter&)>& produce,
+                                  Encoding encoding) {
   WriteInPieces(path, [&](const BytesWriter& write) {
     std::string bytes;
     produce([&](std::wstring_view text) {
       bytes.clear();
-      AppendUtf8(bytes, text);
+      AppendEncoded(bytes, text, encoding);
       write(bytes);
     });
   });
@@ -93,8 +99,7 @@ void TopicSink::Record(const std::wstring& path) {
 }
 
 void TopicSink::AppendUtf8(std::string& bytes, std::wstring_view text) {
-  std::wstring storage;
-  bytes += EncodeUtf8(WithoutMarks(text, storage));
+  AppendEncoded(bytes, text, Encoding::kUtf8);
 }
 
 }  // namespace quillet

@@ -56,10 +56,11 @@ class TopicSink {
                      const std::function<void(const BytesWriter&)>& produce);
   // Hands one piece of a topic's text to its file.
   using TextWriter = std::function<void(std::wstring_view)>;
-  // The same for a UTF-8 topic whose text `produce` hands to its writer in pieces, each
-  // encoded as Write encodes a text (AppendUtf8).
+  // The same for a file whose text `produce` hands to its writer in pieces, each encoded as
+  // Write encodes a text in `encoding`.
   void WriteTextInPieces(const std::wstring& path,
-                         const std::function<void(const TextWriter&)>& produce);
+                         const std::function<void(const TextWriter&)>& produce,
+                         Encoding encoding = Encoding::kUtf8);
 
   // Copies the file `source` to `path` (replacing a file there) and records it; false, with
   // nothing recorded, when the copy fails. Raises, before copying, for a path outside the
@@ -67,6 +68,8 @@ class TopicSink {
   bool Copy(const std::wstring& source, const std::wstring& path);
 
  private:
+  // Appends `text` to `bytes` as Write writes it in `encoding`.
+  static void AppendEncoded(std::string& bytes, std::wstring_view text, Encoding encoding);
   // Records `path` in the temporary-file list once.
   void Record(const std::wstring& path);
 
