@@ -20,6 +20,9 @@ class LogCapture {
   explicit LogCapture(int32_t level = 0x7fffffff) : previous_level_(LogLevel()) {
     SetLogLevel(level);
     SetLogObserver([this](std::wstring_view text, int32_t category) {
+      // The log file's own housekeeping, whenever a test process's log grows past its limit,
+      // is no line of the code under test.
+      if (text == L"Log file pruned.") return;
       lines_.push_back(Line{std::wstring(text), category});
     });
   }
