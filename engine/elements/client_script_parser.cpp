@@ -36,29 +36,45 @@ bool RestOfLine(std::wstring_view text, size_t from, std::wstring& line) {
   return true;
 }
 
-// The end of a call's argument list in `rest` (the rest of its line from the call's name
-// on): the ")" that closes the "(" it starts with, or, without one, the first ";" outside
-// strings and parentheses; the line's end when neither comes. Code after the call on the
-// same line ("window.open('a.asp', 'w'); }") is not part of it.
-size_t ArgumentListEnd(std::wstring_view rest, bool parenthesised) {
+// Walks `text` outside its strings (between double quotes or apostrophes), counting the
+// parentheses opened there: calls `stop`(position, character, depth before the character)
+// for each character outside a string and returns the first position it accepts, or the
+// text's size.
+template <typename Stop>
+size_t ScanOutsideStrings(std::wstring_view text, Stop stop) {
   size_t depth = 0;
   wchar_t quote = 0;
-  for (size_t i = 0; i < rest.size(); ++i) {
-    const wchar_t c = rest[i];
+  for (size_t i = 0; i < text.size(); ++i) {
+    const wchar_t c = text[i];
     if (quote != 0) {
       if (c == quote) quote = 0;
-    } else if (c == L'"' || c == L'\'') {
+      continue;
+    }
+    if (c == L'"' || c == L'\'') {
       quote = c;
-    } else if (c == L'(') {
+      continue;
+    }
+    if (stop(i, c, depth)) return i;
+    if (c == L'(') {
       ++depth;
-    } else if (c == L')') {
-      if (depth == 0) return i;  // closes something opened before the call
-      if (--depth == 0 && parenthesised) return i + 1;
-    } else if (c == L';' && depth == 0) {
-      return i;
+    } else if (c == L')' && depth > 0) {
+      --depth;
     }
   }
-  return rest.size();
+  return text.size();
+}
+
+// The end of a call's argument list in `rest` (the rest of its line from the call's name
+// on): just after the ")" that closes the "(" it starts with, or, without one, at the first
+// ";" outside strings and parentheses or a ")" that closes what was opened before the call;
+// the line's end when neither comes. Code after the call on the same line
+// ("window.open('a.asp', 'w'); }") is not part of it.
+size_t ArgumentListEnd(std::wstring_view rest, bool parenthesised) {
+  const size_t closing_depth = parenthesised ? 1 : 0;
+  const size_t end = ScanOutsideStrings(rest, [&](size_t, wchar_t c, size_t depth) {
+    return (c == L')' && depth == closing_depth) || (c == L';' && depth == 0);
+  });
+  return parenthesised && end < rest.size() && rest[end] == L')' ? end + 1 : end;
 }
 
 // The argument list of a call from the rest of its line: trimmed, up to its end
@@ -75,24 +91,14 @@ std::wstring CallArguments(std::wstring_view line) {
 // The arguments of an argument list, split at the commas outside strings and parentheses.
 std::vector<std::wstring> SplitArguments(std::wstring_view arguments) {
   std::vector<std::wstring> parts;
-  size_t depth = 0;
-  wchar_t quote = 0;
   size_t from = 0;
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    const wchar_t c = arguments[i];
-    if (quote != 0) {
-      if (c == quote) quote = 0;
-    } else if (c == L'"' || c == L'\'') {
-      quote = c;
-    } else if (c == L'(') {
-      ++depth;
-    } else if (c == L')' && depth > 0) {
-      --depth;
-    } else if (c == L',' && depth == 0) {
+  ScanOutsideStrings(arguments, [&](size_t i, wchar_t c, size_t depth) {
+    if (c == L',' && depth == 0) {
       parts.emplace_back(arguments.substr(from, i - from));
       from = i + 1;
     }
-  }
+    return false;
+  });
   parts.emplace_back(arguments.substr(from));
   return parts;
 }

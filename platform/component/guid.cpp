@@ -2,22 +2,17 @@
 
 #include <cwchar>
 
+#include "platform/text/text.h"
+
 namespace quillet {
 
 namespace {
-
-int HexDigit(wchar_t c) {
-  if (c >= L'0' && c <= L'9') return c - L'0';
-  if (c >= L'a' && c <= L'f') return c - L'a' + 10;
-  if (c >= L'A' && c <= L'F') return c - L'A' + 10;
-  return -1;
-}
 
 // `count` hexadecimal digits from `text` at `pos`, or nothing.
 std::optional<uint64_t> ReadHex(std::wstring_view text, size_t pos, size_t count) {
   uint64_t value = 0;
   for (size_t i = 0; i < count; ++i) {
-    int digit = HexDigit(text[pos + i]);
+    int digit = HexDigitValue(text[pos + i]);
     if (digit < 0) return std::nullopt;
     value = value * 16 + static_cast<uint64_t>(digit);
   }

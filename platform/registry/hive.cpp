@@ -54,17 +54,9 @@ std::optional<uint64_t> ReadHex(std::wstring_view digits, size_t max_digits) {
   if (digits.empty() || digits.size() > max_digits) return std::nullopt;
   uint64_t number = 0;
   for (wchar_t c : digits) {
-    uint64_t digit;
-    if (c >= L'0' && c <= L'9') {
-      digit = c - L'0';
-    } else if (c >= L'a' && c <= L'f') {
-      digit = c - L'a' + 10;
-    } else if (c >= L'A' && c <= L'F') {
-      digit = c - L'A' + 10;
-    } else {
-      return std::nullopt;
-    }
-    number = number * 16 + digit;
+    const int digit = HexDigitValue(c);
+    if (digit < 0) return std::nullopt;
+    number = number * 16 + static_cast<uint64_t>(digit);
   }
   return number;
 }

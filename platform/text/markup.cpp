@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "platform/text/text.h"
+
 namespace quillet {
 
 namespace {
@@ -97,7 +99,7 @@ namespace {
 wchar_t NumericReference(std::wstring_view digits, int base) {
   uint32_t value = 0;
   for (wchar_t c : digits) {
-    const uint32_t digit = c <= L'9' ? c - L'0' : (c | 0x20) - L'a' + 10;
+    const auto digit = static_cast<uint32_t>(HexDigitValue(c));
     value = value * base + digit;
     if (value > 0x10FFFF) return 0xFFFD;
   }

@@ -6,16 +6,9 @@
 namespace quillet {
 namespace {
 
-int HexValue(wchar_t c) {
-  if (c >= L'0' && c <= L'9') return c - L'0';
-  if (c >= L'a' && c <= L'f') return c - L'a' + 10;
-  if (c >= L'A' && c <= L'F') return c - L'A' + 10;
-  return -1;
-}
-
 bool OpensEscape(std::wstring_view text, size_t at) {
-  return at + 2 < text.size() && text[at] == L'%' && HexValue(text[at + 1]) >= 0 &&
-         HexValue(text[at + 2]) >= 0;
+  return at + 2 < text.size() && text[at] == L'%' && HexDigitValue(text[at + 1]) >= 0 &&
+         HexDigitValue(text[at + 2]) >= 0;
 }
 
 }  // namespace
@@ -32,7 +25,7 @@ std::wstring DecodePercentEscapes(std::wstring_view path) {
     const size_t start = i;
     std::string bytes;
     while (OpensEscape(path, i)) {
-      bytes += static_cast<char>(HexValue(path[i + 1]) * 16 + HexValue(path[i + 2]));
+      bytes += static_cast<char>(HexDigitValue(path[i + 1]) * 16 + HexDigitValue(path[i + 2]));
       i += 3;
     }
     if (IsValidUtf8(bytes)) {

@@ -47,6 +47,14 @@ std::wstring LCase(std::wstring_view text);
 std::wstring UCase(std::wstring_view text);
 
 bool SameText(std::wstring_view a, std::wstring_view b);
+// The value of the hexadecimal digit `c` ("0" to "9", "a" to "f" in either case), or -1.
+inline int HexDigitValue(wchar_t c) {
+  if (c >= L'0' && c <= L'9') return c - L'0';
+  if (c >= L'a' && c <= L'f') return c - L'a' + 10;
+  if (c >= L'A' && c <= L'F') return c - L'A' + 10;
+  return -1;
+}
+
 // <0, 0, >0 as `a` sorts before, with or after `b` once both are folded.
 int CompareText(std::wstring_view a, std::wstring_view b);
 bool StartsWith(std::wstring_view text, std::wstring_view prefix, Case c = Case::kSensitive);
