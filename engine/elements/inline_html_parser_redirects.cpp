@@ -30,7 +30,8 @@ void InlineHTMLParser::ParseRedirects(std::wstring_view pattern, std::wstring_vi
       YieldToHost();
       const RegExpMatch& match = found[i - 1];
       stage = L"(Match: " + Number(i) + L" of  " + Number(found.size()) + L")";
-      // The argument: the rest of its line, before an apostrophe comment. It never runs into
+      // The argument: the rest of its line, before the end of its script block ("%>" ends
+      // the block wherever it stands) and before an apostrophe comment. It never runs into
       // the next redirection.
       const size_t from = match.FirstIndex + match.Length;
       const size_t bound = i < found.size() ? std::max(found[i].FirstIndex, from) : text.size();
@@ -38,6 +39,9 @@ void InlineHTMLParser::ParseRedirects(std::wstring_view pattern, std::wstring_vi
       if (EndsWith(match.Value, L"(")) argument.insert(0, L"(");
       if (const size_t line_end = InStr(argument, L"\r\n"); line_end > 1) {
         argument = Trim(Left(argument, line_end - 1));
+      }
+      if (const size_t block_end = InStr(argument, L"%>"); block_end != 0) {
+        argument = Trim(Left(argument, block_end - 1));
       }
       if (const size_t comment = InStr(argument, L"'"); comment > 1) {
         argument = Trim(Left(argument, comment - 1));

@@ -379,6 +379,11 @@ TEST_F(InlineHTMLParserScansTest, Redirects) {
        L"action=Value is from script block: sTarget;\n"},
       {L"Response.Redirect \"\"\r\n", L"[Redirection #1] title=Redirection #1;\n"},
       {L"x = Response.Redirect(", L"[Redirection #1] title=Redirection #1;\n"},
+      // The block ends on the redirection's line: its argument ends there too.
+      {L"<% If Session(\"user\") = \"\" Then Response.Redirect \"login.asp\" %>\r\n<p>x</p>",
+       L"[login.asp] title=Redirection #1; action=login.asp;\n"},
+      {L"<% Response.Redirect \"list.asp?id=\" & nID %><p>x</p>",
+       L"[list.asp] title=Redirection #1; action=list.asp; {id asp default: nID}\n"},
   };
   for (const Row& row : rows)
     EXPECT_EQ(Redirects(row.page), row.dump) << row.page;

@@ -97,7 +97,8 @@ class PageEdges {
       Page(key, kind, method);
       return;
     }
-    const std::wstring target = Trim(item.ActionText());
+    // The target as the page topic shows it: marker characters back to their text.
+    const std::wstring target = Trim(RestoreMarks(item.ActionText()));
     Outside(IsRelative(target) ? TargetFromRoot(folder_path_, target) : target, kind, method);
   }
 

@@ -192,6 +192,8 @@ TEST_F(SiteFlowTest, ARelativeTargetNoPageAnswersToIsNamedFromTheRoot) {
       {L"https://example.com/a/../b", L"https://example.com/a/../b"},
       {L"mailto:shop@example.com", L"mailto:shop@example.com"},
       {L"?page=2", L"?page=2"},
+      // Marker characters of the masking read as the text they stand for, as on the topic.
+      {L"http://example.com/?q=a\uE005b\uE005", L"http://example.com/?q=a'b'"},
   };
   for (const auto& c : cases)
     Item(cart.Anchors(), c.written, c.written);
