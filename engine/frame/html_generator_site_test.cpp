@@ -265,7 +265,9 @@ TEST_F(SiteTest, TheWholeRunWritesAConsistentHelpProject) {
 
   // Every page has its topic, named as links name it, and no second copy.
   WebPages& pages = g.GetWebPages();
-  if (pages.Count() > 0) EXPECT_EQ(pages.Count(), 6u);
+  if (pages.Count() > 0) {
+    EXPECT_EQ(pages.Count(), 6u);
+  }
   for (const auto& entry : pages) {
     const std::wstring& name = entry.item->Name();
     EXPECT_TRUE(Written(LinkTarget(name + L".html"))) << ToUtf8(name);
@@ -323,7 +325,9 @@ TEST_F(SiteTest, TheWholeRunWritesAConsistentHelpProject) {
   const std::string files = hhp.substr(hhp.find("[FILES]") + 7);
   for (const std::wstring& line : Split(FromUtf8(files), L"\r\n")) {
     if (StartsWith(line, L"[")) break;  // the next section
-    if (!Trim(line).empty()) EXPECT_TRUE(Written(Trim(line))) << ToUtf8(line);
+    if (!Trim(line).empty()) {
+      EXPECT_TRUE(Written(Trim(line))) << ToUtf8(line);
+    }
   }
 
   // Every link of every topic, and of the contents and index, leads to a written file; every

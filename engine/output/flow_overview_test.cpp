@@ -21,14 +21,14 @@ const std::vector<std::wstring> kPages = {
 
 SiteFlow ShopFlow() {
   SiteFlow flow;
-  flow.Add({L"default.asp", L"cart.asp", FlowKind::kLink, L"", true});
-  flow.Add({L"cart.asp", L"checkout!order.asp", FlowKind::kForm, L"POST", true});
-  flow.Add({L"cart.asp", L"checkout!order.asp", FlowKind::kForm, L"POST", true});
-  flow.Add({L"checkout!order.asp", L"checkout!receipt.asp", FlowKind::kRedirect, L"", true});
-  flow.Add({L"checkout!receipt.asp", L"help.asp", FlowKind::kFrame, L"", true});
-  flow.Add({L"admin!users.asp", L"default.asp", FlowKind::kLink, L"", true});
+  flow.Add({L"default.asp", L"cart.asp", FlowKind::kLink, L"", true, {}});
+  flow.Add({L"cart.asp", L"checkout!order.asp", FlowKind::kForm, L"POST", true, {}});
+  flow.Add({L"cart.asp", L"checkout!order.asp", FlowKind::kForm, L"POST", true, {}});
+  flow.Add({L"checkout!order.asp", L"checkout!receipt.asp", FlowKind::kRedirect, L"", true, {}});
+  flow.Add({L"checkout!receipt.asp", L"help.asp", FlowKind::kFrame, L"", true, {}});
+  flow.Add({L"admin!users.asp", L"default.asp", FlowKind::kLink, L"", true, {}});
   flow.Add({L"admin!users.asp", L"__inc__lib.inc", FlowKind::kInclude, L"", true, L"inc/lib.inc"});
-  flow.Add({L"admin!users.asp", L"http://example.com/", FlowKind::kLink, L"", false});
+  flow.Add({L"admin!users.asp", L"http://example.com/", FlowKind::kLink, L"", false, {}});
   return flow;
 }
 
@@ -116,12 +116,12 @@ TEST(FlowOverviewTest, SameSiteSamePictureWhateverTheOrderItWasReadIn) {
 TEST(FlowOverviewTest, PagesThatLeadOnFirstThenByName) {
   // The start page leads to both others and is led back to; the layout reads from it.
   SiteFlow flow;
-  flow.Add({L"start.asp", L"a.asp", FlowKind::kLink, L"", true});
-  flow.Add({L"start.asp", L"b.asp", FlowKind::kLink, L"", true});
-  flow.Add({L"a.asp", L"b.asp", FlowKind::kForm, L"POST", true});
-  flow.Add({L"a.asp", L"b.asp", FlowKind::kLink, L"", true});  // the same two pages again
-  flow.Add({L"b.asp", L"start.asp", FlowKind::kRedirect, L"", true});
-  flow.Add({L"b.asp", L"b.asp", FlowKind::kLink, L"", true});
+  flow.Add({L"start.asp", L"a.asp", FlowKind::kLink, L"", true, {}});
+  flow.Add({L"start.asp", L"b.asp", FlowKind::kLink, L"", true, {}});
+  flow.Add({L"a.asp", L"b.asp", FlowKind::kForm, L"POST", true, {}});
+  flow.Add({L"a.asp", L"b.asp", FlowKind::kLink, L"", true, {}});  // the same two pages again
+  flow.Add({L"b.asp", L"start.asp", FlowKind::kRedirect, L"", true, {}});
+  flow.Add({L"b.asp", L"b.asp", FlowKind::kLink, L"", true, {}});
   const FlowPicture picture =
       FolderFlowPicture(flow, {L"b.asp", L"a.asp", L"start.asp", L"z.asp"}, L"");
   std::vector<std::string> ids;

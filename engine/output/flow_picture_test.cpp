@@ -18,15 +18,15 @@ namespace {
 // payment page (which posts back), includes its library, and links out to a carrier.
 SiteFlow OrderFlow() {
   SiteFlow flow;
-  flow.Add({L"cart.asp", L"order.asp", FlowKind::kLink, L"", true});
-  flow.Add({L"cart.asp", L"order.asp", FlowKind::kForm, L"POST", true});
-  flow.Add({L"admin!old_order.asp", L"order.asp", FlowKind::kRedirect, L"", true});
-  flow.Add({L"order.asp", L"order.asp", FlowKind::kForm, L"POST", true});
-  flow.Add({L"order.asp", L"pay!card.asp", FlowKind::kForm, L"POST", true});
-  flow.Add({L"pay!card.asp", L"order.asp", FlowKind::kForm, L"GET", true});
+  flow.Add({L"cart.asp", L"order.asp", FlowKind::kLink, L"", true, {}});
+  flow.Add({L"cart.asp", L"order.asp", FlowKind::kForm, L"POST", true, {}});
+  flow.Add({L"admin!old_order.asp", L"order.asp", FlowKind::kRedirect, L"", true, {}});
+  flow.Add({L"order.asp", L"order.asp", FlowKind::kForm, L"POST", true, {}});
+  flow.Add({L"order.asp", L"pay!card.asp", FlowKind::kForm, L"POST", true, {}});
+  flow.Add({L"pay!card.asp", L"order.asp", FlowKind::kForm, L"GET", true, {}});
   flow.Add({L"order.asp", L"__inc__shop.inc", FlowKind::kInclude, L"", true, L"inc/shop.inc"});
-  flow.Add({L"order.asp", L"http://carrier.example/track", FlowKind::kLink, L"", false});
-  flow.Add({L"order.asp", L"mailto:help@shop.example", FlowKind::kLink, L"", false});
+  flow.Add({L"order.asp", L"http://carrier.example/track", FlowKind::kLink, L"", false, {}});
+  flow.Add({L"order.asp", L"mailto:help@shop.example", FlowKind::kLink, L"", false, {}});
   return flow;
 }
 
@@ -96,8 +96,8 @@ TEST(FlowPictureTest, EveryKindIsDrawnItsOwnWayAndNamedInTheLegend) {
   std::vector<std::wstring> names;
   std::set<GraphLook> looks;
   for (size_t i = 0; i < kFlowKinds; ++i) {
-    const FlowEdge edge{L"menu.asp", L"to" + std::to_wstring(i) + L".asp", static_cast<FlowKind>(i),
-                        L"", true};
+    const FlowEdge edge{
+        L"menu.asp", L"to" + std::to_wstring(i) + L".asp", static_cast<FlowKind>(i), L"", true, {}};
     flow.Add(edge);
     names.emplace_back(FlowKindName(edge.kind));
     looks.insert(FlowEdgeLook(edge));
@@ -111,7 +111,7 @@ TEST(FlowPictureTest, EveryKindIsDrawnItsOwnWayAndNamedInTheLegend) {
 TEST(FlowPictureTest, OneNodeOverTheLimitIsShownItself) {
   SiteFlow flow;
   for (int i = 1; i <= 11; ++i) {
-    flow.Add({L"menu.asp", L"item" + std::to_wstring(i) + L".asp", FlowKind::kLink, L"", true});
+    flow.Add({L"menu.asp", L"item" + std::to_wstring(i) + L".asp", FlowKind::kLink, L"", true, {}});
   }
   const FlowPicture picture = PageFlowPicture(flow, L"menu.asp", 10);
   EXPECT_EQ(picture.graph.nodes.size(), 12u);
@@ -121,9 +121,9 @@ TEST(FlowPictureTest, OneNodeOverTheLimitIsShownItself) {
 TEST(FlowPictureTest, BeyondTheLimitOneNodeAndNMore) {
   SiteFlow flow;
   for (int i = 1; i <= 14; ++i) {
-    flow.Add({L"menu.asp", L"item" + std::to_wstring(i) + L".asp", FlowKind::kLink, L"", true});
+    flow.Add({L"menu.asp", L"item" + std::to_wstring(i) + L".asp", FlowKind::kLink, L"", true, {}});
   }
-  flow.Add({L"menu.asp", L"http://ads.example/", FlowKind::kLink, L"", false});
+  flow.Add({L"menu.asp", L"http://ads.example/", FlowKind::kLink, L"", false, {}});
   const FlowPicture picture = PageFlowPicture(flow, L"menu.asp", 10);
   ASSERT_EQ(picture.graph.nodes.size(), 12u);
   EXPECT_EQ(Nodes(picture).back(), "more:out [and 5 more] -> #flowmore");
@@ -136,12 +136,12 @@ TEST(FlowPictureTest, BeyondTheLimitOneNodeAndNMore) {
 
 TEST(FlowPictureTest, IncludesAreOneBoxWithALinePerInclude) {
   SiteFlow flow;
-  flow.Add({L"shop!cart.asp", L"default.asp", FlowKind::kLink, L"", true});
+  flow.Add({L"shop!cart.asp", L"default.asp", FlowKind::kLink, L"", true, {}});
   for (const wchar_t* include : {L"header", L"db", L"cart", L"footer"}) {
     flow.Add({L"shop!cart.asp", L"__inc__" + std::wstring(include) + L".inc", FlowKind::kInclude,
               L"", true, L"../inc/" + std::wstring(include) + L".inc"});
   }
-  flow.Add({L"shop!cart.asp", L"help.htm", FlowKind::kInclude, L"", false});
+  flow.Add({L"shop!cart.asp", L"help.htm", FlowKind::kInclude, L"", false, {}});
   const FlowPicture picture = PageFlowPicture(flow, L"shop!cart.asp");
   const std::vector<std::string> nodes = {
       "p:shop!cart.asp [shop/cart.asp]",

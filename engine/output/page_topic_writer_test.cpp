@@ -212,8 +212,8 @@ TEST_F(WebPageTest, APageWithNothingFound) {
 
 TEST_F(WebPageTest, SiteFlowPictureOnlyWithTheFlow) {
   SiteFlow flow;
-  flow.Add({L"default.asp", L"admin!users.asp", FlowKind::kLink, L"", true});
-  flow.Add({L"admin!users.asp", L"default.asp", FlowKind::kForm, L"POST", true});
+  flow.Add({L"default.asp", L"admin!users.asp", FlowKind::kLink, L"", true, {}});
+  flow.Add({L"admin!users.asp", L"default.asp", FlowKind::kForm, L"POST", true, {}});
   const struct {
     const SiteFlow* flow;
     bool shown;

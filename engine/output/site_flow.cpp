@@ -105,7 +105,7 @@ class PageEdges {
   // A project page by its key as links resolve it; a key no page has is left out.
   void Page(const std::wstring& key, FlowKind kind, const std::wstring& method = {}) {
     if (const WebPage* target = pages_.Find(LCase(key))) {
-      Add({from_, target->Name(), kind, method, true});
+      Add({from_, target->Name(), kind, method, true, {}});
     }
   }
 
@@ -118,7 +118,7 @@ class PageEdges {
         target.find(kScriptBlockLabel) != std::wstring::npos) {
       return;
     }
-    Add({from_, target, kind, method, false});
+    Add({from_, target, kind, method, false, {}});
   }
 
   void Include(const std::wstring& stem, const std::wstring& reference) {
