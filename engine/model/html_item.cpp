@@ -4,6 +4,7 @@
 #include "engine/common/hex_name.h"
 #include "engine/common/page_key.h"
 #include "engine/common/page_keys.h"
+#include "engine/common/site_path.h"
 #include "engine/model/html_items.h"
 #include "platform/text/markup.h"
 #include "platform/text/percent_escapes.h"
@@ -16,15 +17,6 @@ constexpr std::wstring_view kTab = L"\t";
 
 std::wstring WithoutTabs(std::wstring_view text) {
   return Replace(text, kTab, L"");
-}
-
-// The folder above the folder `path`: "a/b/" and "a/b" give "a"; a path with one folder
-// gives empty text.
-std::wstring ParentFolder(std::wstring_view path) {
-  std::wstring_view search = path;
-  if (!search.empty() && search.back() == L'/') search.remove_suffix(1);
-  const size_t slash = InStrRev(search, L"/");
-  return slash == 0 ? std::wstring() : std::wstring(search.substr(0, slash - 1));
 }
 
 // The static file-name part of a computed target: the stretch around its first "." between
@@ -145,25 +137,9 @@ void HTMLItem::ResolveAction() {
   const std::wstring target = DecodeCharacterReferences(link_text);
 
   // The target's site path, from the folder of the page being written.
-  std::wstring folder = PagePath(base_path_);
-  std::wstring site_path;
-  if (InStr(target, L"/") == 0) {
-    site_path = folder + target;
-  } else if (StartsWith(target, L"/") || InStr(target, L":") != 0) {
-    site_path = target;
-  } else {
-    std::wstring_view relative = target;
-    if (StartsWith(relative, L"..")) {
-      while (StartsWith(relative, L"../")) {
-        relative.remove_prefix(3);
-        folder = ParentFolder(folder);
-      }
-    } else if (StartsWith(relative, L"./")) {
-      relative.remove_prefix(2);
-    }
-    if (!folder.empty() && folder.back() != L'/') folder += L'/';
-    site_path = folder + std::wstring(relative);
-  }
+  std::wstring site_path = StartsWith(target, L"/") || InStr(target, L":") != 0
+                               ? target
+                               : SitePathFrom(PagePath(base_path_), target);
   CutBefore(site_path, L"?");
   CutBefore(site_path, L"#");
   // The server reads the path's "%" escapes before it looks the file up.

@@ -156,6 +156,7 @@ TEST(HTMLItemTest, LinksLeadToThePageOfTheirPathAndItsOneTopic) {
       {L"", L"products.asp?id=1", L"Products.asp"},         // the topic in the page's letter case
       {PageKey(L"a!b/"), L"d.asp", PageKey(L"a!b/d.asp")},  // from a folder holding "!"
       {PageKey(L"a!b/"), L"../x.asp", L"x.asp"},
+      {L"sub!", L"./../sub/./../x.asp", L"x.asp"},  // dot parts anywhere, as a browser reads them
       // Read as the browser reads the markup and the server the path.
       {L"", L"Q&amp;A/faq.asp", PageKey(L"Q&A/faq.asp")},
       {L"", L"Q&#38;A/faq.asp?x=1&amp;y=2", PageKey(L"Q&A/faq.asp")},

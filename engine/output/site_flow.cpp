@@ -10,6 +10,7 @@
 #include "engine/analysis/files.h"
 #include "engine/common/attributes.h"
 #include "engine/common/page_key.h"
+#include "engine/common/site_path.h"
 #include "engine/common/yield.h"
 #include "engine/elements/inline_html_parser.h"
 #include "engine/model/client_navigation.h"
@@ -35,41 +36,6 @@ bool IsRelative(std::wstring_view target) {
   if (target.empty() || target.front() == L'/' || target.front() == L'\\') return false;
   const size_t colon = target.find(L':');
   return colon == std::wstring_view::npos || target.find_first_of(L"/\\?#") < colon;
-}
-
-// A relative target no project page answers to, as the path it leads to from the root of
-// the site: "default.asp" written on shop/cart.asp (or in an include it takes in) is
-// "shop/default.asp", "../old/x.asp?id=1" is "old/x.asp?id=1". Shown as written it would
-// read as the root's page of that name. `folder` is the page's folder as a path ("shop/").
-std::wstring TargetFromRoot(std::wstring_view folder, std::wstring_view target) {
-  const size_t path_end = target.find_first_of(L"?#");
-  const std::wstring_view path = target.substr(0, path_end);
-  if (path.empty()) return std::wstring(target);
-  std::vector<std::wstring_view> parts;
-  const auto walk = [&](std::wstring_view text) {
-    size_t from = 0;
-    while (from <= text.size()) {
-      const size_t end = std::min(text.find_first_of(L"/\\", from), text.size());
-      const std::wstring_view part = text.substr(from, end - from);
-      if (part == L"..") {
-        if (!parts.empty()) parts.pop_back();  // above the root stays at the root
-      } else if (!part.empty() && part != L".") {
-        parts.push_back(part);
-      }
-      from = end + 1;
-    }
-  };
-  walk(folder);
-  walk(path);
-  std::wstring resolved;
-  for (const std::wstring_view part : parts) {
-    if (!resolved.empty()) resolved += L'/';
-    resolved += part;
-  }
-  // A target that names a folder ("../", "sub/") keeps its closing separator.
-  if (!resolved.empty() && (path.back() == L'/' || path.back() == L'\\')) resolved += L'/';
-  if (path_end != std::wstring_view::npos) resolved += target.substr(path_end);
-  return resolved;
 }
 
 // Collects the edges of one page, each once.
@@ -99,7 +65,9 @@ class PageEdges {
     }
     // The target as the page topic shows it: marker characters back to their text.
     const std::wstring target = Trim(RestoreMarks(item.ActionText()));
-    Outside(IsRelative(target) ? TargetFromRoot(folder_path_, target) : target, kind, method);
+    // A relative target no page answers to is named by the path it leads to from the root:
+    // "default.asp" written on shop/cart.asp, shown as written, would read as the root's page.
+    Outside(IsRelative(target) ? SitePathFrom(folder_path_, target) : target, kind, method);
   }
 
   // A project page by its key as links resolve it; a key no page has is left out.
