@@ -791,7 +791,10 @@ std::wstring Files::FillScriptLibraries(const std::wstring& text, const std::wst
     PrepareInclude(*library, lib.root, lib.prefix, page);
     AddFindings(*library, page, true);
     page.includes.Add(lib.reference, lib.run_at + L" script library");
-    if (library->ProcessedText().empty()) continue;
+    // A client library's code runs in the browser: the page's own passes would only carry it
+    // along until the element is cut out with its body, so it is not written in. What it
+    // brings (procedures, comments, client script) came with its findings above.
+    if (library->ProcessedText().empty() || SameText(lib.run_at, L"client")) continue;
     if (!FitsExpansionLimit(text.size() + inserted, library->ProcessedText().size(),
                             L"FillFileIncludes", lib.reference, page.file)) {
       continue;
