@@ -7,8 +7,10 @@
 # of the largest single process (the console runner or the compiler it started).
 # For each site it also prints the floor of the run (every file read once and scanned once
 # for ASP and script delimiters, best of three, bench/read_scan_floor.cpp), the engine's CPU
-# time with the stand-in compiler as a multiple of that floor, and the peak memory as a
-# multiple of the site's size on disk.
+# time with the stand-in compiler as a multiple of that floor, the floor of writing the output
+# (the last run's output files written again from memory as the engine writes them, best of
+# three, bench/write_floor.cpp) and the engine's CPU time as a multiple of both floors, and
+# the peak memory as a multiple of the site's size on disk.
 #
 # usage: bench/run_whole.sh [N ...]        (default: 500 1000 2000)
 # environment: SHAPE (large: bench/make_large_site.py, the default; small: bench/make_site.py),
@@ -46,6 +48,7 @@ export QUILLET_REGISTRY_DIR="$work/registry"
 mkdir -p "$QUILLET_REGISTRY_DIR"
 "$bin/regsvr" "$bin/libVelloran.so" >/dev/null
 ${CXX:-g++} -std=c++20 -O2 -o "$work/read_scan_floor" "$root/bench/read_scan_floor.cpp"
+${CXX:-g++} -std=c++20 -O2 -o "$work/write_floor" "$root/bench/write_floor.cpp"
 
 # The stand-in compiler: writes the file the help project names, the smallest whole help
 # file (a header whose recorded size is the file's, 120 bytes).
@@ -108,9 +111,11 @@ for n in "${sizes[@]}"; do
   read -r floor bytes delimiters < <("$work/read_scan_floor" "$site")
   site_mb=$(awk -v b="$bytes" 'BEGIN { printf "%.2f", b / 1048576 }')
   echo "       site: $site_mb MB on disk, $delimiters delimiters; read-and-scan floor ${floor} s"
+  read -r write_floor _ _ < <("$work/write_floor" "$work/n$n/out" "$work/n$n/rewritten")
+  echo "       write floor (the output files written again from memory): ${write_floor} s"
   if [ -n "${cpu[$n,stand-in]:-}" ]; then
-    awk -v c="${cpu[$n,stand-in]}" -v f="$floor" -v m="${rss[$n,stand-in]}" -v s="$site_mb" \
-      'BEGIN { printf "       engine (stand-in) CPU / floor: x%.0f; peak memory / site size: x%.1f\n", c / f, m / s }'
+    awk -v c="${cpu[$n,stand-in]}" -v f="$floor" -v w="$write_floor" -v m="${rss[$n,stand-in]}" \
+      -v s="$site_mb" 'BEGIN { printf "       engine (stand-in) CPU / floor: x%.0f; / (read-and-scan + write floor): x%.1f; peak memory / site size: x%.1f\n", c / f, c / (f + w), m / s }'
   fi
 done
 
