@@ -510,27 +510,66 @@ void Files::LoadIncludes(std::wstring_view path, File* file, std::wstring_view p
     std::wstring folder;
     std::wstring name;
     SplitFolderName(full, folder, name);
-    std::wstring expanded = ExpandIncludes(text, folder, *includes, prefix);
-    if (file != nullptr) {
-      if (depth_ > 0) file->SetSourceCodePage(page_code_page_);
-      if (file->RootPath().empty()) file->SetRootPath(root_path_);
-      file->SetRawText(std::move(text));
-      file->SetExpandedText(std::move(expanded));
-      file->SetFilePath(full);
-      file->SetFileName(name);
-      file->SetIncludes(std::move(includes));
+    if (file == nullptr) {
+      // A page being discovered: only what its includes bring to the catalogue is kept.
+      ExpandPieces(text, folder, *includes, prefix);
+      return;
     }
+    std::wstring expanded = ExpandIncludes(text, folder, *includes, prefix);
+    if (depth_ > 0) file->SetSourceCodePage(page_code_page_);
+    if (file->RootPath().empty()) file->SetRootPath(root_path_);
+    file->SetRawText(std::move(text));
+    file->SetExpandedText(std::move(expanded));
+    file->SetFilePath(full);
+    file->SetFileName(name);
+    file->SetIncludes(std::move(includes));
   });
 }
 
+// A run of the text a file expands to: a run of the file's own text, or the expanded text
+// of one of its includes (held alive through the include while the pieces are read).
+struct Files::ExpandedPiece {
+  std::wstring_view text;
+  std::shared_ptr<const File> include;
+};
+
 std::wstring Files::ExpandIncludes(std::wstring_view text, std::wstring_view folder,
                                    Attributes& includes, std::wstring_view prefix) {
+  const std::vector<ExpandedPiece> pieces = ExpandPieces(text, folder, includes, prefix);
+  size_t size = 0;
+  for (const ExpandedPiece& piece : pieces)
+    size += piece.text.size();
+  std::wstring result;
+  result.reserve(size);
+  for (const ExpandedPiece& piece : pieces)
+    result.append(piece.text);
+  return result;
+}
+
+std::vector<Files::ExpandedPiece> Files::ExpandPieces(std::wstring_view text,
+                                                      std::wstring_view folder,
+                                                      Attributes& includes,
+                                                      std::wstring_view prefix) {
   return WithErrorContext(L"Files::ExpandIncludes::", [&] {
     const RegExp include_pattern(kIncludePattern, true, true);
     const RegExpMatches directives = include_pattern.Execute(text);
-    std::wstring result;
-    result.reserve(text.size());
-    size_t consumed = 0;  // 0-based: the first character not yet copied
+    std::vector<ExpandedPiece> pieces;
+    size_t expanded = 0;  // the characters of every piece so far
+    auto add_own = [&](std::wstring_view own) {
+      if (own.empty()) return;
+      pieces.push_back({own, nullptr});
+      expanded += own.size();
+    };
+    auto add_include = [&](const std::shared_ptr<const File>& include,
+                           std::wstring_view reference) {
+      const std::wstring& included = include->ExpandedText();
+      if (FitsExpansionLimit(expanded, included.size(), L"ExpandIncludes", reference,
+                             current_file_)) {
+        pieces.push_back({included, include});
+        expanded += included.size();
+      }
+    };
+    size_t consumed = 0;  // 0-based: the first character not yet taken
     const int32_t total = static_cast<int32_t>(directives.size());
     int32_t ordinal = 0;
     for (const RegExpMatch& match : directives) {
@@ -538,7 +577,7 @@ std::wstring Files::ExpandIncludes(std::wstring_view text, std::wstring_view fol
       YieldToHost();
       if (match.FirstIndex < consumed) continue;  // inside the previous directive
       const IncludeDetails details = GetIncludeDetails(text, folder, match, 1);
-      result.append(text.substr(consumed, match.FirstIndex - consumed));
+      add_own(text.substr(consumed, match.FirstIndex - consumed));
       if (details.end == 0) {
         // No "-->" follows, so no later directive can end either: the rest stays as text.
         consumed = match.FirstIndex;
@@ -551,11 +590,8 @@ std::wstring Files::ExpandIncludes(std::wstring_view text, std::wstring_view fol
         WriteLog(L"ExpandIncludes: Apparent recursive include of self in file " + current_file_ +
                  L" full path " + details.path);
       } else if (!details.path.empty()) {
-        if (File* known = files_.Find(details.path)) {
-          if (FitsExpansionLimit(result.size(), known->ExpandedText().size(), L"ExpandIncludes",
-                                 details.reference, current_file_)) {
-            result.append(known->ExpandedText());
-          }
+        if (files_.Exists(details.path)) {
+          add_include(files_.Item(details.path), details.reference);
         } else if (depth_ >= kMaxIncludeDepth) {
           WriteLog(L"ExpandIncludes: Includes nested deeper than " + ToText(kMaxIncludeDepth) +
                    L" levels; include [" + details.reference + L"] in file [" + current_file_ +
@@ -580,10 +616,7 @@ std::wstring Files::ExpandIncludes(std::wstring_view text, std::wstring_view fol
           --depth_;
           root_path_ = saved_root;
           current_file_ = saved_file;
-          if (FitsExpansionLimit(result.size(), include->ExpandedText().size(), L"ExpandIncludes",
-                                 details.reference, current_file_)) {
-            result.append(include->ExpandedText());
-          }
+          add_include(include, details.reference);
         }
       }
       if (!details.reference.empty()) {
@@ -593,25 +626,52 @@ std::wstring Files::ExpandIncludes(std::wstring_view text, std::wstring_view fol
       }
       if (events_ != nullptr) events_->FilePercentage(ordinal, total);
     }
-    if (consumed < text.size()) result.append(text.substr(consumed));
+    if (consumed < text.size()) add_own(text.substr(consumed));
 
-    // Script libraries: the elements stay in the text; their files are catalogued.
-    const RegExp script_pattern(kScriptPattern, true, true);
-    for (const RegExpMatch& match : script_pattern.Execute(result)) {
-      YieldToHost();
-      const ScriptLibraryDetails lib = GetScriptLibraryDetails(result, folder, match, 1);
-      if (!lib.found || lib.path.empty()) continue;
-      if (SameText(lib.path, current_file_)) {
-        WriteLog(L"ExpandIncludes: Apparent recursive include of self as script library in file " +
-                 current_file_ + L" full path " + lib.path);
-      } else if (files_.Exists(lib.path)) {
-        includes.Add(lib.reference, lib.run_at + L" script library");
-      } else {
-        CatalogueScriptLibrary(lib, includes, prefix);
+    // Script libraries: the elements stay in the text; their files are catalogued. An
+    // include's elements are looked for once, however many pages take it in; their sources
+    // are read against the folder of the file being expanded, as a browser reads them.
+    for (const ExpandedPiece& piece : pieces) {
+      const std::vector<TextSpan> elements =
+          piece.include ? ScriptElementsOf(piece.include) : ScriptElementsIn(piece.text);
+      for (const TextSpan& element : elements) {
+        YieldToHost();
+        RegExpMatch match;
+        match.FirstIndex = element.first;
+        match.Length = element.length;
+        const ScriptLibraryDetails lib = GetScriptLibraryDetails(piece.text, folder, match, 1);
+        if (!lib.found || lib.path.empty()) continue;
+        if (SameText(lib.path, current_file_)) {
+          WriteLog(
+              L"ExpandIncludes: Apparent recursive include of self as script library in file " +
+              current_file_ + L" full path " + lib.path);
+        } else if (files_.Exists(lib.path)) {
+          includes.Add(lib.reference, lib.run_at + L" script library");
+        } else {
+          CatalogueScriptLibrary(lib, includes, prefix);
+        }
       }
     }
-    return result;
+    return pieces;
   });
+}
+
+std::vector<Files::TextSpan> Files::ScriptElementsIn(std::wstring_view text) {
+  const RegExp script_pattern(kScriptPattern, true, true);
+  std::vector<TextSpan> elements;
+  for (const RegExpMatch& match : script_pattern.Execute(text))
+    elements.push_back({match.FirstIndex, match.Length});
+  return elements;
+}
+
+const std::vector<Files::TextSpan>& Files::ScriptElementsOf(
+    const std::shared_ptr<const File>& include) {
+  const std::wstring& text = include->ExpandedText();
+  ScriptElements& known = script_elements_[include.get()];
+  if (known.file.lock() != include || known.text != text.data() || known.size != text.size()) {
+    known = {include, text.data(), text.size(), ScriptElementsIn(text)};
+  }
+  return known.elements;
 }
 
 void Files::CatalogueScriptLibrary(const ScriptLibraryDetails& lib, Attributes& includes,

@@ -241,6 +241,18 @@ class Files {
   // `text` with the processed text of each catalogued script library in its element.
   std::wstring FillScriptLibraries(const std::wstring& text, const std::wstring& folder,
                                    PageFill& page);
+  // ExpandIncludes' pieces of the expanded text, without joining them.
+  struct ExpandedPiece;
+  std::vector<ExpandedPiece> ExpandPieces(std::wstring_view text, std::wstring_view folder,
+                                          Attributes& includes, std::wstring_view prefix);
+  // Where a script element starts in a text (a match of kScriptPattern).
+  struct TextSpan {
+    size_t first;
+    size_t length;
+  };
+  static std::vector<TextSpan> ScriptElementsIn(std::wstring_view text);
+  // The script elements of an include's expanded text, found once while the text stays.
+  const std::vector<TextSpan>& ScriptElementsOf(const std::shared_ptr<const File>& include);
   // Catalogues one script library found while expanding.
   void CatalogueScriptLibrary(const ScriptLibraryDetails& lib, Attributes& includes,
                               std::wstring_view prefix);
@@ -298,6 +310,14 @@ class Files {
   };
   std::unordered_map<std::wstring, FoundPath> found_paths_;
   size_t expansion_limit_ = kDefaultExpansionLimitMB << 20;
+  // What ScriptElementsOf found, by include, with the text it was found in.
+  struct ScriptElements {
+    std::weak_ptr<const File> file;
+    const wchar_t* text = nullptr;
+    size_t size = 0;
+    std::vector<TextSpan> elements;
+  };
+  std::unordered_map<const File*, ScriptElements> script_elements_;
   std::vector<std::wstring> over_limit_;
   // The code page the page being discovered declares (0: none), for its includes.
   int page_code_page_ = 0;

@@ -127,6 +127,26 @@ TEST(FilesTest, IncludesWhosePathsDifferOnlyInLetterCaseAreEachCatalogued) {
   EXPECT_EQ(files.Find(dir.Path("inc/DB.inc")), files.Find(dir.Path("inc/db.inc")));
 }
 
+TEST(FilesTest, AScriptLibraryInAnIncludeIsReadFromEachIncludingPagesFolder) {
+  // The browser reads the element's source against the page's address, so one include
+  // written into pages of two folders names two libraries; each is catalogued once.
+  TempDir dir;
+  dir.Write("inc/scripts.inc", "<script type=\"text/javascript\" src=\"js/app.js\"></script>");
+  for (const char* folder : {"a", "b"}) {
+    dir.Write(std::string(folder) + "/page.asp", "<!--#include file=\"../inc/scripts.inc\"-->");
+    dir.Write(std::string(folder) + "/js/app.js", "function go() {}");
+  }
+  dir.Write("a/second.asp", "<!--#include virtual=\"/inc/scripts.inc\"-->");
+  Files files;
+  files.SetRootPath(dir.Path());
+  for (const char* page : {"a/page.asp", "b/page.asp", "a/second.asp"})
+    files.LoadIncludes(dir.Path(page), nullptr, L"");
+  EXPECT_EQ(Keys(files),
+            (std::vector<std::wstring>{dir.Path("inc/scripts.inc"), dir.Path("a/js/app.js"),
+                                       dir.Path("b/js/app.js")}));
+  EXPECT_EQ(files.Find(dir.Path("b/js/app.js"))->GetFileType(), eClientScriptLibrary);
+}
+
 TEST(FilesTest, DiscoveryCataloguesEveryIncludeOnceByItsPathOnDisk) {
   Catalogue c;
   LogCapture log;
