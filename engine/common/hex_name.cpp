@@ -13,9 +13,11 @@ namespace {
 constexpr std::wstring_view kHtmlExtension = L".html";
 
 // Characters a topic file name cannot hold as they are: those a file name, a contents or
-// index Local or an href would need escaped or would read as something else.
+// index Local or an href would need escaped or would read as something else, and every
+// character outside ASCII: the help project and contents files name a topic in Windows-1252
+// while the file system names it in UTF-8, so "caf\u00e9" would be two different names.
 bool IsUnsafeNameChar(wchar_t c) {
-  if (c < 0x20 || c == 0x7F) return true;
+  if (c < 0x20 || c >= 0x7F) return true;
   return std::wstring_view(L"\"#%&*/:<>?\\|").find(c) != std::wstring_view::npos;
 }
 

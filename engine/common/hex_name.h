@@ -1,8 +1,9 @@
 // Names of topic files and links that the help file can hold. A topic file name is made
 // only of characters that need no escaping in a file name, a contents or index Local or an
 // href: a name holding any other ("#", "/", "\\", "&", "%", "?", a quote, "<", ">", ":",
-// "*", "|", a line feed or another control character) is written in hexadecimal, so that
-// the file written and every link to it name exactly the same file.
+// "*", "|", a line feed or another control character, or any character outside ASCII) is
+// written in hexadecimal, so that the file written and every link to it name exactly the
+// same file.
 #pragma once
 
 #include <optional>

@@ -73,7 +73,12 @@ TEST(TopicFileNameTest, OneRuleForEveryTopicKind) {
       {L"a\\b", L"615C62.html"},
       {L"line\nfeed", L"6C696E650A66656564.html"},
       {L"tab\tname", L"746162096E616D65.html"},
-      {L"caf\u00e9.asp", L"caf\u00e9.asp.html"},
+      // Outside ASCII: the help project names it in Windows-1252, the file system in UTF-8.
+      {L"caf\u00e9.asp", L"636166E92E617370.html"},
+      {L"Session variables__Gr\u00fc\u00dfe_at",
+       L"53657373696F6E207661726961626C65735F5F4772FCDF655F6174.html"},
+      {L"\u0444.asp", L"U0004442E617370.html"},
+      {L"del\u007f", L"64656C7F.html"},
   };
   for (const auto& row : rows)
     EXPECT_EQ(TopicFileName(row.stem), row.expected) << ToUtf8(row.stem);

@@ -58,8 +58,9 @@ TEST(GetSeeAlsoListingTest, BothLayouts) {
        L"<a class=\"clsSectionLink\"  href=\"61232E617370.html\">a#.asp</a>&nbsp;<font "
        L"class=\"clsSectionLink\">|</font> <a class=\"clsSectionLink\"  "
        L"href=\"52264420227822.html\">R&amp;D &quot;x&quot;</a>"},
+      // Outside ASCII: the hexadecimal topic too.
       {L"caf\u00e9.asp", true,
-       L"<PARAM NAME=\"Item1\" VALUE=\"caf\u00e9.asp;caf\u00e9.asp.html\">"},
+       L"<PARAM NAME=\"Item1\" VALUE=\"caf\u00e9.asp;636166E92E617370.html\">"},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(GetSeeAlsoListing(row.see_also, row.classic), row.expected)

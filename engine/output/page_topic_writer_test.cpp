@@ -495,7 +495,8 @@ TEST_F(WebPageTest, AwkwardNamesStayWellFormedAndOpenable) {
       {L"R&D!x<y>.asp", L"52264421783C793E2E617370.html", L"R&amp;D/x&lt;y&gt;.asp"},
       {L"say \"hi\" 'now'.asp", L"736179202268692220276E6F77272E617370.html",
        L"say &quot;hi&quot; 'now'.asp"},
-      {L"caf\u00e9!\u0444\u0430\u0439\u043b.asp", L"caf\u00e9!\u0444\u0430\u0439\u043b.asp.html",
+      {L"caf\u00e9!\u0444\u0430\u0439\u043b.asp",
+       L"636166E921U000444U000430U000439U00043B2E617370.html",
        L"caf\u00e9/\u0444\u0430\u0439\u043b.asp"},
   };
   for (const bool classic : {false, true}) {

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "platform/shell/shell.h"
+#include "platform/text/encoding.h"
 #include "platform/text/text.h"
 #include "tests/golden/output_faults.h"
 #include "tests/support/sha256.h"
@@ -233,8 +234,11 @@ std::string MadeProject(const GoldenCase& c, const fs::path& site, const fs::pat
     pages.push_back(fs::relative(entry.path(), site).generic_string());
   }
   std::sort(pages.begin(), pages.end());
-  for (const std::string& page : pages)
+  // A project file is Windows-1252, the file system's names UTF-8.
+  for (const std::string& utf8_page : pages) {
+    const std::string page = EncodeCp1252(FromUtf8(utf8_page));
     text += "/" + page + "\xB6" + ReplaceEach(page, '/', "\\") + "\xB7";
+  }
   text += "\r\n";
   return text;
 }
