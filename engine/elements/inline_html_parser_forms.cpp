@@ -48,7 +48,13 @@ void InlineHTMLParser::ParseForms(std::wstring_view text) {
 
       std::wstring action;
       if (const auto match = FirstMatch(tag, L"\\s+action\\s*=\\s*")) {
-        action = ReadLinkValue(GetDetailName(tag, *match, true), true).location;
+        // GetDetailName reads the whole value and takes its quotes away: a space left in it is
+        // part of the address ("phone book.asp"), so only a value still quoted is cut at its
+        // quote.
+        const std::wstring value = GetDetailName(tag, *match, true);
+        action = StartsWith(value, L"\"") || StartsWith(value, L"'")
+                     ? ReadLinkValue(value, true).location
+                     : SplitHref(L"", value, 1).location;
         if (EndsWith(action, L"?")) action.pop_back();
         action = StripASPMarks(action);
       }

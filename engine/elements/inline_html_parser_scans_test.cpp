@@ -265,6 +265,12 @@ TEST_F(InlineHTMLParserScansTest, Forms) {
         L"; {x TEXT}\n[Form #2] title=Form #2; name=Form #2; action=go.asp; "
         L"method=" +
         no_method + L";\n")},
+      // An address with a space: the whole quoted value, its query apart.
+      {L"<form name=p action=\"phone book.asp?dept=1\" method=get></form>"
+       L"<form name=q action='my page.asp'></form><form name=r action=plain.asp extra></form>",
+       (L"[p] title=p; name=p; action=phone book.asp; method=GET;\n"
+        L"[q] title=q; name=q; action=my page.asp; method=" +
+        no_method + L";\n[r] title=r; name=r; action=plain.asp; method=" + no_method + L";\n")},
       {L"<form name=a method=get></form><form name=a method=post></form>",
        L"[a] title=a; name=a; action=" + no_action + L"; method=POST;\n"},
       // Forms that never close.
