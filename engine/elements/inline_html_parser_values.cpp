@@ -76,6 +76,23 @@ size_t Find(std::wstring_view text, wchar_t c, size_t from = 0) {
   return text.find(c, from);
 }
 
+// The first `quote` at or after `from` outside ASP blocks: in value="<%= rs("x") %> <b>" the
+// quotes of the code do not close the value.
+size_t FindQuoteOutsideASP(std::wstring_view text, wchar_t quote, size_t from) {
+  bool inside = false;
+  for (size_t i = from; i < text.size(); ++i) {
+    const wchar_t c = text[i];
+    if (c == kOpen || c == kExpr) {
+      inside = true;
+    } else if (c == kClose) {
+      inside = false;
+    } else if (c == quote && !inside) {
+      return i;
+    }
+  }
+  return std::wstring_view::npos;
+}
+
 std::wstring ReplaceChar(std::wstring_view text, wchar_t from, wchar_t to) {
   std::wstring out(text);
   std::replace(out.begin(), out.end(), from, to);
@@ -176,7 +193,7 @@ std::wstring InlineHTMLParser::XMLElementFrom(std::wstring_view text, size_t sta
       const wchar_t quote = text[equals + 1];
       if (cached_for != equals) {
         cached_for = equals;
-        cached_close = Find(text, quote, equals + 2);
+        cached_close = FindQuoteOutsideASP(text, quote, equals + 2);
       }
       if (cached_close != std::wstring_view::npos && cached_close < gt) break;
     }

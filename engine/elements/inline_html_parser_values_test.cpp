@@ -103,6 +103,9 @@ TEST_F(InlineHTMLParserValuesTest, GetXMLElementFindsTheRealEndOfATag) {
       {L"<a href=<%= a > b %>>rest", 1, L"<a href=<%= a > b %>"},
       {L"<a href=\"<% if a > b then %>x<% end if %>\">rest", 1,
        L"<a href=\"<% if a > b then %>x<% end if %>\""},
+      // The quotes of code inside a value do not close it.
+      {L"<input value=\"<%=rs(\"s\")%> <tr><%=x%><td class=\">rest", 1,
+       L"<input value=\"<%=rs(\"s\")%> <tr><%=x%><td class=\""},
       {L"text <b class=c>bold</b>", 6, L"<b class=c"},
       {L"<% x = 1 %> <b>", 11, L"<b"},
       {L"  <a href=x  ", 1, L"<a href=x"},        // no ">": the rest of the text
