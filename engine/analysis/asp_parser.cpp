@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/analysis/marks.h"
 #include "engine/analysis/text_blocks.h"
 #include "engine/common/error_context.h"
 #include "engine/common/log.h"
@@ -24,6 +25,18 @@ constexpr std::wstring_view kWithEndToken =
 constexpr std::wstring_view kEndWithStatement = LR"([\n\r]+[ \t]*end\s+with\s+|<%\s*end\s+with\s+)";
 // A dot that begins a member reference: after "(", white space, "+" or "&".
 constexpr std::wstring_view kLeadingDot = LR"(\(\s*\.|\s+\.|\+\s*\.|&\s*\.)";
+
+// Code of an argument as the script writes it: a quote a string literal holds stays doubled.
+void AppendCode(std::wstring& out, std::wstring_view code) {
+  for (wchar_t c : code) {
+    if (c == EscapedQuoteMark[0]) {
+      out += L"\"\"";
+    } else {
+      out += c;
+    }
+  }
+}
+
 constexpr std::wstring_view kResponseWrite =
     LR"(\s+response.write\s*|<%\s*response.write\s*|'[ \t]*response.write\s*)";
 constexpr std::wstring_view kEmptyASPTag = LR"(<%\s*%>)";
@@ -543,7 +556,7 @@ std::wstring ASPParser::AdjustResponseWith(std::wstring_view raw_argument, bool 
           out += Replace(piece, L"'\"", L"'");
         } else {
           out += L"<%=";
-          out += piece;
+          AppendCode(out, piece);
           out += L"%>";
         }
       }
@@ -553,7 +566,7 @@ std::wstring ASPParser::AdjustResponseWith(std::wstring_view raw_argument, bool 
       if (operand.empty()) {
         at = argument.size();
       } else {
-        out += operand;
+        AppendCode(out, operand);
         at = SkipSpaces(argument, std::min(at + operand.size(), argument.size()));
       }
       if (!EndsWith(out, L"%>")) out += L"%>";
@@ -561,13 +574,34 @@ std::wstring ASPParser::AdjustResponseWith(std::wstring_view raw_argument, bool 
     first_piece = false;
   }
   if (!out.empty() && out.back() == L'"') out.pop_back();
+  // A quote a string literal holds is written to the page as a double quote: the attribute
+  // onclick=""go('a')"" of the script is onclick="go('a')" on the page.
+  ReplaceAll(out, EscapedQuoteMark, L"\"");
   return out;
 }
 
 std::wstring ASPParser::AdjustASPStrings(std::wstring_view text) {
   return WithErrorContext(L"ASPParser::AdjustASPStrings::", [&] {
     if (text.find(L'"') == kNone) return std::wstring(text);
-    return Replace(text, L"\"\"", L"'");
+    std::wstring out;
+    out.reserve(text.size());
+    bool in_literal = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+      const wchar_t c = text[i];
+      if (c != L'"') {
+        out += c;
+      } else if (!in_literal) {
+        in_literal = true;
+        out += c;
+      } else if (i + 1 < text.size() && text[i + 1] == L'"') {
+        out += EscapedQuoteMark;
+        ++i;
+      } else {
+        in_literal = false;
+        out += c;
+      }
+    }
+    return out;
   });
 }
 

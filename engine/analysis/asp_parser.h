@@ -65,7 +65,8 @@ class ASPParser {
   std::wstring GetBracketedLine(std::wstring_view fragment, std::wstring_view statement) const;
   // The page text a Response.Write argument writes.
   std::wstring AdjustResponse(std::wstring_view argument) const;
-  // The text with each doubled double quote replaced by an apostrophe.
+  // The text with each doubled double quote inside a string literal (a quote the literal
+  // holds) replaced by EscapedQuoteMark; an empty literal ("") stays as it is.
   static std::wstring AdjustASPStrings(std::wstring_view text);
   // The leading operand of an expression: the text before its first operator outside string
   // literals, or a function call through its matching parenthesis. `operator_branch` is set

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/analysis/marks.h"
 #include "engine/analysis/text_blocks.h"
 #include "platform/error/error.h"
 #include "platform/text/markers.h"
@@ -144,11 +145,17 @@ TEST_F(ASPParserTest, AdjustResponse) {
       {L"x & \"a\"", L"<%=x %>a"},
       {L"\"a\" + b + \"c\"", L"a<%=b%>c"},
       {L"\"x\" & Server.HTMLEncode(s) & \"y\"", L"x<%=Server.HTMLEncode (s)%>y"},
-      {L"\"He said \"\"hi\"\"\"", L"He said 'hi'"},
+      {L"\"He said \"\"hi\"\"\"", L"He said \"hi\""},
       {L"\"a\" & \"b (c + d)\"", L"ab (c + d)"},
-      // A doubled quote before a closing one leaves an apostrophe operand and a trailing
-      // double quote, which are both cleaned.
-      {L"\"<a href=\"\"a.asp?id=\" & id & \"\"\">A</a>\"", L"<a href='a.asp?id=<%=id%>'>A</a>"},
+      // A quote a literal holds is a double quote on the page, next to a closing quote too;
+      // inside code it stays doubled, as the script writes it.
+      {L"\"<a href=\"\"a.asp?id=\" & id & \"\"\">A</a>\"", L"<a href=\"a.asp?id=<%=id%>\">A</a>"},
+      {L"\"<a href=\"\"#\"\" onclick=\"\"window.open('c.asp', 'c'); return false;\"\">C</a>\"",
+       L"<a href=\"#\" onclick=\"window.open('c.asp', 'c'); return false;\">C</a>"},
+      {L"\"<input value=\"\"\" & v & \"\"\"\"", L"<input value=\"<%=v%>\""},
+      {L"\"<b>\" & Replace(s, \"\"\"\", \"'\") & \"</b>\"",
+       L"<b><%=Replace (s, \"\"\"\", \"'\")%></b>"},
+      {L"Replace(s, \"\"\"\", \"'\")", L"<%=Replace(s, \"\"\"\", \"'\")%>"},
       {L"", L""},
       {L"x", L""},
       // Fewer than two characters left end the argument.
@@ -167,8 +174,8 @@ TEST_F(ASPParserTest, AdjustResponseLogs) {
     std::wstring log;
   };
   const Case cases[] = {
-      // An empty literal turns into an apostrophe and reads as a comment.
-      {L"\"\" & x", L"<%=%>", Msg(L"RemoveTokensInStrings: End of line comment ") + L"\n"},
+      // An empty literal writes nothing; what follows it is written.
+      {L"\"\" & x", L"<%=x%>", Msg(L"AdjustResponse: Unbounded response.write in file: ") + L"\n"},
       {L"\"unterminated", L"",
        Msg(L"AdjustResponse: Closing double quote not found, adjusting... File: ") + L"\n"},
       {L"\"a\" & 'x\"", L"a'x",
@@ -262,7 +269,11 @@ TEST_F(ASPParserTest, CharCountAndChop) {
 }
 
 TEST_F(ASPParserTest, AdjustASPStrings) {
-  EXPECT_EQ(ASPParser::AdjustASPStrings(L"\"a\"\"b\"\"\""), L"\"a'b'\"");
+  const std::wstring q(EscapedQuoteMark);
+  EXPECT_EQ(ASPParser::AdjustASPStrings(L"\"a\"\"b\"\"\""), L"\"a" + q + L"b" + q + L"\"");
+  // Only inside a literal: an empty literal stays, and so does the code between literals.
+  EXPECT_EQ(ASPParser::AdjustASPStrings(L"\"\" & x & \"\"\"\""), L"\"\" & x & \"" + q + L"\"");
+  EXPECT_EQ(ASPParser::AdjustASPStrings(L"\"a\" & \"\"\"b\""), L"\"a\" & \"" + q + L"b\"");
   EXPECT_EQ(ASPParser::AdjustASPStrings(L"no quotes"), L"no quotes");
 }
 
@@ -314,7 +325,7 @@ TEST_F(ASPParserTest, ExpandResponseWrites) {
       {L"<p><% Response.Write \"x\" %></p>", L"<p>x\r\n </p>"},
       {L"<%\r\nResponse.Write \"<a href=\"\"a.asp?id=\" & id & \"\"\">A</a>\"\r\n"
        L"Response.Write \"<b>\"\r\n%>\r\n<p>t</p>",
-       L"<a href='a.asp?id=<%=id%>'>A</a>\r\n<b>\r\n \r\n<p>t</p>"},
+       L"<a href=\"a.asp?id=<%=id%>\">A</a>\r\n<b>\r\n \r\n<p>t</p>"},
       // A statement in a comment is left in the text.
       {L"<% ' Response.Write \"x\"\r\n%>", L" <% ' Response.Write \"x\"\r\n%>"},
       // A statement continued over two lines.
@@ -347,8 +358,8 @@ TEST_F(ASPParserTest, ExpandResponseWritesLogs) {
     std::wstring log;
   };
   const Case cases[] = {
-      {L"<% Response.Write \"\" & x %>", L"<%=%>\r\n ",
-       Msg(L"RemoveTokensInStrings: End of line comment ") + L"\n"},
+      {L"<% Response.Write \"\" & x %>", L"<%=x%>\r\n ",
+       Msg(L"AdjustResponse: Unbounded response.write in file: ") + L"\n"},
       // The literal leaves a block open in the rebuilt text.
       {L"<% Response.Write \"<%\" %>", L"<%\r\n%> ",
        Msg(L"ExpandResponseWrites: Replacing %> in ") + L"\n"},

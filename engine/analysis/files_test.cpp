@@ -805,14 +805,14 @@ TEST(FileLoadTest, PagesFillInProcessedIncludesOnce) {
   const auto header = c.files.Item(Site() + L"/inc/header.inc");
   EXPECT_TRUE(header->Processed());
   // The With block and the Response.Write statements of the include became page text.
-  EXPECT_NE(header->ProcessedText().find(L"<a href='header.asp'>home</a>"), std::wstring::npos)
+  EXPECT_NE(header->ProcessedText().find(L"<a href=\"header.asp\">home</a>"), std::wstring::npos)
       << ToUtf8(header->ProcessedText());
-  EXPECT_NE(header->ProcessedText().find(L"<a href='about.asp'>about</a>"), std::wstring::npos);
+  EXPECT_NE(header->ProcessedText().find(L"<a href=\"about.asp\">about</a>"), std::wstring::npos);
   EXPECT_NE(header->Comments().find(L"header of every page"), std::wstring::npos);
 
   const std::wstring& text = page.ProcessedText();
   for (const wchar_t* piece : {L"NESTED TEXT", L"FOOTER TEXT", L"COMMON TEXT", L"MORE TEXT",
-                               L"<a href='about.asp'>about</a>", L"page body"}) {
+                               L"<a href=\"about.asp\">about</a>", L"page body"}) {
     EXPECT_EQ(Occurrences(text, piece), 1u) << ToUtf8(piece) << "\n" << ToUtf8(text);
   }
   // The server library's code joined the page's code; the client library did not.

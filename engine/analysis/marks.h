@@ -61,6 +61,10 @@ inline constexpr std::wstring_view QueryAmpMark = MarkText<Marker(144)>;
 inline constexpr std::wstring_view ConcatMark = MarkText<Marker(145)>;
 inline constexpr std::wstring_view DoubledQuoteMark = MarkText<Marker(146), Marker(146)>;
 
+// A doubled double quote inside a string literal of a Response.Write argument (a quote the
+// literal holds), while the argument is turned back into the page text it writes.
+inline constexpr std::wstring_view EscapedQuoteMark = MarkText<Marker(147)>;
+
 // The "()" of an array parameter while procedure declarations are located.
 inline constexpr std::wstring_view ArrayParamMark = MarkText<Marker(210)>;
 
