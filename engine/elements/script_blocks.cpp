@@ -53,7 +53,7 @@ void ScriptBlocks::ParseString(std::wstring_view text) {
       } else {
         attributes = text.substr(attributes_from, gt - attributes_from);
       }
-      if (attributes.empty()) continue;
+      // A bare "<script>" is a client block too: a browser runs it as JavaScript.
 
       const std::wstring run_at = ExtractItemFromObject(regexp, L"\\s+runat\\s*=\\s*", attributes);
       const std::wstring language =

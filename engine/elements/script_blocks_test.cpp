@@ -94,11 +94,13 @@ TEST(ScriptBlocksTest, EmptyPagesAndBareTags) {
   EXPECT_EQ(none.Count(), 0u);
   EXPECT_EQ(none.GetClientLanguageByPosition(5), eNotClientScript);
 
+  // A start tag without attributes is a client JScript block, as a browser runs it.
   ScriptBlocks bare;
   bare.ParseString(L"<script>x()</script>");
-  EXPECT_EQ(bare.Count(), 0u);
+  EXPECT_EQ(Dump(bare), L"Block #1:1-12 x2 l1;");
+  EXPECT_EQ(bare.GetClientLanguageByPosition(9), eClientJScript);
   bare.ParseString(L"<script >x()</script>");
-  EXPECT_EQ(Dump(bare), L"Block #1:1-13 x2 l1;");
+  EXPECT_EQ(Dump(bare), L"Block #1:1-12 x2 l1;Block #2:1-13 x2 l1;");
 }
 
 TEST(ScriptBlocksTest, KeysCountOnAcrossCalls) {
