@@ -19,9 +19,13 @@ constexpr std::wstring_view kDialogPattern =
 // A page that reads its dialog arguments or sets a return value is itself a dialog.
 constexpr std::wstring_view kDialogPagePattern =
     LR"(window\.dialogarguments|self\.dialogarguments|window\.returnvalue|self\.returnvalue)";
+// Besides the calls and assignments of the browser's own object model, a location is changed
+// by assigning to a window's location (window.location = "a.asp", top.location = ..., not a
+// comparison "==") and by location.replace() and location.assign().
 constexpr std::wstring_view kNavigatePattern =
     LR"(\.back\b|\.home\b|location\.href[ \t]*=[ \t]*|document\.location[ \t]*=[ \t]*|)"
-    LR"(\.url[ \t]*=[ \t]*|\.navigate\b)";
+    LR"(\.url[ \t]*=[ \t]*|\.navigate\b|\blocation[ \t]*=(?!=)[ \t]*|)"
+    LR"(\blocation\.replace\b|\blocation\.assign\b)";
 // A window opening: open on the window, self, top or parent object, with or without blanks
 // before its "(" (or, in VBScript, with blanks and no parentheses). document.open() and the
 // open of other objects (a request's open("GET", ...)) are no window openings.
@@ -204,6 +208,10 @@ void ClientScriptParser::ParseNavigate(std::wstring_view client_text, std::wstri
           if (call.language == eClientJScript) location = ConvertJScriptToVBScript(location);
         } else {
           location = CallArguments(line);
+          // location.replace() and location.assign() are script calls; navigate() keeps its
+          // argument as written.
+          if (call.language == eClientJScript && !EndsWith(kind, L"navigate"))
+            location = ConvertJScriptToVBScript(location);
         }
         location = SplitURL(location, query);
       }

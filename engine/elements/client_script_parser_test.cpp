@@ -115,6 +115,21 @@ TEST(ClientScriptParserTest, Navigation) {
             L"5 t4 [x.asp]\n");
 }
 
+TEST(ClientScriptParserTest, LocationAssignmentsAndCalls) {
+  const auto parser =
+      Parse(JScript(L"window.location = 'a.asp?x=1';\r\n"
+                    L"top.location='b.asp';\r\n"
+                    L"function go(y) { location.replace(\"c.asp?y=\" + y); }\r\n"
+                    L"self.location.assign('d.asp')\r\n"
+                    L"if (location == 'e.asp') { }\r\n"
+                    L"var location2 = 'f.asp';\r\n"));
+  EXPECT_EQ(Dump(parser->Navigations()),
+            L"1 t4 [a.asp] ?x\n"
+            L"2 t4 [b.asp]\n"
+            L"3 t4 [c.asp] ?y\n"
+            L"4 t4 [d.asp]\n");
+}
+
 TEST(ClientScriptParserTest, WebDialogsAndPagesWithoutScript) {
   EXPECT_TRUE(Parse(JScript(L"var a = window.dialogArguments;"))->IsWebDialog());
   EXPECT_TRUE(Parse(VBScript(L"window.returnValue = 1"))->IsWebDialog());
