@@ -182,6 +182,42 @@ void ClientScriptParser::ParseDialog(std::wstring_view client_text, std::wstring
   });
 }
 
+namespace {
+
+// The window whose location a location change sets, as the script names it: the object
+// chain before "location" ("top", "parent.content", "opener"), or empty for the page's own
+// window ("location", "window.location", "self.document.location").
+std::wstring LocationOwner(std::wstring_view text, size_t match_start, std::wstring_view match) {
+  const size_t at = LCase(std::wstring(match)).find(L"location");
+  if (at == std::wstring::npos) return std::wstring();
+  const auto in_chain = [](wchar_t c) {
+    return IsWordChar(c) || c == L'.' || c == L'$' || c == L'[' || c == L']' || c == L'\'' ||
+           c == L'"';
+  };
+  size_t from = match_start;
+  while (from > 0 && in_chain(text[from - 1]))
+    --from;
+  std::wstring chain(text.substr(from, match_start - from));
+  chain += match.substr(0, at);
+  while (!chain.empty() && chain.back() == L'.')
+    chain.pop_back();
+  while (!chain.empty() &&
+         (chain.front() == L'.' || chain.front() == L'\'' || chain.front() == L'"'))
+    chain.erase(0, 1);
+  // "x.document" and "x.window" name the window x; "document", "window" and "self" the
+  // page's own.
+  std::wstring owner = chain;
+  for (std::wstring_view part : {L".document", L".window"}) {
+    if (EndsWith(owner, part, Case::kInsensitive)) owner.resize(owner.size() - part.size());
+  }
+  const std::wstring lower = LCase(owner);
+  if (lower == L"document" || lower == L"window" || lower == L"self" || lower == L"window.self")
+    return std::wstring();
+  return owner;
+}
+
+}  // namespace
+
 void ClientScriptParser::ParseNavigate(std::wstring_view client_text, std::wstring_view) {
   WithErrorContext(L"ClientScriptParser::ParseNavigate::", [&] {
     if (script_blocks_.Count() == 0) return;
@@ -190,6 +226,7 @@ void ClientScriptParser::ParseNavigate(std::wstring_view client_text, std::wstri
       std::wstring location;
       std::wstring query;
       std::wstring description;
+      std::wstring owner;
       if (EndsWith(kind, L"back")) {
         description = L"Script will cause the window to navigate one entry in the browser cache.";
       } else if (EndsWith(kind, L"home")) {
@@ -214,12 +251,14 @@ void ClientScriptParser::ParseNavigate(std::wstring_view client_text, std::wstri
             location = ConvertJScriptToVBScript(location);
         }
         location = SplitURL(location, query);
+        owner = LocationOwner(client_text, call.end - call.match.size(), call.match);
       }
       const std::wstring key = Number(navigations_.Count() + 1);
       WriteLog(L"Found client navigation [" + key + L"] in file [" + file_name_ + L"]",
                kLogFoundItems);
       const auto window = navigations_.Add(key, location, eWindowNavigated);
       window->SetDescription(description);
+      window->SetTarget(owner);
       AddQueryItems(query, *window, key, file_name_);
     }
   });

@@ -116,18 +116,28 @@ TEST(ClientScriptParserTest, Navigation) {
 }
 
 TEST(ClientScriptParserTest, LocationAssignmentsAndCalls) {
+  // The window that moves is the target: the page's own (none named) or the one the script
+  // names before "location".
   const auto parser =
       Parse(JScript(L"window.location = 'a.asp?x=1';\r\n"
                     L"top.location='b.asp';\r\n"
                     L"function go(y) { location.replace(\"c.asp?y=\" + y); }\r\n"
                     L"self.location.assign('d.asp')\r\n"
                     L"if (location == 'e.asp') { }\r\n"
-                    L"var location2 = 'f.asp';\r\n"));
+                    L"var location2 = 'f.asp';\r\n"
+                    L"parent.content.location = 'g.asp';\r\n"
+                    L"opener.location.href = 'h.asp';\r\n"
+                    L"parent.frames['main'].document.location = 'i.asp';\r\n"
+                    L"window.document.location.href = 'j.asp';\r\n"));
   EXPECT_EQ(Dump(parser->Navigations()),
             L"1 t4 [a.asp] ?x\n"
-            L"2 t4 [b.asp]\n"
+            L"2 t4 [b.asp] target=top\n"
             L"3 t4 [c.asp] ?y\n"
-            L"4 t4 [d.asp]\n");
+            L"4 t4 [d.asp]\n"
+            L"5 t4 [g.asp] target=parent.content\n"
+            L"6 t4 [h.asp] target=opener\n"
+            L"7 t4 [i.asp] target=parent.frames['main']\n"
+            L"8 t4 [j.asp]\n");
 }
 
 TEST(ClientScriptParserTest, WebDialogsAndPagesWithoutScript) {
