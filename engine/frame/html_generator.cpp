@@ -676,8 +676,14 @@ void HTMLGenerator::AddPage(const std::wstring& page_key,
                             std::shared_ptr<Attributes> sql_objects,
                             std::shared_ptr<ClientScriptParser> client_script) {
   WebPage page;
-  page.SetSQLObjects(std::move(sql_objects));
-  page.SetVariables(state_variables_.Variables());
+  page.SetSQLObjects(page_lists_.Share(std::move(sql_objects)));
+  PageVariables variables = state_variables_.Variables();
+  for (std::shared_ptr<Attributes>* list :
+       {&variables.SessionVariables, &variables.ApplicationVariables, &variables.CookieKeys,
+        &variables.FormVariables, &variables.QueryStringVariables, &variables.RequestVariables}) {
+    *list = page_lists_.Share(std::move(*list));
+  }
+  page.SetVariables(variables);
   page.SetDescription(page_description_);
   page.SetOutputPath(options_.DestinationPath);
   page.SetPageFile(current_file_);

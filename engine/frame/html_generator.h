@@ -20,6 +20,7 @@
 #include "engine/analysis/files.h"
 #include "engine/analysis/methods.h"
 #include "engine/common/attributes.h"
+#include "engine/common/attributes_pool.h"
 #include "engine/common/keyed_collection.h"
 #include "engine/elements/client_script_parser.h"
 #include "engine/elements/state_variable_parser.h"
@@ -256,6 +257,10 @@ class HTMLGenerator {
   std::shared_ptr<Attributes> global_descriptions_ = std::make_shared<Attributes>();
   std::shared_ptr<Methods> global_methods_ = std::make_shared<Methods>();
   StateVariableParser state_variables_;
+  // The pages' variable and database object collections, one for each distinct content: most
+  // pages of a site find the same few names (or none) in the code their includes share. A
+  // page's collections are complete when it is added, and only read after.
+  AttributesPool page_lists_;
   std::wstring global_help_text_;
   std::wstring page_description_;
   // The standard and custom chapter descriptions ("toc" nodes of the chapter style sheets).
