@@ -322,7 +322,7 @@ void HTMLGenerator::ProjectFile(std::wstring_view path) {
 
 void HTMLGenerator::AddTempFile(std::wstring_view path) {
   if (!temp_files_.Exists(path)) {
-    temp_files_.Add(path, std::make_shared<std::wstring>(path));
+    temp_files_.Add(path);
   }
 }
 
@@ -793,13 +793,13 @@ void HTMLGenerator::RemoveIncludesFromFiles() {
 }
 
 void HTMLGenerator::CleanupFiles() {
-  for (const auto& [key, path] : temp_files_) {
+  temp_files_.ForEach([](const std::wstring& path) {
     std::error_code ec;
-    std::filesystem::permissions(ToUtf8(*path), std::filesystem::perms::owner_write,
+    std::filesystem::permissions(ToUtf8(path), std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::add, ec);
-    std::filesystem::remove(ToUtf8(*path), ec);
+    std::filesystem::remove(ToUtf8(path), ec);
     YieldToHost();
-  }
+  });
 }
 
 }  // namespace quillet

@@ -33,6 +33,7 @@
 #include "engine/output/toc_data_group.h"
 #include "engine/output/toc_section_index.h"
 #include "engine/output/toc_sections.h"
+#include "engine/output/written_files.h"
 #include "platform/xml/xml_document.h"
 
 namespace quillet {
@@ -136,7 +137,7 @@ class HTMLGenerator {
 
   // Generated auxiliary files that CleanupFiles deletes, keyed by full path.
   void AddTempFile(std::wstring_view path);
-  const KeyedCollection<std::wstring>& TempFiles() const { return temp_files_; }
+  const WrittenFiles& TempFiles() const { return temp_files_; }
   bool CompileSucceeded() const { return compile_succeeded_; }
 
   // What the analysis gathers for the whole project.
@@ -241,7 +242,7 @@ class HTMLGenerator {
   std::unique_ptr<Attributes> project_files_;
   std::shared_ptr<const PageKeys> known_pages_;  // of ProjectFiles at
   uint64_t known_pages_revision_ = 0;            // this revision
-  KeyedCollection<std::wstring> temp_files_;
+  WrittenFiles temp_files_;
   KeyedCollection<std::wstring> templates_;
   std::wstring last_step_;
   std::vector<std::wstring> failed_files_;

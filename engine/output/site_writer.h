@@ -21,6 +21,7 @@
 #include "engine/output/site_writer_options.h"
 #include "engine/output/source_listing.h"
 #include "engine/output/writer_events.h"
+#include "engine/output/written_files.h"
 
 namespace quillet {
 
@@ -58,7 +59,7 @@ struct SiteView {
   std::function<const std::wstring&(std::wstring_view name)> Template;
   // The files written so far (the project file lists the topics among them), and the
   // recorder of every file written.
-  const KeyedCollection<std::wstring>* TempFiles = nullptr;
+  const WrittenFiles* TempFiles = nullptr;
   std::function<void(std::wstring_view path)> AddTempFile;
   // Index entries (page path -> page Name) and the failures of the last page or include
   // pass (name -> description).
