@@ -106,10 +106,24 @@ std::wstring ProcHTML(const File& file, std::wstring_view source_listing) {
 
     const bool linked = file.IncludeSource();
     const std::wstring listing_href = EscapeMarkup(LinkTarget(source_listing));
-    std::wstring html = L"<p class='clsSectionHeader'>Methods in file:</p><blockquote>";
+    constexpr std::wstring_view kHead =
+        L"<p class='clsSectionHeader'>Methods in file:</p><blockquote>";
+    constexpr std::wstring_view kTail = L"</blockquote>";
+    // A script library of a few thousand procedures makes megabytes of text: it is made at
+    // its length, measured first, instead of grown through copies that double it.
+    size_t length = kHead.size() + kTail.size();
+    std::wstring piece;
+    for (const auto& entry : sorted) {
+      piece.clear();
+      AppendProc(piece, *entry.item, linked, listing_href);
+      length += piece.size();
+    }
+    std::wstring html;
+    html.reserve(length);
+    html += kHead;
     for (const auto& entry : sorted)
       AppendProc(html, *entry.item, linked, listing_href);
-    html += L"</blockquote>";
+    html += kTail;
     return html;
   });
 }
