@@ -42,7 +42,8 @@ void File::SetFileName(std::wstring_view name) {
   file_name_ = Trim(name);
 }
 
-void File::SetIncludes(std::shared_ptr<Attributes> includes) {
+void File::SetIncludes(std::shared_ptr<Attributes> includes, bool shared) {
+  includes_shared_ = shared && includes;
   includes_ = includes ? std::move(includes) : NewIncludeList();
 }
 
@@ -183,10 +184,13 @@ void File::Load(std::wstring_view path, Files& project_files, HTMLItems& found_i
 
     if (recurse_includes_) {
       if (events_ != nullptr) events_->CurrentStatus(L"Recursing includes ...");
+      // The list the file had goes on, in a copy when other files hold it too.
+      std::shared_ptr<Attributes> includes = includes_shared_ ? includes_->Copy() : includes_;
       expanded_text_ = project_files.FillFileIncludes(
-          CleanSpaceSequence(raw_text_), file_path_, *includes_, comments_, extracted_procs_.get(),
+          CleanSpaceSequence(raw_text_), file_path_, *includes, comments_, extracted_procs_.get(),
           found_items, parse_anchors_, expand_procs, output_methods_, output_objects_,
           client_script_);
+      SetIncludes(project_files.ShareIncludeList(std::move(includes)), true);
     } else {
       expanded_text_ = CleanSpaceSequence(raw_text_);
     }

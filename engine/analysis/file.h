@@ -107,8 +107,12 @@ class File {
   // Include reference as written -> "Virtual include", "File include", or the library's
   // runat value + " script library". Never null. References that differ only in letter case
   // are kept apart: on the site's disk they may name two files.
+  // Equal lists of the files a catalogue loads are one list (Files::ShareIncludeList): Load
+  // copies a shared list before it adds to it.
   const std::shared_ptr<Attributes>& Includes() const { return includes_; }
-  void SetIncludes(std::shared_ptr<Attributes> includes);
+  // A list of the file's own; `shared` tells that other files hold it too and it must not
+  // change.
+  void SetIncludes(std::shared_ptr<Attributes> includes, bool shared = false);
   // An empty include list, keyed as Includes() is.
   static std::shared_ptr<Attributes> NewIncludeList();
   // Procedures located in the text as read, and those extracted from the processed text
@@ -215,6 +219,7 @@ class File {
   std::wstring comments_;
   std::wstring client_script_;
   std::shared_ptr<Attributes> includes_;
+  bool includes_shared_ = false;  // held by other files too: never added to
   std::shared_ptr<Procs> located_procs_;
   std::shared_ptr<Procs> extracted_procs_;
   std::shared_ptr<HTMLItems> html_items_;

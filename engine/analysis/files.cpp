@@ -522,7 +522,7 @@ void Files::LoadIncludes(std::wstring_view path, File* file, std::wstring_view p
     file->SetExpandedText(std::move(expanded));
     file->SetFilePath(full);
     file->SetFileName(name);
-    file->SetIncludes(std::move(includes));
+    file->SetIncludes(ShareIncludeList(std::move(includes)), true);
   });
 }
 

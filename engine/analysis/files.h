@@ -26,6 +26,7 @@
 #include "engine/analysis/file.h"
 #include "engine/analysis/file_events.h"
 #include "engine/analysis/include_reference.h"
+#include "engine/common/attributes_pool.h"
 #include "engine/common/keyed_collection.h"
 #include "platform/regexp/regexp.h"
 
@@ -116,6 +117,12 @@ class Files {
   Collection::const_iterator end() const { return files_.end(); }
   // Every file's key, each followed by "\r\n".
   std::wstring IncludesStringList() const;
+  // The include list equal to `list` that a file of the catalogue already holds, or `list`,
+  // held from now on: nearly every page of a site names the same few includes. The list
+  // given back must not change (File::Load copies it first).
+  std::shared_ptr<Attributes> ShareIncludeList(std::shared_ptr<Attributes> list) {
+    return include_lists_.Share(std::move(list));
+  }
 
   // --- Settings ---
   // The site root, kept as it is on disk when it exists, always with a trailing separator.
@@ -309,6 +316,7 @@ class Files {
     std::wstring prefix;
   };
   std::unordered_map<std::wstring, FoundPath> found_paths_;
+  AttributesPool include_lists_;
   size_t expansion_limit_ = kDefaultExpansionLimitMB << 20;
   // What ScriptElementsOf found, by include, with the text it was found in.
   struct ScriptElements {

@@ -882,6 +882,54 @@ TEST(FileLoadTest, IncludesNamedInTwoLetterCasesAreBothListed) {
   EXPECT_EQ(listed, (std::vector<std::wstring>{L"inc/Tail.inc", L"inc/tail.inc"}));
 }
 
+// Pages whose include lists are equal hold one list; a page loaded again gets a list of its
+// own and leaves the shared one as it was.
+TEST(FileLoadTest, EqualIncludeListsAreOneList) {
+  TempDir dir;
+  const std::string two =
+      "<!--#include file=\"inc/a.inc\"-->\r\n<!--#include file=\"inc/b.inc\"-->";
+  dir.Write("one.asp", two + "one");
+  dir.Write("two.asp", two + "two");
+  dir.Write("three.asp", "<!--#include file=\"inc/a.inc\"-->three");
+  dir.Write("inc/a.inc", "<p>a</p>");
+  dir.Write("inc/b.inc", "<p>b</p>");
+  Files files;
+  files.SetRootPath(dir.Path());
+  auto load = [&](File& page, const char* name) {
+    page.SetRecurseIncludes(true);
+    page.SetRootPath(dir.Path());
+    HTMLItems found;
+    page.Load(dir.Path(name), files, found, false);
+  };
+  auto listed = [](const File& page) {
+    std::vector<std::wstring> keys;
+    for (const auto& entry : *page.Includes())
+      keys.push_back(entry.item->Key() + L"=" + entry.item->Value());
+    return keys;
+  };
+  for (const char* name : {"one.asp", "two.asp", "three.asp"})
+    files.LoadIncludes(dir.Path(name), nullptr, L"");
+  File one;
+  File two_page;
+  File three;
+  load(one, "one.asp");
+  load(two_page, "two.asp");
+  load(three, "three.asp");
+  const std::vector<std::wstring> both{L"inc/a.inc=File include", L"inc/b.inc=File include"};
+  EXPECT_EQ(listed(one), both);
+  EXPECT_EQ(one.Includes(), two_page.Includes());
+  EXPECT_EQ(listed(three), (std::vector<std::wstring>{L"inc/a.inc=File include"}));
+  EXPECT_NE(three.Includes(), one.Includes());
+
+  // Loaded again after it changed, the page adds to a list of its own, as it always did.
+  dir.Write("one.asp", "<!--#include virtual=\"/inc/b.inc\"-->one");
+  load(one, "one.asp");
+  EXPECT_EQ(listed(one),
+            (std::vector<std::wstring>{L"inc/a.inc=File include", L"inc/b.inc=File include",
+                                       L"/inc/b.inc=Virtual include"}));
+  EXPECT_EQ(listed(two_page), both);
+}
+
 TEST(FileLoadTest, UnknownLibraryLanguageIsLogged) {
   TempDir dir;
   dir.Write("page.asp", "<script runat=server language=perlscript src=lib.pl></script>");

@@ -322,7 +322,7 @@ void HTMLGenerator::ProjectFile(std::wstring_view path) {
 
 void HTMLGenerator::AddTempFile(std::wstring_view path) {
   if (!temp_files_.Exists(path)) {
-    temp_files_.Add(path, std::make_shared<std::wstring>(path));
+    temp_files_.Add(path);
   }
 }
 
@@ -676,8 +676,14 @@ void HTMLGenerator::AddPage(const std::wstring& page_key,
                             std::shared_ptr<Attributes> sql_objects,
                             std::shared_ptr<ClientScriptParser> client_script) {
   WebPage page;
-  page.SetSQLObjects(std::move(sql_objects));
-  page.SetVariables(state_variables_.Variables());
+  page.SetSQLObjects(page_lists_.Share(std::move(sql_objects)));
+  PageVariables variables = state_variables_.Variables();
+  for (std::shared_ptr<Attributes>* list :
+       {&variables.SessionVariables, &variables.ApplicationVariables, &variables.CookieKeys,
+        &variables.FormVariables, &variables.QueryStringVariables, &variables.RequestVariables}) {
+    *list = page_lists_.Share(std::move(*list));
+  }
+  page.SetVariables(variables);
   page.SetDescription(page_description_);
   page.SetOutputPath(options_.DestinationPath);
   page.SetPageFile(current_file_);
@@ -787,13 +793,13 @@ void HTMLGenerator::RemoveIncludesFromFiles() {
 }
 
 void HTMLGenerator::CleanupFiles() {
-  for (const auto& [key, path] : temp_files_) {
+  temp_files_.ForEach([](const std::wstring& path) {
     std::error_code ec;
-    std::filesystem::permissions(ToUtf8(*path), std::filesystem::perms::owner_write,
+    std::filesystem::permissions(ToUtf8(path), std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::add, ec);
-    std::filesystem::remove(ToUtf8(*path), ec);
+    std::filesystem::remove(ToUtf8(path), ec);
     YieldToHost();
-  }
+  });
 }
 
 }  // namespace quillet

@@ -20,6 +20,7 @@
 #include "engine/analysis/files.h"
 #include "engine/analysis/methods.h"
 #include "engine/common/attributes.h"
+#include "engine/common/attributes_pool.h"
 #include "engine/common/keyed_collection.h"
 #include "engine/elements/client_script_parser.h"
 #include "engine/elements/state_variable_parser.h"
@@ -32,6 +33,7 @@
 #include "engine/output/toc_data_group.h"
 #include "engine/output/toc_section_index.h"
 #include "engine/output/toc_sections.h"
+#include "engine/output/written_files.h"
 #include "platform/xml/xml_document.h"
 
 namespace quillet {
@@ -135,7 +137,7 @@ class HTMLGenerator {
 
   // Generated auxiliary files that CleanupFiles deletes, keyed by full path.
   void AddTempFile(std::wstring_view path);
-  const KeyedCollection<std::wstring>& TempFiles() const { return temp_files_; }
+  const WrittenFiles& TempFiles() const { return temp_files_; }
   bool CompileSucceeded() const { return compile_succeeded_; }
 
   // What the analysis gathers for the whole project.
@@ -240,7 +242,7 @@ class HTMLGenerator {
   std::unique_ptr<Attributes> project_files_;
   std::shared_ptr<const PageKeys> known_pages_;  // of ProjectFiles at
   uint64_t known_pages_revision_ = 0;            // this revision
-  KeyedCollection<std::wstring> temp_files_;
+  WrittenFiles temp_files_;
   KeyedCollection<std::wstring> templates_;
   std::wstring last_step_;
   std::vector<std::wstring> failed_files_;
@@ -256,6 +258,10 @@ class HTMLGenerator {
   std::shared_ptr<Attributes> global_descriptions_ = std::make_shared<Attributes>();
   std::shared_ptr<Methods> global_methods_ = std::make_shared<Methods>();
   StateVariableParser state_variables_;
+  // The pages' variable and database object collections, one for each distinct content: most
+  // pages of a site find the same few names (or none) in the code their includes share. A
+  // page's collections are complete when it is added, and only read after.
+  AttributesPool page_lists_;
   std::wstring global_help_text_;
   std::wstring page_description_;
   // The standard and custom chapter descriptions ("toc" nodes of the chapter style sheets).

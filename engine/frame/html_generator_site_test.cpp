@@ -349,10 +349,10 @@ TEST_F(SiteTest, TheWholeRunWritesAConsistentHelpProject) {
     }
   }
   EXPECT_GE(topics, 6u + 1u);  // the include topics, their copies and the overview at least
-  for (const auto& entry : g.TempFiles()) {
-    EXPECT_TRUE(IsPathInside(*entry.item, out_.Path())) << ToUtf8(*entry.item);
-    EXPECT_TRUE(FileExists(*entry.item)) << ToUtf8(*entry.item);
-  }
+  g.TempFiles().ForEach([&](const std::wstring& path) {
+    EXPECT_TRUE(IsPathInside(path, out_.Path())) << ToUtf8(path);
+    EXPECT_TRUE(FileExists(path)) << ToUtf8(path);
+  });
   EXPECT_TRUE(Written(L"default.html"));
   EXPECT_TRUE(Written(L"stylesheet.css"));
   EXPECT_TRUE(Written(L"doc.js"));

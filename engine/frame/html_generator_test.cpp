@@ -143,6 +143,41 @@ TEST_F(HTMLGeneratorTest, ThePageChoosesItsModeAgainstTheProjectOption) {
   }
 }
 
+// Pages that find the same variables hold one collection of them; a page with other
+// variables, or other descriptions of them, holds its own.
+TEST_F(HTMLGeneratorTest, PagesWithEqualVariablesShareTheirCollections) {
+  TempDir site;
+  const std::string cart = "<% Session(\"Cart\") = 1 %>\r\n";
+  site.Write("a.asp", cart + "a");
+  site.Write("b.asp", cart + "b");
+  site.Write("c.asp", "<% Session(\"User\") = 1 %>\r\n");
+  site.Write("d.asp", "<%\r\n' ##SV Cart ^^ The basket.\r\n%>\r\n" + cart);
+  HTMLGenerator generator(&events_);
+  generator.SetSourcePath(site.Path());
+  generator.options().ParseSession = true;
+  generator.options().SessionName = L"session";
+  generator.options().SessionDefaultProperty = L"contents";
+  for (const wchar_t* name : {L"a.asp", L"b.asp", L"c.asp", L"d.asp"}) {
+    generator.options().FileName = name;
+    generator.ProcessFile(L"");
+  }
+  const auto session = [&](const wchar_t* name) {
+    return generator.GetWebPages().Item(name)->SessionVariables();
+  };
+  EXPECT_EQ(session(L"a.asp"), session(L"b.asp"));
+  EXPECT_TRUE(session(L"a.asp")->Exists(L"\tCart"));
+  EXPECT_EQ(session(L"a.asp")->Count(), 1);
+  EXPECT_NE(session(L"c.asp"), session(L"a.asp"));
+  EXPECT_TRUE(session(L"c.asp")->Exists(L"\tUser"));
+  EXPECT_NE(session(L"d.asp"), session(L"a.asp"));
+  EXPECT_EQ(session(L"d.asp")->Item(L"\tCart")->Value(), L" The basket.\r");
+  EXPECT_EQ(session(L"a.asp")->Item(L"\tCart")->Value(), L"");
+  // The empty collections are one as well.
+  const auto page = generator.GetWebPages().Item(L"a.asp");
+  EXPECT_EQ(page->FormVariables(), page->CookieKeys());
+  EXPECT_EQ(page->FormVariables()->Count(), 0);
+}
+
 // Tags in an include describe the pages that include it; the description is escaped once.
 TEST_F(HTMLGeneratorTest, TagsOfIncludesApplyToThePage) {
   TempDir site;

@@ -167,9 +167,9 @@ TEST_F(SummaryTest, SectionKeysCannotLeaveTheOutputFolder) {
   EXPECT_TRUE(FileExists(out_.Path("2E2E2F2E2E2F6573636170655F6174.html")));
   EXPECT_TRUE(FileExists(out_.Path("566172735F5F612F625F6174.html")));
   EXPECT_FALSE(FileExists(out_.Path("Vars__a/b_at.html")));
-  for (const auto& entry : generator_->TempFiles()) {
-    EXPECT_TRUE(IsPathInside(*entry.item, out_.Path())) << ToUtf8(*entry.item);
-  }
+  generator_->TempFiles().ForEach([&](const std::wstring& path) {
+    EXPECT_TRUE(IsPathInside(path, out_.Path())) << ToUtf8(path);
+  });
 }
 
 TEST_F(SummaryTest, OverviewTopicAndSupportFiles) {

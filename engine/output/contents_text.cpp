@@ -1,6 +1,7 @@
 #include "engine/output/contents_text.h"
 
 #include <iterator>
+#include <utility>
 
 namespace quillet {
 
@@ -45,7 +46,7 @@ void ContentsText::Append(ContentsText&& other) {
   }
   other.length_ = 0;
   std::wstring().swap(other.text_);
-  std::vector<Event>().swap(other.events_);
+  std::deque<Event>().swap(other.events_);
 }
 
 void ContentsText::TakeFrom(ContentsText& other) {
@@ -75,24 +76,37 @@ std::wstring DumpContents(const std::vector<ContentsEntry>& entries) {
   return text;
 }
 
-std::vector<ContentsEntry> ContentsText::Tree() const {
+void ContentsText::Place(Event event, Levels& levels) {
+  // Only the innermost level grows, so the pointers to the outer ones stay valid.
+  std::vector<ContentsEntry>& current = *levels.back();
+  switch (event.kind) {
+    case Kind::kEntry:
+      current.push_back(std::move(event.entry));
+      break;
+    case Kind::kOpen:
+      levels.push_back(current.empty() ? &current : &current.back().Children);
+      break;
+    case Kind::kClose:
+      if (levels.size() > 1) levels.pop_back();
+      break;
+  }
+}
+
+std::vector<ContentsEntry> ContentsText::Tree() const& {
   std::vector<ContentsEntry> root;
-  // The open levels, innermost last. Only the innermost level grows, so the pointers to the
-  // outer ones stay valid.
-  std::vector<std::vector<ContentsEntry>*> levels{&root};
-  for (const Event& event : events_) {
-    std::vector<ContentsEntry>& current = *levels.back();
-    switch (event.kind) {
-      case Kind::kEntry:
-        current.push_back(event.entry);
-        break;
-      case Kind::kOpen:
-        levels.push_back(current.empty() ? &current : &current.back().Children);
-        break;
-      case Kind::kClose:
-        if (levels.size() > 1) levels.pop_back();
-        break;
-    }
+  Levels levels{&root};
+  for (const Event& event : events_)
+    Place(event, levels);
+  return root;
+}
+
+std::vector<ContentsEntry> ContentsText::Tree() && {
+  std::vector<ContentsEntry> root;
+  Levels levels{&root};
+  // Each event goes as it is placed, and the blocks that held it with it.
+  while (!events_.empty()) {
+    Place(std::move(events_.front()), levels);
+    events_.pop_front();
   }
   return root;
 }

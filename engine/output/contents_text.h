@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -60,7 +61,10 @@ class ContentsText {
   // The tree the text describes, read as a help viewer reads a sitemap: a level opened right
   // after an entry holds that entry's children, a level opened where the current level has
   // no entry yet adds no depth, and a close without an open level is ignored.
-  std::vector<ContentsEntry> Tree() const;
+  std::vector<ContentsEntry> Tree() const&;
+  // The same tree, its entries taken from the text as it is made (the text is left without
+  // a tree): the contents of a large site are not held twice.
+  std::vector<ContentsEntry> Tree() &&;
 
  private:
   enum class Kind { kOpen, kClose, kEntry };
@@ -75,6 +79,10 @@ class ContentsText {
     else if (keep_text_)
       text_ += literal;
   }
+  // The open levels of a tree being made, innermost last.
+  using Levels = std::vector<std::vector<ContentsEntry>*>;
+  // Puts `event` into the tree whose open levels `levels` holds.
+  static void Place(Event event, Levels& levels);
   // Append(&&) of a text that keeps its text or tree.
   void TakeFrom(ContentsText& other);
   void AddEvent(Event event) {
@@ -85,7 +93,9 @@ class ContentsText {
   TextWriter write_;   // set for a written text
   size_t length_ = 0;  // of the text added, kept or not
   std::wstring text_;
-  std::vector<Event> events_;
+  // In blocks: the contents of a large site are tens of thousands of events, which a vector
+  // would copy as it doubles.
+  std::deque<Event> events_;
 };
 
 }  // namespace quillet

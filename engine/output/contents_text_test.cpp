@@ -54,7 +54,12 @@ TEST(ContentsTextTest, TreeIsReadAsAViewerReadsTheSitemap) {
       {L"a [ b [ c", L"a(b(c))"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(DumpContents(Script(c.script).Tree()), c.tree) << c.script;
+    const ContentsText kept = Script(c.script);
+    EXPECT_EQ(DumpContents(kept.Tree()), c.tree) << c.script;
+    EXPECT_EQ(DumpContents(kept.Tree()), c.tree) << c.script;
+    ContentsText taken = Script(c.script);
+    EXPECT_EQ(DumpContents(std::move(taken).Tree()), c.tree) << c.script;
+    EXPECT_TRUE(taken.Tree().empty()) << c.script;
   }
 }
 

@@ -96,22 +96,36 @@ void AppendProc(std::wstring& html, const Proc& proc, bool linked, std::wstring_
 
 }  // namespace
 
-std::wstring ProcHTML(const File& file, std::wstring_view source_listing) {
-  return WithErrorContext(L"File::ProcHTML::", [&]() -> std::wstring {
+void StreamProcHTML(const File& file, std::wstring_view source_listing,
+                    const std::function<void(std::wstring_view)>& write) {
+  WithErrorContext(L"File::ProcHTML::", [&] {
     const std::shared_ptr<Procs>& located = file.LocatedProcs();
-    if (!located || located->Count() == 0) return {};
+    if (!located || located->Count() == 0) return;
     Procs sorted;
     sorted.AddProcs(*located);
     sorted.SortByKey(eAscending);
 
     const bool linked = file.IncludeSource();
     const std::wstring listing_href = EscapeMarkup(LinkTarget(source_listing));
-    std::wstring html = L"<p class='clsSectionHeader'>Methods in file:</p><blockquote>";
-    for (const auto& entry : sorted)
-      AppendProc(html, *entry.item, linked, listing_href);
-    html += L"</blockquote>";
-    return html;
+    write(L"<p class='clsSectionHeader'>Methods in file:</p><blockquote>");
+    std::wstring piece;
+    for (const auto& entry : sorted) {
+      piece.clear();
+      AppendProc(piece, *entry.item, linked, listing_href);
+      write(piece);
+    }
+    write(L"</blockquote>");
   });
+}
+
+std::wstring ProcHTML(const File& file, std::wstring_view source_listing) {
+  // Made at its length, measured first, instead of grown through copies that double it.
+  size_t length = 0;
+  StreamProcHTML(file, source_listing, [&](std::wstring_view piece) { length += piece.size(); });
+  std::wstring html;
+  html.reserve(length);
+  StreamProcHTML(file, source_listing, [&](std::wstring_view piece) { html += piece; });
+  return html;
 }
 
 std::wstring IncludeFileHTML(const File& file, Files* project_files) {

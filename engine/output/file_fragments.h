@@ -4,6 +4,7 @@
 // "::" in front of the description and raises it again.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,11 @@ class Files;
 // file's IncludeSource set, each name links to its line in the listing `source_listing`
 // (a topic name such as "admin!users.asp_src.html").
 std::wstring ProcHTML(const File& file, std::wstring_view source_listing);
+// The same text handed to `write` in pieces as it is made (the heading, each procedure, the
+// end; nothing when the file has no procedures): a script library of a few thousand
+// procedures makes megabytes of it. Each piece begins with "<" and ends with ">".
+void StreamProcHTML(const File& file, std::wstring_view source_listing,
+                    const std::function<void(std::wstring_view)>& write);
 
 // "Files directly included:": one row per entry of the file's include list, in order. With
 // the file's IncludeIncludes set, an include that `project_files` resolves to a catalogued

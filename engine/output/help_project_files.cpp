@@ -198,7 +198,7 @@ void WriteHHCGroupHeader(ContentsText& text, const TOCSections& level, const TOC
   WithErrorContext(L"HTMLGenerator::WriteHHCGroupHeader::", [&] {
     if (level.Empty() || !IsDataPresentInGroup(level, data, parentKey)) return;
     TOCSections remaining;
-    remaining.AddSections(level);
+    remaining.ShareSections(level);
     std::set<std::wstring> handled;  // folded keys
     // A leaf at this level: a single level that no other key continues.
     auto is_leaf = [&](const std::wstring& key) {
@@ -212,7 +212,7 @@ void WriteHHCGroupHeader(ContentsText& text, const TOCSections& level, const TOC
       if (handled.count(FoldCase(g->Key)) != 0 || !remaining.Exists(g->Key)) continue;
       if (is_leaf(g->Key)) {
         TOCSections one;
-        one.AddSection(*g);
+        one.ShareSection(g);
         WriteHHCLowestLevelDetails(text, one, data, parentKey, true, {}, L"");
         remaining.Remove(g->Key);
         continue;
@@ -306,7 +306,7 @@ void WriteHHCSection(ContentsText& text, const TOCSections& sections, const TOCD
       return;
     }
     TOCSections work;
-    work.AddSections(sections);
+    work.ShareSections(sections);
     std::vector<std::shared_ptr<TOCSection>> order;
     for (const auto& entry : work)
       order.push_back(entry.item);
@@ -329,12 +329,12 @@ void WriteHHCSection(ContentsText& text, const TOCSections& sections, const TOCD
           WriteHHCGroupHeader(text, level, data, kSep, v);
         }
         TOCSections one;
-        one.AddSection(*t);
+        one.ShareSection(t);
         work.Remove(t->Key);
         WriteHHCLowestLevelDetails(text, one, data, L"", !nested_entries, {}, L"");
       } else {
         TOCSections one;
-        one.AddSection(*t);
+        one.ShareSection(t);
         work.Remove(t->Key);
         WriteHHCLowestLevelDetails(text, one, data, prefix, true, insertContents, insertKey);
       }

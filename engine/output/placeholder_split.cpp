@@ -17,11 +17,29 @@ bool Neutral(wchar_t c) {
 
 }  // namespace
 
+void SectionShape::Add(std::wstring_view piece) {
+  if (piece.empty()) return;
+  if (!started_) front_ = piece.front();
+  if ((started_ && back_ == L'#' && piece.front() == L'#') ||
+      piece.find(L"##") != std::wstring_view::npos) {
+    hashes_ = true;
+  }
+  started_ = true;
+  back_ = piece.back();
+}
+
 bool SplitAtPlaceholder(std::wstring& text, std::wstring_view placeholder,
                         std::wstring_view section, std::wstring& after) {
-  if (section.empty() || placeholder.empty()) return false;
-  if (section.find(L"##") != std::wstring_view::npos) return false;
-  if (!Neutral(section.front()) || !Neutral(section.back())) return false;
+  SectionShape shape;
+  shape.Add(section);
+  return SplitAtPlaceholder(text, placeholder, shape, after);
+}
+
+bool SplitAtPlaceholder(std::wstring& text, std::wstring_view placeholder,
+                        const SectionShape& section, std::wstring& after) {
+  if (section.Empty() || placeholder.empty()) return false;
+  if (section.HoldsHashes()) return false;
+  if (!Neutral(section.Front()) || !Neutral(section.Back())) return false;
   const size_t found = InStr(text, placeholder, 1, Case::kInsensitive);
   if (found == 0) return false;
   const size_t at = found - 1;

@@ -17,4 +17,27 @@ namespace quillet {
 bool SplitAtPlaceholder(std::wstring& text, std::wstring_view placeholder,
                         std::wstring_view section, std::wstring& after);
 
+// What SplitAtPlaceholder reads of a section, taken from its pieces as they are made, so that
+// a section that is written in pieces need not be held whole.
+class SectionShape {
+ public:
+  // Takes in the next piece of the section.
+  void Add(std::wstring_view piece);
+  bool Empty() const { return !started_; }
+  // Whether "##" occurs in the section, within a piece or across two.
+  bool HoldsHashes() const { return hashes_; }
+  wchar_t Front() const { return front_; }
+  wchar_t Back() const { return back_; }
+
+ private:
+  bool started_ = false;
+  bool hashes_ = false;
+  wchar_t front_ = 0;
+  wchar_t back_ = 0;
+};
+
+// SplitAtPlaceholder for the section of that shape.
+bool SplitAtPlaceholder(std::wstring& text, std::wstring_view placeholder,
+                        const SectionShape& section, std::wstring& after);
+
 }  // namespace quillet

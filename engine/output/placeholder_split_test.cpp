@@ -54,5 +54,37 @@ TEST(PlaceholderSplitTest, SplitsOnlyWhereFillingApartGivesTheSameTopic) {
   }
 }
 
+// A section taken in piece by piece reads as the same section whole, wherever it is cut.
+TEST(PlaceholderSplitTest, ASectionInPiecesHasTheShapeOfTheWhole) {
+  for (const wchar_t* section : {L"<p>a##b</p>", L"<p>a#</p><p>#b</p>", L"<p>#a#</p>", L"<p>",
+                                 L"#<p>", L"<p>x", L"", L"##", L"<b>a</b><b>c</b>"}) {
+    const std::wstring whole = section;
+    SectionShape one;
+    one.Add(whole);
+    for (size_t cut = 0; cut <= whole.size(); ++cut) {
+      SectionShape pieces;
+      pieces.Add(std::wstring_view(whole).substr(0, cut));
+      pieces.Add(L"");
+      pieces.Add(std::wstring_view(whole).substr(cut));
+      EXPECT_EQ(pieces.Empty(), whole.empty()) << ToUtf8(whole) << " " << cut;
+      EXPECT_EQ(pieces.HoldsHashes(), whole.find(L"##") != std::wstring::npos)
+          << ToUtf8(whole) << " " << cut;
+      if (whole.empty()) continue;
+      EXPECT_EQ(pieces.Front(), whole.front()) << ToUtf8(whole) << " " << cut;
+      EXPECT_EQ(pieces.Back(), whole.back()) << ToUtf8(whole) << " " << cut;
+      for (const wchar_t* text : {L"a ##TemplateMethods b", L"##TemplateMethods ##x"}) {
+        std::wstring by_whole = text;
+        std::wstring by_pieces = text;
+        std::wstring after_whole;
+        std::wstring after_pieces;
+        EXPECT_EQ(SplitAtPlaceholder(by_pieces, L"##TemplateMethods", pieces, after_pieces),
+                  SplitAtPlaceholder(by_whole, L"##TemplateMethods", one, after_whole));
+        EXPECT_EQ(by_pieces, by_whole);
+        EXPECT_EQ(after_pieces, after_whole);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quillet

@@ -58,11 +58,40 @@ class PageEntries {
   std::set<std::wstring> seen_;
 };
 
+size_t CountOf(const std::shared_ptr<Attributes>& list) {
+  return list ? static_cast<size_t>(list->Count()) : 0;
+}
+
+// At least as many as the entries SiteSearchEntries makes (it leaves out repeated and empty
+// names): the list of a large site is megabytes, made once at its size instead of through
+// copies that double it.
+size_t MostEntries(const WebPages& pages) {
+  size_t most = 0;
+  for (const auto& item : pages) {
+    const WebPage& page = *item.item;
+    if (page.Name().empty()) continue;
+    most += 1 + CountOf(page.FormVariables()) + CountOf(page.QueryStringVariables()) +
+            CountOf(page.RequestVariables()) + CountOf(page.CookieKeys()) +
+            CountOf(page.SessionVariables()) + CountOf(page.ApplicationVariables());
+    if (const auto& parser = page.HTMLParser()) {
+      for (const auto& form : parser->Forms()) {
+        const HTMLItem& read = *form.item;  // not the accessor that makes the elements
+        most += 1 + read.Elements().Count();
+      }
+    }
+    if (const auto& file = page.PageFile()) {
+      if (const auto& procs = file->LocatedProcs()) most += procs->Count();
+    }
+  }
+  return most;
+}
+
 }  // namespace
 
 std::vector<SiteSearchEntry> SiteSearchEntries(const WebPages& pages) {
   const SearchKinds kinds;
   std::vector<SiteSearchEntry> entries;
+  entries.reserve(MostEntries(pages));
   for (const auto& item : pages) {
     const WebPage& page = *item.item;
     if (page.Name().empty()) continue;

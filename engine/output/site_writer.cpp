@@ -74,14 +74,14 @@ void SiteWriter::WriteTopic(const std::wstring& path, std::wstring_view text) {
 }
 
 void SiteWriter::WriteTopicInPieces(const std::wstring& path,
-                                    std::initializer_list<std::wstring_view> parts) {
+                                    const std::function<void(const TextPieces& write)>& make) {
   constexpr size_t kPiece = 65536;
   TopicSink sink(options_.DestinationPath, view_.AddTempFile);
   sink.WriteTextInPieces(TopicTarget(sink, path), [&](const TopicSink::TextWriter& write) {
-    for (std::wstring_view part : parts) {
+    make([&](std::wstring_view part) {
       for (size_t at = 0; at < part.size(); at += kPiece)
         write(part.substr(at, kPiece));
-    }
+    });
   });
 }
 

@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,6 +20,7 @@
 #include "engine/output/site_writer_options.h"
 #include "engine/output/source_listing.h"
 #include "engine/output/writer_events.h"
+#include "engine/output/written_files.h"
 
 namespace quillet {
 
@@ -58,7 +58,7 @@ struct SiteView {
   std::function<const std::wstring&(std::wstring_view name)> Template;
   // The files written so far (the project file lists the topics among them), and the
   // recorder of every file written.
-  const KeyedCollection<std::wstring>* TempFiles = nullptr;
+  const WrittenFiles* TempFiles = nullptr;
   std::function<void(std::wstring_view path)> AddTempFile;
   // Index entries (page path -> page Name) and the failures of the last page or include
   // pass (name -> description).
@@ -103,9 +103,11 @@ class SiteWriter {
   // Writes `text` as UTF-8 to `path` inside the output folder (a missing folder is made) and
   // records it.
   void WriteTopic(const std::wstring& path, std::wstring_view text);
-  // The same for a topic made of `parts`, written one after the other in pieces, so that no
-  // joined copy of a large topic is made.
-  void WriteTopicInPieces(const std::wstring& path, std::initializer_list<std::wstring_view> parts);
+  // The same for a topic whose parts `make` hands, in order, to the writer it is given: each
+  // goes to the file in pieces, so that no joined copy of a large topic is made.
+  using TextPieces = std::function<void(std::wstring_view part)>;
+  void WriteTopicInPieces(const std::wstring& path,
+                          const std::function<void(const TextPieces& write)>& make);
   // The per-item error report at the end of a page or include pass.
   void ReportItemErrors(std::wstring_view context, std::wstring_view kind_plural);
   // A failure outside the per-item calls: log, then raise (silent) or show.

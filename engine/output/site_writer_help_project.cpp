@@ -35,14 +35,13 @@ std::vector<std::wstring> SiteWriter::ProjectFiles() const {
   // are listed by the names they will get; a support file is listed only when there is one
   // to copy, because the compiler gives up on a listed file that is missing.
   // The site flow pictures are listed with them.
-  const KeyedCollection<std::wstring>& written = *view_.TempFiles;
-  for (const auto& entry : written) {
-    const std::wstring& path = *entry.item;
+  const WrittenFiles& written = *view_.TempFiles;
+  written.ForEach([&](const std::wstring& path) {
     if (EndsWith(path, L".html", Case::kInsensitive) ||
         EndsWith(path, L".png", Case::kInsensitive)) {
       files.push_back(path);
     }
-  }
+  });
   const std::wstring& out = options_.DestinationPath;
   auto add = [&](const std::wstring& name) {
     const std::wstring path = BuildPath(out, name);

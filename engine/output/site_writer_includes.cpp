@@ -237,8 +237,13 @@ void SiteWriter::WriteIncludeTopic(const std::wstring& include_key, File& file) 
 
     file.SetIncludeIncludes(options_.IncludeIncludes);
     ReplaceCi(text, L"##TemplateIncludeFiles", IncludeFileHTML(file, &files));
-    std::wstring methods =
-        options_.OutputMethods ? ProcHTML(file, link + L"_src.html") : std::wstring();
+    // The procedure section: a script library's makes megabytes of topic, so it is first
+    // only measured, and made again piece by piece as it is written.
+    const std::wstring listing = link + L"_src.html";
+    SectionShape methods_shape;
+    if (options_.OutputMethods) {
+      StreamProcHTML(file, listing, [&](std::wstring_view piece) { methods_shape.Add(piece); });
+    }
     std::wstring objects_html;
     if (options_.OutputObjects) {
       Attributes objects;
@@ -266,18 +271,28 @@ void SiteWriter::WriteIncludeTopic(const std::wstring& include_key, File& file) 
     };
 
     std::wstring after;
-    if (!SplitAtPlaceholder(text, L"##TemplateMethods", methods, after)) {
-      ReplaceCi(text, L"##TemplateMethods", methods);
+    if (!SplitAtPlaceholder(text, L"##TemplateMethods", methods_shape, after)) {
+      ReplaceCi(text, L"##TemplateMethods",
+                methods_shape.Empty() ? std::wstring() : ProcHTML(file, listing));
       fill_rest(text);
       WriteTopic(topic, text);
       return;
     }
-    // The procedures of a large script library make megabytes of topic: the text around them
-    // is filled on its own, and the three parts go to the file one after the other.
+    // The text around the procedures is filled on its own, and the parts go to the file one
+    // after the other, the procedures as they are made. Each of their pieces begins with "<"
+    // and ends with ">", so no escape mark runs from one into the next.
     fill_rest(text);
     fill_rest(after);
-    if (HoldsScriptEscapes(methods)) methods = UnmaskScriptEscapes(methods);
-    WriteTopicInPieces(topic, {text, methods, after});
+    WriteTopicInPieces(topic, [&](const TextPieces& write) {
+      write(text);
+      StreamProcHTML(file, listing, [&](std::wstring_view piece) {
+        if (HoldsScriptEscapes(piece))
+          write(UnmaskScriptEscapes(piece));
+        else
+          write(piece);
+      });
+      write(after);
+    });
   });
 }
 

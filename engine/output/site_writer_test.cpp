@@ -52,9 +52,7 @@ class SiteWriterTest : public ::testing::Test {
       return name == L"template_at.nhtml" ? summary_template_ : empty_;
     };
     view.TempFiles = &written_;
-    view.AddTempFile = [this](std::wstring_view path) {
-      if (!written_.Exists(path)) written_.Add(path, std::make_shared<std::wstring>(path));
-    };
+    view.AddTempFile = [this](std::wstring_view path) { written_.Add(path); };
     view.IndexEntries = &index_entries_;
     view.PageErrors = &page_errors_;
     view.KnownPages = std::make_shared<const PageKeys>();
@@ -70,7 +68,7 @@ class SiteWriterTest : public ::testing::Test {
   Attributes sql_index_, index_entries_, page_errors_;
   TOCSections page_sections_, custom_sections_;
   TOCDataGroup page_data_, custom_data_;
-  KeyedCollection<std::wstring> written_;
+  WrittenFiles written_;
   WriterEvents events_;
   std::wstring empty_;
   std::wstring project_template_ = L"[FILES]\r\n##FileList";
@@ -95,8 +93,7 @@ TEST_F(SiteWriterTest, SectionKeyLeadingOutsideStaysInTheOutputFolder) {
   custom_sections_.Add(L"../../escape", L"Out", false, eNoLead);
   Writer().WriteAppliesTo();
   EXPECT_TRUE(written_.Exists(out_.Path("2E2E2F2E2E2F6573636170655F6174.html")));
-  for (const auto& entry : written_)
-    EXPECT_TRUE(IsPathInside(*entry.item, out_.Path()));
+  written_.ForEach([&](const std::wstring& path) { EXPECT_TRUE(IsPathInside(path, out_.Path())); });
 }
 
 TEST_F(SiteWriterTest, OverviewShowsTheDescriptionWithLineBreaks) {
@@ -130,7 +127,7 @@ TEST_F(SiteWriterTest, ProjectTextsShowAsTextInTheOverviewAndSummaries) {
 
 TEST_F(SiteWriterTest, ProjectFileListsTheTopicsStillToCome) {
   const std::wstring page = out_.Path("refund.asp.html");
-  written_.Add(page, std::make_shared<std::wstring>(page));
+  written_.Add(page);
   Writer().WriteProject();
   const std::string project = Topic("Shop.hhp");
   EXPECT_EQ(project.rfind("[FILES]\r\nrefund.asp.html\r\ndefault.html\r\n", 0), 0u) << project;
@@ -144,7 +141,7 @@ TEST_F(SiteWriterTest, ProjectFileListsTheTopicsStillToCome) {
 TEST_F(SiteWriterTest, ProjectFileListsThePicturesAndNoRunFiles) {
   for (const char* name : {"refund.asp.html", "refund.asp_flow.png", "Build.sh", "hhc.log"}) {
     const std::wstring path = out_.Path(name);
-    written_.Add(path, std::make_shared<std::wstring>(path));
+    written_.Add(path);
   }
   Writer().WriteProject();
   const std::string project = Topic("Shop.hhp");

@@ -54,6 +54,17 @@ void TOCSections::AddSections(const TOCSections& objSections) {
     AddSection(section);
 }
 
+void TOCSections::ShareSection(std::shared_ptr<TOCSection> section) {
+  const std::wstring key = section->CollectionKey;
+  items_.Add(key, std::move(section));
+}
+
+void TOCSections::ShareSections(const TOCSections& sections) {
+  if (&sections == this) return;
+  for (const auto& entry : sections)
+    ShareSection(entry.item);
+}
+
 Table TOCSections::RecordSet() const {
   return WithErrorContext(L"TOCSections::RecordSet::", [&] {
     Table table;

@@ -29,6 +29,11 @@ class TOCSections {
   std::shared_ptr<TOCSection> AddSection(const TOCSection& objSection);
   // Copies every section of `objSections`, in order.
   void AddSections(const TOCSections& objSections);
+  // Stores `section` itself under its CollectionKey, by the same replacement rule: a working
+  // list that is only read and taken from holds the sections of another without copies.
+  void ShareSection(std::shared_ptr<TOCSection> section);
+  // ShareSection of every section of `sections`, in order.
+  void ShareSections(const TOCSections& sections);
 
   // The section, or a new default section (not stored) for an unknown key.
   std::shared_ptr<TOCSection> Item(std::wstring_view sKey) const { return items_.Item(sKey); }

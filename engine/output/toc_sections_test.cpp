@@ -49,6 +49,24 @@ TEST(TOCSectionsTest, AddSectionCopiesEveryField) {
   EXPECT_EQ(to.Item(L"k")->DataName, L"d");
 }
 
+// A working list holds the very sections of another; taking from it leaves the other whole.
+TEST(TOCSectionsTest, SharedSectionsAreTheSameObjects) {
+  TOCSections sections;
+  sections.Add(L"Pages", L"All pages", true, eNoLead);
+  sections.Add(L"Pages__admin", L"Admin", false, eNoLead);
+  sections.Add(L"Includes", L"Includes", false, eNoLead);
+  TOCSections work;
+  work.ShareSections(sections);
+  work.ShareSections(work);
+  EXPECT_EQ(Dump(work), Dump(sections));
+  EXPECT_EQ(work.Find(L"pages__ADMIN"), sections.Find(L"Pages__admin"));
+  work.Remove(L"Pages");
+  EXPECT_EQ(sections.Count(), 3u);
+  // Shared again, a section goes to the end as an added one does.
+  work.ShareSection(sections.Item(L"Pages__admin"));
+  EXPECT_EQ(Dump(work), (std::vector<std::wstring>{L"Includes=Includes", L"Pages__admin=Admin"}));
+}
+
 TEST(TOCSectionsTest, EnsureContinuityTitlesNewLevelsFromTheParentPattern) {
   TOCSections sections;
   auto root = sections.Add(L"Session variables", L"Session variables", true, eLeadUnsorted);
