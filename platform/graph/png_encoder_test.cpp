@@ -201,6 +201,18 @@ TEST(PngEncoderTest, PicturesOfMoreColoursKeepTheCommonestAndTakeTheNearestForTh
   EXPECT_GE(changed, 40u);  // of the 50 shades, at most 6 make it into the palette
 }
 
+TEST(PngEncoderTest, RowsEndAtTheirWidthWhereThePaddingHasTheirColour) {
+  // Rows of 6 white pixels (one black) in a stride of 12 words, the padding white as well.
+  std::vector<uint32_t> words(12 * 5, 0xffffffffu);
+  words[12 * 2 + 3] = 0xff000000u;
+  const Decoded decoded =
+      Decode(EncodePng({reinterpret_cast<const uint8_t*>(words.data()), 6, 5, 12 * 4}));
+  ASSERT_EQ(decoded.width, 6);
+  ASSERT_EQ(decoded.pixels.size(), 30u);
+  for (size_t at = 0; at < 30; ++at)
+    EXPECT_EQ(decoded.pixels[at], at == 6 * 2 + 3 ? 0xff000000u : 0xffffffffu) << at;
+}
+
 TEST(PngEncoderTest, NoPixelsNoBytes) {
   const uint32_t word = 0xffffffff;
   const auto* data = reinterpret_cast<const uint8_t*>(&word);
