@@ -50,6 +50,34 @@ void BM_DrawPagePicture(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawPagePicture)->Unit(benchmark::kMillisecond);
 
+// A page as the generated large site has them (bench/make_large_site.py): three pages lead
+// to it; it leads to seven pages, posts to itself, and takes in six includes and a script
+// file and names a page outside; the right side shows three includes in one box and "and 4
+// more".
+SiteFlow GeneratedSitePageFlow() {
+  SiteFlow flow;
+  const std::wstring page = L"sec011!page00590.asp";
+  for (const wchar_t* from :
+       {L"sec011!page00564.asp", L"sec011!page00583.asp", L"sec017!page00861.asp"})
+    flow.Add({from, page, FlowKind::kLink, L"", true, L""});
+  flow.Add({page, page, FlowKind::kForm, L"POST", true, L""});
+  for (const wchar_t* to :
+       {L"default.asp", L"sec000!page00000.asp", L"sec011!page00597.asp", L"sec003!page00187.asp",
+        L"sec015!page00777.asp", L"sec007!page00367.asp", L"sec019!page00957.asp"})
+    flow.Add({page, to, FlowKind::kLink, L"", true, L""});
+  for (const wchar_t* include : {L"../inc/lib/lib01.asp", L"../inc/header.inc", L"/inc/db.inc",
+                                 L"../inc/util.inc", L"../inc/footer.inc", L"/js/vendor.min.js"})
+    flow.Add({page, L"__inc__" + std::wstring(include), FlowKind::kInclude, L"", true, include});
+  flow.Add({page, L"/logout.asp", FlowKind::kLink, L"", false, L""});
+  return flow;
+}
+
+void BM_DrawGeneratedSitePage(benchmark::State& state) {
+  const FlowPicture picture = PageFlowPicture(GeneratedSitePageFlow(), L"sec011!page00590.asp");
+  DrawRepeatedly(state, picture);
+}
+BENCHMARK(BM_DrawGeneratedSitePage)->Unit(benchmark::kMillisecond);
+
 void BM_DrawFolderOverview(benchmark::State& state) {
   SiteFlow flow;
   std::vector<std::wstring> pages;

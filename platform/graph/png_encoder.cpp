@@ -50,20 +50,21 @@ class ColourCount {
  public:
   ColourCount() : slots_(1024, kEmpty) {}
 
-  void Add(uint32_t colour, size_t pixels) {
+  // The colour's number.
+  uint32_t Add(uint32_t colour, size_t pixels) {
     size_t& slot = Slot(colour);
-    if (slot == kEmpty) {
-      slot = colours_.size();
-      colours_.push_back(colour);
-      counts_.push_back(0);
-      if (colours_.size() * 2 > slots_.size()) Grow();
-      counts_.back() += pixels;
-    } else {
+    if (slot != kEmpty) {
       counts_[slot] += pixels;
+      return static_cast<uint32_t>(slot);
     }
+    const auto number = static_cast<uint32_t>(colours_.size());
+    slot = number;
+    colours_.push_back(colour);
+    counts_.push_back(pixels);
+    if (colours_.size() * 2 > slots_.size()) Grow();
+    return number;
   }
-  // The number of a colour that was added.
-  size_t NumberOf(uint32_t colour) { return Slot(colour); }
+  void AddTo(uint32_t number, size_t pixels) { counts_[number] += pixels; }
 
   const std::vector<uint32_t>& colours() const { return colours_; }
   const std::vector<size_t>& counts() const { return counts_; }
@@ -89,22 +90,75 @@ class ColourCount {
   std::vector<size_t> counts_;
 };
 
-void CountColours(const PixelRows& pixels, ColourCount& count) {
-  uint32_t run_colour = PixelAt(RowAt(pixels, 0), 0);
-  size_t run = 0;
+// The picture as runs of one colour in reading order (a run may go on into the next row),
+// each with its colour's number: the pixels are read once, and the indexed rows are
+// written from the runs. A drawn picture is mostly long runs (the background, box fills),
+// which are found four pixels at a time; each run looks its colour up in a small table of
+// recent colours before the count's hash table (smoothed text alternates between a few
+// shades).
+struct Run {
+  uint32_t length;
+  uint32_t number;
+};
+
+class RecentColours {
+ public:
+  RecentColours() { colours_.fill(kNone); }
+  // The number of a colour, counted as `pixels` more pixels of it.
+  uint32_t Add(ColourCount& count, uint32_t colour, size_t pixels) {
+    const size_t at = (colour * 2654435761u) >> (32 - kBits);
+    if (colours_[at] == colour && colour != kNone) {
+      count.AddTo(numbers_[at], pixels);
+    } else {
+      colours_[at] = colour;
+      numbers_[at] = count.Add(colour, pixels);
+    }
+    return numbers_[at];
+  }
+
+ private:
+  static constexpr int kBits = 6;
+  static constexpr uint32_t kNone = 0x00ffffffu;  // premultiplied: no pixel has it
+  std::array<uint32_t, size_t{1} << kBits> colours_;
+  std::array<uint32_t, size_t{1} << kBits> numbers_{};
+};
+
+// How many pixels from `x` on have `colour`, up to `width`.
+int RunLength(const uint8_t* row, int x, int width, uint32_t colour) {
+  const int start = x;
+  const uint64_t pair = (static_cast<uint64_t>(colour) << 32) | colour;
+  while (x + 4 <= width) {
+    uint64_t first;
+    uint64_t second;
+    std::memcpy(&first, row + static_cast<size_t>(x) * 4, sizeof first);
+    std::memcpy(&second, row + static_cast<size_t>(x) * 4 + 8, sizeof second);
+    if (first != pair || second != pair) break;
+    x += 4;
+  }
+  while (x < width && PixelAt(row, x) == colour)
+    ++x;
+  return x - start;
+}
+
+std::vector<Run> CountRuns(const PixelRows& pixels, ColourCount& count) {
+  std::vector<Run> runs;
+  RecentColours recent;
   for (int y = 0; y < pixels.height; ++y) {
     const uint8_t* row = RowAt(pixels, y);
-    for (int x = 0; x < pixels.width; ++x) {
+    for (int x = 0; x < pixels.width;) {
       const uint32_t colour = PixelAt(row, x);
-      if (colour != run_colour) {
-        count.Add(run_colour, run);
-        run_colour = colour;
-        run = 0;
+      const int length = RunLength(row, x, pixels.width, colour);
+      const uint32_t number = recent.Add(count, colour, static_cast<size_t>(length));
+      if (x == 0 && !runs.empty() && runs.back().number == number &&
+          runs.back().length <= std::numeric_limits<uint32_t>::max() - length) {
+        runs.back().length += static_cast<uint32_t>(length);  // goes on from the row above
+      } else {
+        runs.push_back({static_cast<uint32_t>(length), number});
       }
-      ++run;
+      x += length;
     }
   }
-  count.Add(run_colour, run);
+  return runs;
 }
 
 // How far apart two colours look (green counting most, then blue, then red), or `limit`
@@ -182,22 +236,24 @@ Palette ChoosePalette(const ColourCount& count) {
 }
 
 // The rows of an indexed image: a filter byte, then one palette entry a pixel.
-std::string IndexedRows(const PixelRows& pixels, ColourCount& count, const Palette& palette) {
-  std::string rows(static_cast<size_t>(pixels.height) * (static_cast<size_t>(pixels.width) + 1),
-                   kFilterNone);
+std::string IndexedRows(const PixelRows& pixels, const std::vector<Run>& runs,
+                        const Palette& palette) {
+  const auto width = static_cast<size_t>(pixels.width);
+  std::string rows(static_cast<size_t>(pixels.height) * (width + 1), kFilterNone);
   char* out = rows.data();
-  uint32_t last = PixelAt(RowAt(pixels, 0), 0);
-  char entry = static_cast<char>(palette.entry_of[count.NumberOf(last)]);
-  for (int y = 0; y < pixels.height; ++y) {
-    const uint8_t* row = RowAt(pixels, y);
-    ++out;  // the filter byte
-    for (int x = 0; x < pixels.width; ++x) {
-      const uint32_t colour = PixelAt(row, x);
-      if (colour != last) {
-        last = colour;
-        entry = static_cast<char>(palette.entry_of[count.NumberOf(colour)]);
+  size_t left_in_row = 0;  // pixels of the current row still to write
+  for (const Run& run : runs) {
+    const char entry = static_cast<char>(palette.entry_of[run.number]);
+    for (size_t length = run.length; length > 0;) {
+      if (left_in_row == 0) {
+        ++out;  // the filter byte
+        left_in_row = width;
       }
-      *out++ = entry;
+      const size_t part = std::min(length, left_in_row);
+      std::memset(out, entry, part);
+      out += part;
+      length -= part;
+      left_in_row -= part;
     }
   }
   return rows;
@@ -264,7 +320,7 @@ std::string EncodePng(const PixelRows& pixels) {
     return {};
   }
   ColourCount count;
-  CountColours(pixels, count);
+  const std::vector<Run> runs = CountRuns(pixels, count);
   const Palette palette = ChoosePalette(count);
   std::string entries;
   std::string transparency;
@@ -276,7 +332,7 @@ std::string EncodePng(const PixelRows& pixels) {
     opaque = opaque && straight[3] == 255;
   }
   if (opaque) transparency.clear();
-  return Png(pixels, kIndexed, entries, transparency, IndexedRows(pixels, count, palette));
+  return Png(pixels, kIndexed, entries, transparency, IndexedRows(pixels, runs, palette));
 }
 
 }  // namespace quillet

@@ -133,28 +133,40 @@ uint32_t Unpremultiplied(uint32_t word) {
 TEST(PngEncoderTest, PicturesOfAtMost256ColoursReadBackAsDrawn) {
   struct Case {
     const char* what;
+    int width;
     uint32_t (*colour)(int x, int y);
   };
   const Case cases[] = {
-      {"a few opaque colours",
+      {"a few opaque colours", 64,
        [](int x, int y) -> uint32_t {
          return x < 20 ? 0xffffffffu : (y % 7 == 0 ? 0xff1f6fb2u : 0xffeaf1fbu);
        }},
-      {"165 colours, some see-through",
+      {"165 colours, some see-through", 64,
        [](int x, int y) -> uint32_t {
          return (x + y) % 3 == 0 ? 0x80400000u + static_cast<uint32_t>(y)
                                  : 0xff000000u | static_cast<uint32_t>(x * 3 + y % 2);
        }},
+      {"runs going on into the next row, rows of 37 pixels", 37,
+       [](int x, int y) -> uint32_t {
+         const int at = y * 37 + x;
+         return at % 101 == 0 ? 0xff000000u : (at / 50) % 2 == 0 ? 0xffffffffu : 0xff1f6fb2u;
+       }},
+      {"runs of one to six pixels, and see-through words", 39,
+       [](int x, int y) -> uint32_t {
+         const int run = (x + y) % 21;
+         return run < 1 ? 0x00ffffffu : run < 3 ? 0u : run < 6 ? 0xffc0392bu : 0xffffffffu;
+       }},
   };
   for (const Case& c : cases) {
-    const Surface surface = Paint(64, 37, c.colour);
+    const Surface surface = Paint(c.width, 37, c.colour);
     const Decoded decoded = Decode(EncodePng(surface.Rows()));
     EXPECT_EQ(decoded.colour_type, 3) << c.what;
-    ASSERT_EQ(decoded.width, 64) << c.what;
+    ASSERT_EQ(decoded.width, c.width) << c.what;
     ASSERT_EQ(decoded.height, 37) << c.what;
     for (int y = 0; y < 37; ++y) {
-      for (int x = 0; x < 64; ++x) {
-        ASSERT_EQ(decoded.pixels[static_cast<size_t>(y) * 64 + x], Unpremultiplied(c.colour(x, y)))
+      for (int x = 0; x < c.width; ++x) {
+        ASSERT_EQ(decoded.pixels[static_cast<size_t>(y) * static_cast<size_t>(c.width) + x],
+                  Unpremultiplied(c.colour(x, y)))
             << c.what << " at " << x << "," << y;
       }
     }
@@ -187,6 +199,18 @@ TEST(PngEncoderTest, PicturesOfMoreColoursKeepTheCommonestAndTakeTheNearestForTh
     }
   }
   EXPECT_GE(changed, 40u);  // of the 50 shades, at most 6 make it into the palette
+}
+
+TEST(PngEncoderTest, RowsEndAtTheirWidthWhereThePaddingHasTheirColour) {
+  // Rows of 6 white pixels (one black) in a stride of 12 words, the padding white as well.
+  std::vector<uint32_t> words(12 * 5, 0xffffffffu);
+  words[12 * 2 + 3] = 0xff000000u;
+  const Decoded decoded =
+      Decode(EncodePng({reinterpret_cast<const uint8_t*>(words.data()), 6, 5, 12 * 4}));
+  ASSERT_EQ(decoded.width, 6);
+  ASSERT_EQ(decoded.pixels.size(), 30u);
+  for (size_t at = 0; at < 30; ++at)
+    EXPECT_EQ(decoded.pixels[at], at == 6 * 2 + 3 ? 0xff000000u : 0xffffffffu) << at;
 }
 
 TEST(PngEncoderTest, NoPixelsNoBytes) {
