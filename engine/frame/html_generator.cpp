@@ -437,7 +437,11 @@ void HTMLGenerator::ProcessFile(std::wstring_view project) {
     if (options_.IncludeSource) {
       Progress(90, L"Writing source code...");
       YieldToHost();
-      Writer().WriteListing(file, page_key, file_name);
+      Writer().WriteListing(file, page_key, file_name);  // lets the page's texts go
+    } else {
+      // Nothing reads the page's texts once its model is made: they go now, or every page
+      // of the site would hold its texts with its includes' to the end of the run.
+      file.Release();
     }
     // The copies of its includes' procedures go now, not at the end of the run.
     file.SetExtractedProcs(nullptr);

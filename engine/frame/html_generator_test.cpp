@@ -178,6 +178,33 @@ TEST_F(HTMLGeneratorTest, PagesWithEqualVariablesShareTheirCollections) {
   EXPECT_EQ(page->FormVariables()->Count(), 0);
 }
 
+// Once a page's model is made its texts go, with its listing or without one: otherwise every
+// page would hold its text and its includes' to the end of the run.
+TEST_F(HTMLGeneratorTest, APagesTextsGoOnceItIsAnalysedWithOrWithoutItsListing) {
+  TempDir site;
+  site.Write("inc/top.inc", "<% Sub Top() : Response.Write \"<a href='a.asp'>a</a>\" : End Sub %>");
+  site.Write("page.asp", "<!--#include file=\"inc/top.inc\"-->\r\n<% Top() %>\r\n<p>page</p>\r\n");
+  for (const bool listing : {true, false}) {
+    TempDir output;
+    HTMLGenerator generator(&events_);
+    generator.SetSourcePath(site.Path());
+    generator.options().DestinationPath = output.Path();
+    generator.options().SilentMode = true;
+    generator.options().FileName = L"page.asp";
+    generator.options().RecurseIncludes = true;
+    generator.options().ParseAnchor = true;
+    generator.options().IncludeSource = listing;
+    generator.GetIncludes(L"page.asp");
+    generator.ProcessFile(L"");
+    const std::shared_ptr<File>& file = generator.GetWebPages().Item(L"page.asp")->PageFile();
+    ASSERT_NE(file, nullptr) << listing;
+    for (const std::wstring* text :
+         {&file->RawText(), &file->ExpandedText(), &file->ProcessedText(), &file->Comments()}) {
+      EXPECT_TRUE(text->empty()) << listing << ": " << ToUtf8(*text);
+    }
+  }
+}
+
 // Tags in an include describe the pages that include it; the description is escaped once.
 TEST_F(HTMLGeneratorTest, TagsOfIncludesApplyToThePage) {
   TempDir site;
