@@ -29,6 +29,12 @@ class LinkMethodResolver;
 // the page's documentation asks for it, by its id attribute.
 inline constexpr std::wstring_view kNameAttributePattern = L"\\s+name\\s*=\\s*";
 inline constexpr std::wstring_view kIdAttributePattern = L"\\s+id\\s*=\\s*";
+// The method of a form that names none: a browser sends it with GET.
+inline constexpr std::wstring_view kNoFormMethod =
+    L"Unspecified.  Most browsers will default to GET.";
+// The action of a form that names none: the browser posts it back to its own page.
+inline constexpr std::wstring_view kNoFormAction =
+    L"No action was specified.  The default action is to reload the page.";
 
 // Whether a page's documentation text asks for identification by id: it holds "##ID"
 // (ignoring case).

@@ -67,7 +67,7 @@ void InlineHTMLParser::ParseForms(std::wstring_view text) {
         name = L"Dynamically named form: " + name;
       }
 
-      std::wstring method = L"Unspecified.  Most browsers will default to GET.";
+      std::wstring method(kNoFormMethod);
       if (const auto match = FirstMatch(tag, L"\\s+method\\s*=\\s*")) {
         method = UCase(GetDetailName(tag, *match, true, true));
       }
@@ -103,9 +103,7 @@ void InlineHTMLParser::ParseForms(std::wstring_view text) {
       const auto item = forms_.Add(name);
       item->SetTitle(name);
       item->SetName(name);
-      item->SetAction(action.empty()
-                          ? L"No action was specified.  The default action is to reload the page. "
-                          : action);
+      item->SetAction(action.empty() ? kNoFormAction : std::wstring_view(action));
       item->SetMethod(method);
       item->SetWarning(warning);
       if (!body.empty()) {

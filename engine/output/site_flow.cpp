@@ -55,8 +55,12 @@ class PageEdges {
     item.SetBasePath(folder_);
     std::wstring method;
     if (kind == FlowKind::kForm) {
-      method = UCase(Trim(item.Method()));
+      method = item.Method() == kNoFormMethod ? std::wstring() : UCase(Trim(item.Method()));
       if (method.empty()) method = L"GET";
+    }
+    if (kind == FlowKind::kForm && item.Action() == kNoFormAction) {
+      Add({from_, from_, kind, method, true, {}});
+      return;
     }
     const std::wstring& key = item.LinkedPageKey();
     if (!key.empty()) {

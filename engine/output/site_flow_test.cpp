@@ -48,7 +48,8 @@ class OpensWindows : public ClientNavigation {
 
 // A small shop: the home page links to the login and (through an image map) to the frame
 // set, the login posts into the admin folder, the admin page posts to a save page that
-// redirects back (a cycle) and to a welcome page that nothing else reaches.
+// redirects back (a cycle) and to a welcome page that nothing else reaches, whose forms post
+// back to it (no action) and to the login (no method).
 class SiteFlowTest : public ::testing::Test {
  protected:
   SiteFlowTest() {
@@ -84,7 +85,10 @@ class SiteFlowTest : public ::testing::Test {
     Item(frames.Frames(), L"main", L"default.asp");
     Item(frames.Frames(), L"nav", L"nav.htm");
 
-    Page(L"welcome.asp");
+    // A form without an action posts back to its own page.
+    HTMLParser& welcome = Page(L"welcome.asp");
+    Item(welcome.Forms(), L"frmAgain", std::wstring(kNoFormAction), L"post");
+    Item(welcome.Forms(), L"frmFind", L"login.asp", std::wstring(kNoFormMethod));
     pages_.Find(L"welcome.asp")
         ->SetClientScript(std::make_shared<OpensWindows>(
             std::vector<std::wstring>{L"frames.asp", L"", L"gone.asp"},
@@ -146,6 +150,8 @@ TEST_F(SiteFlowTest, EveryKindOfEdgeOncePerPage) {
       L"admin!save.asp -> welcome.asp redirect",
       L"frames.asp -> default.asp frame",
       L"frames.asp -> nav.htm frame (outside)",
+      L"welcome.asp -> welcome.asp form POST",
+      L"welcome.asp -> login.asp form GET",
       L"welcome.asp -> login.asp dialog",
       L"welcome.asp -> frames.asp dialog",
       L"welcome.asp -> frames.asp window",
@@ -161,9 +167,10 @@ TEST_F(SiteFlowTest, EdgesFromAndToAPage) {
     std::vector<std::wstring> to;
   } cases[] = {
       {L"welcome.asp",
-       {L"welcome.asp -> login.asp dialog", L"welcome.asp -> frames.asp dialog",
+       {L"welcome.asp -> welcome.asp form POST", L"welcome.asp -> login.asp form GET",
+        L"welcome.asp -> login.asp dialog", L"welcome.asp -> frames.asp dialog",
         L"welcome.asp -> frames.asp window"},
-       {L"admin!save.asp -> welcome.asp redirect"}},
+       {L"admin!save.asp -> welcome.asp redirect", L"welcome.asp -> welcome.asp form POST"}},
       {L"ADMIN!Users.asp",
        {L"admin!users.asp -> default.asp link", L"admin!users.asp -> admin!save.asp form POST"},
        {L"default.asp -> admin!users.asp link", L"login.asp -> admin!users.asp form POST",
