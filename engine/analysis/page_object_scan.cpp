@@ -115,8 +115,22 @@ class ObjectScan {
       object->ProgID = prog_id;
       object->ExecutionServer = server;
       object->Execution = eObjectOnServer;
-      object->Scope = ePageScope;
+      object->Scope = StoredScope(match.FirstIndex);
     }
+  }
+
+  // The scope of an object stored where it is made: "Set Session("Cart") =
+  // Server.CreateObject(...)" keeps it for the session, an Application item for the
+  // application; any other lives with the page.
+  int32_t StoredScope(size_t at) const {
+    if (at == 0) return ePageScope;
+    const size_t stop = text_.find_last_of(L"\r\n:", at - 1);
+    const size_t from = stop == std::wstring_view::npos ? 0 : stop + 1;
+    const RegExp stored(LR"(\bset\s+(session|application)(\.contents)?\s*\([^()]*\)\s*=\s*$)",
+                        false, true);
+    const RegExpMatches found = stored.Execute(text_.substr(from, at - from));
+    if (found.empty()) return ePageScope;
+    return SameText(found[0].SubMatches[0], L"session") ? eSessionScope : eApplicationScope;
   }
 
   // Whether code at `position` runs in the browser: outside ASP blocks of a file that is not

@@ -52,6 +52,12 @@ TEST(PageObjectScanTest, Scans) {
        L"<%\r\nSet cn = Server.CreateObject(\"ADODB.Connection\")\r\n"
        L"Set cn2 = server.createobject( \"adodb.connection\" )\r\n%>",
        L"adodb.connection x1 s1 progid=adodb.connection\n"},
+      {L"stored in the application and in the session where it is made",
+       L"<%\r\nSet Application(\"Counter\") = Server.CreateObject(\"MSWC.Counters\")\r\n"
+       L"Set Session.Contents(\"Cart\") = Server.CreateObject(\"Shop.Cart\") : "
+       L"Set fso = Server.CreateObject(\"Scripting.FileSystemObject\")\r\n%>",
+       L"MSWC.Counters x1 s3 progid=MSWC.Counters\nShop.Cart x1 s2 progid=Shop.Cart\n"
+       L"Scripting.FileSystemObject x1 s1 progid=Scripting.FileSystemObject\n"},
       {L"a variable ProgID", L"<% Set o = Server.CreateObject(strClass) %>",
        L"strClass x1 s1 progid=strClass\n"},
       {L"create with a remote server",
