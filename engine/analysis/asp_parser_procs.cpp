@@ -234,6 +234,13 @@ std::ptrdiff_t InsideMatch(const RegExpMatch& match) {
   return static_cast<std::ptrdiff_t>(match.FirstIndex + (asp_open ? 3 : 2));
 }
 
+// Whether the text after a declaration's parameter list opens a JavaScript body ("{"):
+// VBScript never has one there.
+bool OpensWithBrace(std::wstring_view after_list) {
+  const size_t first = after_list.find_first_not_of(L" \t\r\n");
+  return first != std::wstring_view::npos && after_list[first] == L'{';
+}
+
 }  // namespace
 
 std::wstring ASPParser::GetMethodType(std::wstring_view declaration) {
@@ -300,7 +307,10 @@ void ASPParser::LocateProcs(std::wstring_view page, std::wstring_view runat, Pro
       std::wstring parameters;
       std::wstring declaration;
       std::wstring kind;
+      // A function whose body opens with "{" is JavaScript, which passes by value.
+      Proc::Passing passing = Proc::Passing::kByReference;
       if (StartsWith(match.Value, L"=")) {
+        passing = Proc::Passing::kByValue;
         // A function assigned to a property: named by what it is assigned to.
         const size_t line_start =
             std::max(returns.AfterPrevious(p, 1), line_feeds.AfterPrevious(p, 1));
@@ -326,6 +336,9 @@ void ASPParser::LocateProcs(std::wstring_view page, std::wstring_view runat, Pro
         std::wstring_view decl;
         if (close != kNone && close > after) {
           decl = std::wstring_view(text).substr(after, close - after);
+          if (OpensWithBrace(std::wstring_view(text).substr(close + 1))) {
+            passing = Proc::Passing::kByValue;
+          }
         } else {
           const size_t space = text.find(L' ', after);
           if (space != kNone) {
@@ -366,7 +379,7 @@ void ASPParser::LocateProcs(std::wstring_view page, std::wstring_view runat, Pro
         proc->SetEventDescription(L"The " + Mid(name, u + 1) + L" event of the " +
                                   Left(name, u - 1) + L" object.");
       }
-      if (!parameters.empty()) proc->AddParameters(parameters);
+      if (!parameters.empty()) proc->AddParameters(parameters, passing);
     }
 
     std::vector<std::wstring> declarations;
@@ -512,7 +525,9 @@ std::wstring ASPParser::ExtractProc(std::wstring_view procedure, Procs& procs,
       proc->SetLineNumber(0);
       proc->SetMethodType(GetMethodType(declaration));
       proc->SetLocation(context);
-      proc->AddParameters(Replace(parameters, L"\n", L""));
+      proc->AddParameters(Replace(parameters, L"\n", L""), OpensWithBrace(body)
+                                                               ? Proc::Passing::kByValue
+                                                               : Proc::Passing::kByReference);
     }
     return std::wstring();
   });

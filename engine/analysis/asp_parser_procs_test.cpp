@@ -67,6 +67,9 @@ TEST_F(ProcPassesTest, LocatesDeclarations) {
       {L"<%\r\nSub ShowItem(ByVal strName As String, nCount)\r\n  Response.Write strName\r\n"
        L"End Sub\r\n%>",
        L"", L"ShowItem|Subroutine|Server |1||strName:ByVal:String;nCount:ByRef:;\n"},
+      // A brace in a VBScript body is no JavaScript body.
+      {L"<%\r\nFunction Wrap(s)\r\n  Wrap = \"{\" & s & \"}\"\r\nEnd Function\r\n%>", L"",
+       L"Wrap|Function|Server |1||s:ByRef:;\n"},
       // An array parameter first keeps its parentheses.
       {L"<%\r\nFunction Total(arrValues(), nStart)\r\n  Total = 0\r\nEnd Function\r\n%>", L"",
        L"Total|Function|Server |1||arrValues():ByRef:;nStart:ByRef:;\n"},
@@ -79,22 +82,22 @@ TEST_F(ProcPassesTest, LocatesDeclarations) {
       // An event procedure.
       {L"<%\r\nSub Session_OnStart\r\n  Session(\"n\") = 0\r\nEnd Sub\r\n%>", L"",
        L"Session_OnStart|Subroutine|Server |1|The OnStart event of the Session object.|\n"},
-      // Client script outside ASP.
+      // Client script outside ASP: JavaScript passes its arguments by value.
       {L"<html>\r\n<script>\r\nfunction validate(form) {\r\n  return true;\r\n}\r\n</script>", L"",
-       L"validate|Function|Client |2||form:ByRef:;\n"},
+       L"validate|Function|Client |2||form:ByVal:;\n"},
       // At the very start of the text, in a server library.
       {L"Sub First()\r\nEnd Sub", L"Server", L"First|Subroutine|Server |0||\n"},
       // A runat value other than server makes client procedures.
       {L"<%\r\nSub Draw()\r\nEnd Sub\r\n%>", L"Client", L"Draw|Subroutine|Client |1||\n"},
       // A function assigned to a property.
       {L"<script>\r\n  document.onclick = function(e) {\r\n  };\r\n</script>", L"",
-       L"document.onclick|Function|Client |1||e:ByRef:;\n"},
+       L"document.onclick|Function|Client |1||e:ByVal:;\n"},
       // Minified script: each assigned function is named by its own target, not by the
       // line before it; a declared variable by its name.
       {L"<script>\r\n!function(w){var u={};u.m0=function(a){return a};w.fx[2].h=function(e,f)"
        L"{return e}}(window);\r\n  var go = function() {\r\n  };\r\n</script>",
        L"",
-       L"u.m0|Function|Client |1||a:ByRef:;\nw.fx[2].h|Function|Client |1||e:ByRef:;f:ByRef:;\n"
+       L"u.m0|Function|Client |1||a:ByVal:;\nw.fx[2].h|Function|Client |1||e:ByVal:;f:ByVal:;\n"
        L"go|Function|Client |2||\n"},
       // Right after an apostrophe comment line.
       {L"<%\r\n' Shows the list\r\nSub ShowList()\r\nEnd Sub\r\n%>", L"",
@@ -106,7 +109,7 @@ TEST_F(ProcPassesTest, LocatesDeclarations) {
        L"A|Subroutine|Server |1||x:ByRef:;\nB|Subroutine|Server |4||\n"},
       // A "(" inside an ASP block of the declaration line does not count.
       {L"<script>\r\nfunction go<%=n(1)%>(a) {\r\n}\r\n</script>", L"",
-       L"go<%=n(1)%>|Function|Client |1||a:ByRef:;\n"},
+       L"go<%=n(1)%>|Function|Client |1||a:ByVal:;\n"},
       // Script blocks that run on the server, as in global.asa; a client block after one.
       {L"<SCRIPT LANGUAGE=VBScript RUNAT=\"Server\">\r\nSub Session_OnStart\r\nEnd Sub\r\n"
        L"</SCRIPT>\r\n<script>\r\nfunction go() {\r\n}\r\n</script>",
@@ -135,9 +138,9 @@ TEST_F(ProcPassesTest, AMinifiedLibraryGivesShortDeclarations) {
   line += L"if(window.Lib){Lib.ready=function(){return 1}}";
   parser_.LocateProcs(line, L"Client", procs_);
   EXPECT_EQ(Dump(procs_),
-            L"Lib.show|Function|Client |0||el:ByRef:;ms:ByRef:;\n"
-            L"Lib.hide|Function|Client |0||el:ByRef:;ms:ByRef:;\n"
-            L"Lib.toggle|Function|Client |0||el:ByRef:;ms:ByRef:;\n"
+            L"Lib.show|Function|Client |0||el:ByVal:;ms:ByVal:;\n"
+            L"Lib.hide|Function|Client |0||el:ByVal:;ms:ByVal:;\n"
+            L"Lib.toggle|Function|Client |0||el:ByVal:;ms:ByVal:;\n"
             L"Lib.ready|Function|Client |0||\n");
 }
 
@@ -287,6 +290,9 @@ TEST_F(ProcPassesTest, ExtractProcReadsNameParametersAndBody) {
       // A parameter list over two lines.
       {L"Foo(a,\n b)\nResponse.End\r", L"", L"Foo|Subroutine|Server|0||a:ByRef:;b:ByRef:;\n",
        L"\r\nResponse.End"},
+      // A JavaScript body: its arguments are passed by value.
+      {L"draw(a, b) {\n Response.Write(a);\n}", L"",
+       L"draw|Subroutine|Server|0||a:ByVal:;b:ByVal:;\n", L" {\r\n Response.Write(a);\r\n}"},
       // An event procedure gives back its body.
       {L"Page_OnLoad\n x = 1\n", L" x = 1\r\n", L"", L""},
   };

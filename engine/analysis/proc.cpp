@@ -82,18 +82,19 @@ std::wstring Proc::CommentLineRest(std::wstring_view text, const RegExpMatch& ma
   return Trim(rest);
 }
 
-void Proc::AddParameters(std::wstring_view list) {
+void Proc::AddParameters(std::wstring_view list, Passing unmarked) {
   WithErrorContext(L"Proc::AddParameters::", [&] {
     if (list.empty()) return;
     std::wstring text = Replace(list, L" _", L"");
     ReplaceAll(text, L"\r", L"");
     for (const std::wstring& raw : Split(text, L",")) {
       std::wstring piece = Trim(raw);
-      std::wstring_view passed = L"ByRef";
+      std::wstring_view passed = unmarked == Passing::kByValue ? L"ByVal" : L"ByRef";
       if (StartsWith(piece, L"byval ", Case::kInsensitive)) {
         passed = L"ByVal";
         piece = Mid(piece, 7);
       } else if (StartsWith(piece, L"byref ", Case::kInsensitive)) {
+        passed = L"ByRef";
         piece = Mid(piece, 7);
       }
       piece = Trim(piece);

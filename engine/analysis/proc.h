@@ -74,11 +74,14 @@ class Proc {
   ProcParameters& Parameters() { return parameters_; }
   const ProcParameters& Parameters() const { return parameters_; }
 
+  // How a language passes the arguments its declarations do not mark.
+  enum class Passing { kByReference, kByValue };
   // Adds the parameters of a declaration's parameter list ("ByVal a As String, b(), c _"):
-  // each piece between commas is passed "ByVal" when it begins "byval ", else "ByRef"; its
-  // name is the text up to the first space and its data type the rest without "as ". Logs
-  // each at level 16. Raises, after logging, what an unexpected failure raised.
-  void AddParameters(std::wstring_view list);
+  // each piece between commas is passed "ByVal" when it begins "byval ", "ByRef" when it
+  // begins "byref ", else as `unmarked` says (VBScript passes by reference, JavaScript by
+  // value); its name is the text up to the first space and its data type the rest without
+  // "as ". Logs each at level 16. Raises, after logging, what an unexpected failure raised.
+  void AddParameters(std::wstring_view list, Passing unmarked = Passing::kByReference);
 
   // Reads the @param comments of SourceText into the parameters' descriptions and the
   // @return comments into ReturnValue; nothing when SourceText is empty.
