@@ -526,13 +526,6 @@ void Files::LoadIncludes(std::wstring_view path, File* file, std::wstring_view p
   });
 }
 
-// A run of the text a file expands to: a run of the file's own text, or the expanded text
-// of one of its includes (held alive through the include while the pieces are read).
-struct Files::ExpandedPiece {
-  std::wstring_view text;
-  std::shared_ptr<const File> include;
-};
-
 std::wstring Files::ExpandIncludes(std::wstring_view text, std::wstring_view folder,
                                    Attributes& includes, std::wstring_view prefix) {
   const std::vector<ExpandedPiece> pieces = ExpandPieces(text, folder, includes, prefix);

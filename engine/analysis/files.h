@@ -248,8 +248,13 @@ class Files {
   // `text` with the processed text of each catalogued script library in its element.
   std::wstring FillScriptLibraries(const std::wstring& text, const std::wstring& folder,
                                    PageFill& page);
+  // A run of the text a file expands to: a run of the file's own text, or the expanded text
+  // of one of its includes (held alive through the include while the pieces are read).
+  struct ExpandedPiece {
+    std::wstring_view text;
+    std::shared_ptr<const File> include;
+  };
   // ExpandIncludes' pieces of the expanded text, without joining them.
-  struct ExpandedPiece;
   std::vector<ExpandedPiece> ExpandPieces(std::wstring_view text, std::wstring_view folder,
                                           Attributes& includes, std::wstring_view prefix);
   // Where a script element starts in a text (a match of kScriptPattern).
