@@ -625,8 +625,9 @@ std::vector<Files::ExpandedPiece> Files::ExpandPieces(std::wstring_view text,
     // include's elements are looked for once, however many pages take it in; their sources
     // are read against the folder of the file being expanded, as a browser reads them.
     for (const ExpandedPiece& piece : pieces) {
-      const std::vector<TextSpan> elements =
-          piece.include ? ScriptElementsOf(piece.include) : ScriptElementsIn(piece.text);
+      std::vector<TextSpan> own;
+      const std::vector<TextSpan>& elements =
+          piece.include ? ScriptElementsOf(piece.include) : (own = ScriptElementsIn(piece.text));
       for (const TextSpan& element : elements) {
         YieldToHost();
         RegExpMatch match;

@@ -321,9 +321,7 @@ void HTMLGenerator::ProjectFile(std::wstring_view path) {
 }
 
 void HTMLGenerator::AddTempFile(std::wstring_view path) {
-  if (!temp_files_.Exists(path)) {
-    temp_files_.Add(path);
-  }
+  temp_files_.Add(path);
 }
 
 const std::wstring& HTMLGenerator::Template(std::wstring_view name) const {

@@ -119,11 +119,7 @@ void StreamProcHTML(const File& file, std::wstring_view source_listing,
 }
 
 std::wstring ProcHTML(const File& file, std::wstring_view source_listing) {
-  // Made at its length, measured first, instead of grown through copies that double it.
-  size_t length = 0;
-  StreamProcHTML(file, source_listing, [&](std::wstring_view piece) { length += piece.size(); });
   std::wstring html;
-  html.reserve(length);
   StreamProcHTML(file, source_listing, [&](std::wstring_view piece) { html += piece; });
   return html;
 }
