@@ -1,5 +1,6 @@
 #include "engine/elements/client_script_parser.h"
 
+#include "engine/analysis/jscript_strings.h"
 #include "engine/analysis/position_tests.h"
 #include "engine/analysis/tag_patterns.h"
 #include "engine/analysis/tag_text.h"
@@ -40,32 +41,24 @@ bool RestOfLine(std::wstring_view text, size_t from, std::wstring& line) {
   return true;
 }
 
-// Walks `text` outside its strings (between double quotes or apostrophes), counting the
+// Walks `text` outside its string literals (FindOutsideJScriptStrings), counting the
 // parentheses opened there: calls `stop`(position, character, depth before the character)
 // for each character outside a string and returns the first position it accepts, or the
 // text's size.
 template <typename Stop>
 size_t ScanOutsideStrings(std::wstring_view text, Stop stop) {
   size_t depth = 0;
-  wchar_t quote = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
+  const size_t found = FindOutsideJScriptStrings(text, [&](std::wstring_view, size_t i) {
     const wchar_t c = text[i];
-    if (quote != 0) {
-      if (c == quote) quote = 0;
-      continue;
-    }
-    if (c == L'"' || c == L'\'') {
-      quote = c;
-      continue;
-    }
-    if (stop(i, c, depth)) return i;
+    if (stop(i, c, depth)) return true;
     if (c == L'(') {
       ++depth;
     } else if (c == L')' && depth > 0) {
       --depth;
     }
-  }
-  return text.size();
+    return false;
+  });
+  return found == std::wstring_view::npos ? text.size() : found;
 }
 
 // The end of a call's argument list in `rest` (the rest of its line from the call's name

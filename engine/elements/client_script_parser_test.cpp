@@ -91,6 +91,9 @@ TEST(ClientScriptParserTest, WindowsOpened) {
        L"1 t3 [a.asp] target=\"w\"\n2 t3 [b.asp] target=\"v\"\n"},
       {JScript(L"window.open('a.asp?x=' + f(1, 2), 'w,1', 'width=1,height=2')"),
        L"1 t3 [a.asp] target=\"w,1\" ?x\n"},
+      // An escaped quote inside a string neither ends it nor the call.
+      {JScript(L"window.open('a.asp?q=it\\'s (1)', 'w'); x = ')';"),
+       L"1 t3 [a.asp] target=\"w\" ?q\n"},
       {JScript(L"document.open();\r\nxhr.open(\"GET\", \"data.asp\", true);\r\n"
                L"mywindow.open('x.asp');"),
        L""},
