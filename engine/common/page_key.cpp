@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/common/hex_name.h"
+#include "platform/text/text.h"
 
 namespace quillet {
 
@@ -90,6 +91,11 @@ std::wstring PagePath(std::wstring_view key) {
 
 std::wstring PageShownName(std::wstring_view key) {
   return PathOf(key, true);
+}
+
+std::wstring PageLinkFolder(std::wstring_view key) {
+  const size_t last = InStrRev(key, L"!");
+  return last < 2 ? std::wstring() : Left(key, last);
 }
 
 }  // namespace quillet

@@ -40,4 +40,8 @@ std::wstring PagePath(std::wstring_view key);
 // letter case are told apart in every list that ignores letter case.
 std::wstring PageShownName(std::wstring_view key);
 
+// The folder part of a key through its last "!" ("admin!"), from which the page's links are
+// resolved; "" at the root (no "!", or only a first one).
+std::wstring PageLinkFolder(std::wstring_view key);
+
 }  // namespace quillet

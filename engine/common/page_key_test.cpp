@@ -82,5 +82,12 @@ TEST(PageKeyTest, NoTwoPathsShareAKeyIgnoringLetterCase) {
   EXPECT_NE(FoldCase(DistinctPageKey(L"case.asp")), FoldCase(DistinctPageKey(L"Case.asp")));
 }
 
+TEST(PageKeyTest, Folder) {
+  EXPECT_EQ(PageLinkFolder(L"default.asp"), L"");
+  EXPECT_EQ(PageLinkFolder(L"admin!users.asp"), L"admin!");
+  EXPECT_EQ(PageLinkFolder(L"a!b!c.asp"), L"a!b!");
+  EXPECT_EQ(PageLinkFolder(L"!top.asp"), L"");
+}
+
 }  // namespace
 }  // namespace quillet

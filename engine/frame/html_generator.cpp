@@ -430,7 +430,7 @@ void HTMLGenerator::ProcessFile(std::wstring_view project) {
     // listing is made.
     std::wstring().swap(masked_page);
     html->ReleasePageText();
-    AddPage(page_key, html, sql_objects, std::move(client_script));
+    WebPage* page = AddPage(page_key, html, sql_objects, std::move(client_script));
 
     if (options_.IncludeSource) {
       Progress(90, L"Writing source code...");
@@ -443,6 +443,12 @@ void HTMLGenerator::ProcessFile(std::wstring_view project) {
     }
     // The copies of its includes' procedures go now, not at the end of the run.
     file.SetExtractedProcs(nullptr);
+    if (page != nullptr) {
+      // The page's topic is made now and its found items go: the run holds only what the
+      // other topics need of each page.
+      PrepareSQLIndex();
+      Writer().MakePageTopic(*page);
+    }
     Percent(100);
     YieldToHost();
     state_variables_.RenewVariables();
@@ -673,10 +679,10 @@ void HTMLGenerator::AddHelp(const std::wstring& comment_text, bool annotate_only
   AddVariableTags(comment_text, state_variables_.Variables(), sql_objects, tags, annotate_only);
 }
 
-void HTMLGenerator::AddPage(const std::wstring& page_key,
-                            const std::shared_ptr<InlineHTMLParser>& html,
-                            std::shared_ptr<Attributes> sql_objects,
-                            std::shared_ptr<ClientScriptParser> client_script) {
+WebPage* HTMLGenerator::AddPage(const std::wstring& page_key,
+                                const std::shared_ptr<InlineHTMLParser>& html,
+                                std::shared_ptr<Attributes> sql_objects,
+                                std::shared_ptr<ClientScriptParser> client_script) {
   WebPage page;
   page.SetSQLObjects(page_lists_.Share(std::move(sql_objects)));
   PageVariables variables = state_variables_.Variables();
@@ -695,7 +701,8 @@ void HTMLGenerator::AddPage(const std::wstring& page_key,
   page.SetKey(page_key);
   page.SetParseClientScript(options_.ParseClientScript);
   page.SetClientScript(std::move(client_script));
-  GetWebPages().AddWebPage(&page);
+  const std::shared_ptr<WebPage> stored = GetWebPages().AddWebPage(&page);
+  return GetWebPages().Find(page_key) == stored.get() ? stored.get() : nullptr;
 }
 
 void HTMLGenerator::ShareFileOptions() {

@@ -200,10 +200,11 @@ class HTMLGenerator {
   // The page description ("##BD") and the variable and database object tags of the comment
   // text; names no scan found are added on an annotate-only page.
   void AddHelp(const std::wstring& comment_text, bool annotate_only, Attributes& sql_objects);
-  // Files the analysed page among the project's pages.
-  void AddPage(const std::wstring& page_key, const std::shared_ptr<InlineHTMLParser>& html,
-               std::shared_ptr<Attributes> sql_objects,
-               std::shared_ptr<ClientScriptParser> client_script);
+  // Files the analysed page among the project's pages; returns the stored page (null when
+  // it could not be stored).
+  WebPage* AddPage(const std::wstring& page_key, const std::shared_ptr<InlineHTMLParser>& html,
+                   std::shared_ptr<Attributes> sql_objects,
+                   std::shared_ptr<ClientScriptParser> client_script);
 
   // Applies site definitions to the generator's collections (html_generator.cpp).
   class DefinitionsSink;
@@ -272,9 +273,10 @@ class HTMLGenerator {
   // ===== Writers: pages, includes, summary topics, help project files =====
   // (html_generator_writers.cpp: each a call of the site writer, engine/output/site_writer.h)
  public:
-  // Cross-links the pages (calling pages) and writes every page topic. A failing page is
-  // recorded and reported once at the end; any other failure ends the operation. Either
-  // report is raised in silent mode and shown in a message box otherwise.
+  // Cross-links the pages (calling pages) and writes every page topic (each made as its page
+  // was analysed, or now). A failing page is recorded and reported once at the end; any
+  // other failure ends the operation. Either report is raised in silent mode and shown in a
+  // message box otherwise.
   void WriteOutput();
   // Cross-links the includes with the pages and includes that use them and writes one
   // topic per include; failures are handled as in WriteOutput.
@@ -306,7 +308,7 @@ class HTMLGenerator {
   void SetStandardOrder(bool lead) { standard_order_ = lead; }
   const std::wstring& SubordinateGroup() const { return subordinate_group_; }
   void SetSubordinateGroup(std::wstring_view key) { subordinate_group_ = key; }
-  // Index entries: page path with "/" separators -> page Name (filled as pages are written).
+  // Index entries: page path with "/" separators -> page Name (filled as page topics are made).
   Attributes& IndexEntries() { return index_entries_; }
   // Failures of the last WriteOutput or WriteIncludes: page or include name -> description.
   const Attributes& PageErrors() const { return page_errors_; }
@@ -322,8 +324,11 @@ class HTMLGenerator {
   // The site writer over the generator's options and collections.
   SiteWriter Writer();
   SiteWriterOptions WriterOptions() const;
-  // SQLIndex from the linked database documentation's XML export.
+  // SQLIndex from the linked database documentation's XML export, when the project links one.
   void LoadSQLIndex();
+  // LoadSQLIndex once before the first page topic of a run is made.
+  void PrepareSQLIndex();
+  bool sql_index_ready_ = false;
 
   TOCSections page_sections_;
   TOCDataGroup page_data_;

@@ -61,10 +61,16 @@ void HTMLGenerator::LoadSQLIndex() {
                         sql_index_);
 }
 
+void HTMLGenerator::PrepareSQLIndex() {
+  if (sql_index_ready_) return;
+  if (options_.SQLEnabled && options_.SQLViaLedgerist) LoadSQLIndex();
+  sql_index_ready_ = true;
+}
+
 void HTMLGenerator::WriteOutput() {
-  Writer().WritePages([this] {
-    if (options_.SQLEnabled && options_.SQLViaLedgerist) LoadSQLIndex();
-  });
+  Writer().WritePages([this] { PrepareSQLIndex(); });
+  // The next run's topics read the index again.
+  sql_index_ready_ = false;
 }
 
 void HTMLGenerator::WriteIncludes() {

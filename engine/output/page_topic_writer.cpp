@@ -26,6 +26,7 @@
 #include "engine/output/web_page.h"
 #include "platform/error/error.h"
 #include "platform/fs/fs.h"
+#include "platform/fs/spool_file.h"
 #include "platform/text/encoding.h"
 #include "platform/text/markup.h"
 #include "platform/text/text.h"
@@ -33,9 +34,32 @@
 namespace quillet {
 namespace {
 
-// Puts `with` in place of every occurrence of `placeholder`, in any letter case.
-void Fill(std::wstring& text, std::wstring_view placeholder, std::wstring_view with) {
-  ReplaceAll(text, placeholder, with, Case::kInsensitive);
+// The placeholders of the sections that need the whole site, with the section each stands for.
+constexpr std::pair<std::wstring_view, LateSection> kLatePlaceholders[] = {
+    {L"##TemplateSiteFlow", LateSection::kSiteFlow},
+    {L"##TemplateCallingPages", LateSection::kCallingPages}};
+
+// The template cut at every late placeholder (in any letter case): the pieces, and between
+// each two the section that goes there.
+void CutAtLatePlaceholders(std::wstring_view text, std::vector<std::wstring>& pieces,
+                           std::vector<LateSection>& slots) {
+  size_t from = 0;
+  for (;;) {
+    size_t first = std::wstring_view::npos;
+    const std::pair<std::wstring_view, LateSection>* found = nullptr;
+    for (const auto& late : kLatePlaceholders) {
+      const size_t at = InStr(text, late.first, from + 1, Case::kInsensitive);
+      if (at != 0 && (found == nullptr || at - 1 < first)) {
+        first = at - 1;
+        found = &late;
+      }
+    }
+    if (found == nullptr) break;
+    pieces.emplace_back(text.substr(from, first - from));
+    slots.push_back(found->second);
+    from = first + found->first.size();
+  }
+  pieces.emplace_back(text.substr(from));
 }
 
 // The names a page's topic and filing are made from.
@@ -111,8 +135,9 @@ std::wstring CallingPagesHTML(const LinkDetails& calling_pages) {
   return html;
 }
 
-// One page topic being made: the page, what the writer gives, the names the topic and its
-// filing are made from, and the text as its placeholders are filled.
+// One page topic being made from the page alone: the page, what the writer gives, the names
+// the topic and its filing are made from, and the text as its placeholders are filled, cut
+// where the sections that need the whole site go.
 class PageTopic {
  public:
   PageTopic(const WebPage& page, const PageWriterContext& context)
@@ -122,34 +147,45 @@ class PageTopic {
         output_file_(BuildPath(page.OutputPath(), TopicFileName(page.Name()))),
         index_key_(page.IndexKeyString()),
         data_(context.PageData != nullptr ? *context.PageData : no_data_),
-        sections_(context.PageSections != nullptr ? *context.PageSections : no_sections_),
-        text_(context.PageTemplate) {}
+        sections_(context.PageSections != nullptr ? *context.PageSections : no_sections_) {
+    CutAtLatePlaceholders(context.PageTemplate, pieces_, slots_);
+  }
 
   const std::wstring& OutputFile() const { return output_file_; }
 
   // The placeholders in their fixed order; the page is filed into its sections on the way.
-  // `site_flow` is the site flow section, already drawn.
-  std::wstring Render(std::wstring_view site_flow) {
-    site_flow_ = site_flow;
+  // Returns the topic in UTF-8 with the places of the late sections.
+  MadeTopicText Render() {
     FileInto(L"Pages__All");
     FillVariables();
     FillElements();
     FillSQLObjects();
     FillClientNavigation();
     FillFileFragments();
-    Fill(text_, L"##TemplateDesc", ProjectTextHTML(page_.Description()));
+    Fill(L"##TemplateDesc", ProjectTextHTML(page_.Description()));
     // The title names the page's file as it is; lists show names that tell pages apart.
-    Fill(text_, L"##spTemplate", EscapeMarkup(PagePath(page_.Name())));
-    Fill(text_, L"##TemplateCopy", ProjectTextHTML(context_.CopyrightText));
+    Fill(L"##spTemplate", EscapeMarkup(PagePath(page_.Name())));
+    Fill(L"##TemplateCopy", ProjectTextHTML(context_.CopyrightText));
     FillAccessAndMenu();
-    Fill(text_, L"##StyleSheet", EscapeMarkup(context_.StyleSheetName));
-    Fill(text_, L"##TemplateHeader",
-         BuildPageHeader(context_.ProjectPageHeader, L"Page", context_.ClassicOutput,
-                         context_.ProjectName));
-    return UnmaskScriptEscapes(text_);
+    Fill(L"##StyleSheet", EscapeMarkup(context_.StyleSheetName));
+    Fill(L"##TemplateHeader", BuildPageHeader(context_.ProjectPageHeader, L"Page",
+                                              context_.ClassicOutput, context_.ProjectName));
+    MadeTopicText made;
+    for (size_t i = 0; i < pieces_.size(); ++i) {
+      if (i > 0) made.cuts.emplace_back(made.bytes.size(), slots_[i - 1]);
+      TopicSink::AppendUtf8(made.bytes, UnmaskScriptEscapes(pieces_[i]));
+      std::wstring().swap(pieces_[i]);
+    }
+    return made;
   }
 
  private:
+  // Puts `with` in place of every occurrence of `placeholder`, in any letter case.
+  void Fill(std::wstring_view placeholder, std::wstring_view with) {
+    for (std::wstring& piece : pieces_)
+      ReplaceAll(piece, placeholder, with, Case::kInsensitive);
+  }
+
   // Files the page into one section of the standard table of contents.
   void FileInto(std::wstring_view section) {
     AddItemToTOC(data_, sections_, section, names_.folder_key, names_.page_file_name, output_file_,
@@ -168,7 +204,7 @@ class PageTopic {
                                   page_.QueryStringVariables(), page_.RequestVariables()};
     for (const VariableSection& section : VariableSections(variables)) {
       YieldToHost();
-      Fill(text_, section.placeholder,
+      Fill(section.placeholder,
            WriteAttributes(section.title, *section.collection, section.column_title));
       if (!section.toc_section.empty()) FileCollection(*section.collection, section.toc_section);
     }
@@ -184,14 +220,13 @@ class PageTopic {
     }
     const std::wstring& folder = names_.folder;
     const std::shared_ptr<const PageKeys>& known = context_.KnownPages;
-    Fill(text_, L"##TemplateSiteFlow", site_flow_);
-    Fill(text_, L"##TemplateAnchors", ItemsSectionHTML(parser.Anchors(), folder, known));
-    Fill(text_, L"##TemplateImageMaps", ImageMapsSectionHTML(parser.ImageMaps(), folder, known));
+    Fill(L"##TemplateAnchors", ItemsSectionHTML(parser.Anchors(), folder, known));
+    Fill(L"##TemplateImageMaps", ImageMapsSectionHTML(parser.ImageMaps(), folder, known));
     const std::wstring forms = ItemsSectionHTML(parser.Forms(), folder, known);
-    Fill(text_, L"##TemplateHTMLForms", forms);
+    Fill(L"##TemplateHTMLForms", forms);
     if (!forms.empty()) FileInto(L"Pages__Collects data");
-    Fill(text_, L"##TemplateRedirects", ItemsSectionHTML(parser.Redirects(), folder, known));
-    Fill(text_, L"##TemplateFrames", ItemsSectionHTML(parser.Frames(), folder, known));
+    Fill(L"##TemplateRedirects", ItemsSectionHTML(parser.Redirects(), folder, known));
+    Fill(L"##TemplateFrames", ItemsSectionHTML(parser.Frames(), folder, known));
   }
 
   void FillSQLObjects() {
@@ -201,7 +236,7 @@ class PageTopic {
       FileInto(L"Pages__Database access");
       sql = SQLObjectsHTML(*page_.SQLObjects(), context_);
     }
-    Fill(text_, L"##TemplateStoredProcedures", sql);
+    Fill(L"##TemplateStoredProcedures", sql);
   }
 
   void FillClientNavigation() {
@@ -218,16 +253,16 @@ class PageTopic {
       client->SetKnownPages(context_.KnownPages);
       navigation += ClientNavigationHTML(*client);
     }
-    Fill(text_, L"##TemplateClientNavigation", navigation);
+    Fill(L"##TemplateClientNavigation", navigation);
   }
 
   // Includes, procedures and objects of the source file.
   void FillFileFragments() {
     YieldToHost();
     const File& file = *page_.PageFile();
-    Fill(text_, L"##TemplateIncludeFiles", IncludeFileHTML(file, context_.ProjectFiles));
+    Fill(L"##TemplateIncludeFiles", IncludeFileHTML(file, context_.ProjectFiles));
     YieldToHost();
-    Fill(text_, L"##TemplateMethods",
+    Fill(L"##TemplateMethods",
          context_.OutputMethods ? ProcHTML(file, page_.Name() + L"_src.html") : std::wstring());
     YieldToHost();
     std::wstring objects_html;
@@ -236,7 +271,7 @@ class PageTopic {
       objects_html = PageObjectHTML(file, objects, context_.RenderObjectUsage);
       FileCollection(objects, L"ActiveX (COM) Usage");
     }
-    Fill(text_, L"##TemplateObjects", objects_html);
+    Fill(L"##TemplateObjects", objects_html);
   }
 
   // How data reaches the page (filed by its kind, after the index entry), the calling pages,
@@ -263,7 +298,6 @@ class PageTopic {
       FileInto(L"Pages__Form input");
     }
 
-    const std::wstring calling_pages = CallingPagesHTML(*page_.CallingPages());
     int32_t counter = 1;
     const std::wstring applies_to =
         GetAppliesToListing(counter, sections_, filed_, context_.ClassicOutput);
@@ -271,10 +305,11 @@ class PageTopic {
 
     std::wstring access_html = L"<p class='clsSectionHeader'>Access method: ";
     access_html += access;
-    Fill(text_, L"##TemplateAccess", access_html);
-    Fill(text_, L"##TemplateCallingPages", calling_pages);
-    GenerateMenu(text_, page_.Name(), see_also, L"", applies_to, page_.Name(),
-                 context_.ClassicOutput, page_.IncludeSource());
+    Fill(L"##TemplateAccess", access_html);
+    for (std::wstring& piece : pieces_) {
+      GenerateMenu(piece, page_.Name(), see_also, L"", applies_to, page_.Name(),
+                   context_.ClassicOutput, page_.IncludeSource());
+    }
   }
 
   const WebPage& page_;
@@ -288,25 +323,68 @@ class PageTopic {
   TOCSections& sections_;
   // The keys of the contents sections the page is filed under, for its Applies to list.
   std::vector<std::wstring> filed_;
-  std::wstring text_;
-  std::wstring_view site_flow_;
+  std::vector<std::wstring> pieces_;
+  std::vector<LateSection> slots_;  // the section between pieces_[i] and pieces_[i + 1]
 };
 
 }  // namespace
 
-void WritePageTopic(const WebPage& page, const PageWriterContext& context) {
-  WithErrorContext(L"WebPage::WriteHTML::", [&] {
-    if (page.Name().empty()) return;
-    PageTopic topic(page, context);
-    const std::wstring& output_file = topic.OutputFile();
-    std::function<void(std::wstring_view)> record;
-    if (context.AddTempFile) {
-      record = [&context](std::wstring_view path) { context.AddTempFile(std::wstring(path)); };
-    }
-    TopicSink sink(page.OutputPath(), std::move(record), L"WebPage");
-    sink.CheckInside(output_file);
+namespace {
 
+constexpr std::wstring_view kWriteContext = L"WebPage::WriteHTML::";
+
+std::wstring PageTopicFile(const WebPage& page) {
+  return BuildPath(page.OutputPath(), TopicFileName(page.Name()));
+}
+
+TopicSink PageSink(const WebPage& page, const PageWriterContext& context) {
+  std::function<void(std::wstring_view)> record;
+  if (context.AddTempFile) {
+    record = [&context](std::wstring_view path) { context.AddTempFile(std::wstring(path)); };
+  }
+  return TopicSink(page.OutputPath(), std::move(record), L"WebPage");
+}
+
+}  // namespace
+
+MadeTopic MakePageTopic(const WebPage& page, const PageWriterContext& context, SpoolFile& spool) {
+  MadeTopic made;
+  try {
+    WithErrorContext(kWriteContext, [&] {
+      if (page.Name().empty()) return;
+      PageTopic topic(page, context);
+      PageSink(page, context).CheckInside(topic.OutputFile());
+      MadeTopicText text = topic.Render();
+      const std::optional<uint64_t> at = spool.Append(text.bytes);
+      if (!at) {
+        throw EngineError(kEngineErrorNumber, L"WebPage",
+                          L"The topic of the page [" + PageShownName(page.Name()) +
+                              L"] could not be set aside: " + spool.Error() + L".");
+      }
+      made.at = *at;
+      made.size = text.bytes.size();
+      made.cuts = std::move(text.cuts);
+    });
+  } catch (...) {
+    const EngineError e = CurrentError();
+    made = MadeTopic();
+    made.error_number = e.Number();
+    made.error = e.Description();
+  }
+  return made;
+}
+
+void FinishPageTopic(const WebPage& page, const MadeTopic& made, const PageWriterContext& context,
+                     const SpoolFile& spool) {
+  if (page.Name().empty()) return;
+  const std::wstring output_file = PageTopicFile(page);
+  TopicSink sink = PageSink(page, context);
+  WithErrorContext(kWriteContext, [&] {
+    sink.CheckInside(output_file);
     sink.Write(output_file, {});
+  });
+  if (!made.error.empty()) throw EngineError(made.error_number, L"WebPage", made.error);
+  WithErrorContext(kWriteContext, [&] {
     std::wstring site_flow;
     if (context.Flow != nullptr) {
       YieldToHost();
@@ -314,9 +392,31 @@ void WritePageTopic(const WebPage& page, const PageWriterContext& context) {
                                   PictureFileName(page.Name() + L"_flow"),
                                   L"Pages leading to and from " + PagePath(page.Name()), sink);
     }
-    const std::wstring text = topic.Render(site_flow);
-    sink.Write(output_file, text);
+    const std::wstring calling_pages = CallingPagesHTML(*page.CallingPages());
+    std::optional<std::string> body = spool.Read(made.at, made.size);
+    if (!body) {
+      throw EngineError(kEngineErrorNumber, L"WebPage",
+                        L"The topic of the page [" + PageShownName(page.Name()) +
+                            L"] could not be read back: " + spool.Error() + L".");
+    }
+    std::string bytes;
+    bytes.reserve(body->size() + site_flow.size() + calling_pages.size());
+    size_t from = 0;
+    for (const auto& [at, section] : made.cuts) {
+      bytes.append(*body, from, at - from);
+      TopicSink::AppendUtf8(
+          bytes,
+          UnmaskScriptEscapes(section == LateSection::kSiteFlow ? site_flow : calling_pages));
+      from = at;
+    }
+    bytes.append(*body, from);
+    sink.WriteBytes(output_file, bytes);
   });
+}
+
+void WritePageTopic(const WebPage& page, const PageWriterContext& context) {
+  SpoolFile spool(page.OutputPath());
+  FinishPageTopic(page, MakePageTopic(page, context, spool), context, spool);
 }
 
 }  // namespace quillet

@@ -245,6 +245,56 @@ TEST_F(WebPageTest, WritingAgainGivesTheSameTopic) {
   EXPECT_EQ(EntryKeys(data_, L"Pages__All"), std::vector<std::wstring>{L"default.asp"});
 }
 
+TEST_F(WebPageTest, LateSectionsGoWhereACustomTemplatePutsThem) {
+  // The topic is made before the site is known and finished after: the calling pages and
+  // the site flow go wherever the template names them, in any letter case, as often as it
+  // does, and a topic without them is made whole.
+  SiteFlow flow;
+  flow.Add({L"default.asp", L"admin!users.asp", FlowKind::kLink, L"", true, {}});
+  context_.Flow = &flow;
+  WebPage& page = Page(L"default.asp");
+  page.CallingPages()->Add(L"admin/users.asp", L"say " + std::wstring(EscTickMark) + L"x",
+                           L"admin!users.asp");
+  const struct {
+    const wchar_t* text;
+    const wchar_t* expected;  // "C" for the calling pages, "F" for the flow, each whole
+  } rows[] = {
+      {L"<p>##TEMPLATECALLINGPAGES|##templatesiteflow|##TemplateCallingPages</p>", L"C|F|C"},
+      {L"<p>##TemplateSiteFlow</p>", L"F"},
+      {L"<p>##spTemplate</p>", L"default.asp"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(ToUtf8(row.text));
+    context_.PageTemplate = row.text;
+    WritePageTopic(page, context_);
+    std::wstring topic = Written(L"default.asp.html");
+    // Each section, from its heading to its last closing tag, becomes its letter.
+    const auto collapse = [&topic](std::wstring_view heading, std::wstring_view last,
+                                   std::wstring_view letter) {
+      for (size_t at; (at = topic.find(heading)) != std::wstring::npos;) {
+        const size_t end = topic.find(last, at);
+        ASSERT_NE(end, std::wstring::npos);
+        topic.replace(at, end + last.size() - at, letter);
+      }
+    };
+    if (std::wstring_view(row.expected).find(L'C') != std::wstring_view::npos) {
+      // The description's script escapes are put back as in the rest of the topic.
+      EXPECT_NE(topic.find(L"say \\'x"), std::wstring::npos);
+    }
+    collapse(L"<p class='clsSectionHeader'>Calling web pages</p>", L"</table></blockquote>", L"C");
+    collapse(L"<p class='clsSectionHeader'>Site flow:</p>", L"</blockquote>", L"F");
+    EXPECT_EQ(topic, L"<p>" + std::wstring(row.expected) + L"</p>");
+  }
+}
+
+TEST_F(WebPageTest, FoundItemsCannotBeReadOnceTheyWent) {
+  WebPage& page = Page(L"default.asp");
+  page.HTMLParser()->Anchors();
+  page.ReleaseFoundItems();
+  EXPECT_THROW(page.HTMLParser(), EngineError);
+  EXPECT_EQ(page.ClientScript(), nullptr);
+}
+
 TEST_F(WebPageTest, AccessMethodTextsAndFiling) {
   struct Row {
     bool form;

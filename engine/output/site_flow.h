@@ -49,12 +49,29 @@ struct FlowEdge {
   bool operator==(const FlowEdge&) const = default;
 };
 
+// Where one found item of a page leads, as far as the page alone tells: a project page by
+// its key (`by_key`), which becomes an edge once the documented pages are known, or a target
+// as FlowEdge's `to` with its `inside`.
+struct FlowLead {
+  FlowKind kind = FlowKind::kLink;
+  std::wstring to;
+  std::wstring method;  // as FlowEdge's
+  bool by_key = false;
+  bool inside = false;
+};
+
+// The leads of a page's found items and client script, resolved against `known_pages` as the
+// page topics resolve them; reading resolves the items' actions.
+std::vector<FlowLead> ReadFlowLeads(const WebPage& page,
+                                    const std::shared_ptr<const PageKeys>& known_pages);
+
 class SiteFlow {
  public:
-  // Reads every page of `pages`: its found items resolved against `known_pages` (as the
-  // page topics resolve them) and its direct includes through `project_files` (may be null:
-  // no include edges). The same edge found twice on a page is kept once; items whose
-  // target is empty are left out. Reading resolves the items' actions.
+  // Reads every page of `pages`: the leads of its found items (page_links.h: read from them
+  // against `known_pages` where the page has not kept them), each project page among the
+  // documented ones, and its direct includes through `project_files` (may be null: no include
+  // edges). The same edge found twice on a page is kept once; items whose target is empty
+  // are left out.
   static SiteFlow Read(const WebPages& pages, const std::shared_ptr<const PageKeys>& known_pages,
                        Files* project_files);
 

@@ -3,12 +3,11 @@
 #include <set>
 #include <string>
 
-#include "engine/analysis/file.h"
-#include "engine/analysis/procs.h"
 #include "engine/common/attributes.h"
 #include "engine/common/hex_name.h"
-#include "engine/elements/inline_html_parser.h"
 #include "engine/model/site_text.h"
+#include "engine/output/page_links.h"
+#include "engine/output/web_page.h"
 #include "engine/output/web_pages.h"
 #include "platform/text/text.h"
 
@@ -65,33 +64,29 @@ size_t CountOf(const std::shared_ptr<Attributes>& list) {
 // At least as many as the entries SiteSearchEntries makes (it leaves out repeated and empty
 // names): the list of a large site is megabytes, made once at its size instead of through
 // copies that double it.
-size_t MostEntries(const WebPages& pages) {
+size_t MostEntries(const WebPages& pages, const std::shared_ptr<const PageKeys>& known_pages) {
   size_t most = 0;
   for (const auto& item : pages) {
-    const WebPage& page = *item.item;
+    WebPage& page = *item.item;
     if (page.Name().empty()) continue;
     most += 1 + CountOf(page.FormVariables()) + CountOf(page.QueryStringVariables()) +
             CountOf(page.RequestVariables()) + CountOf(page.CookieKeys()) +
             CountOf(page.SessionVariables()) + CountOf(page.ApplicationVariables());
-    if (const auto& parser = page.HTMLParser()) {
-      for (const auto& form : parser->Forms()) {
-        const HTMLItem& read = *form.item;  // not the accessor that makes the elements
-        most += 1 + read.Elements().Count();
-      }
-    }
-    if (const auto& file = page.PageFile()) {
-      if (const auto& procs = file->LocatedProcs()) most += procs->Count();
-    }
+    const PageLinks& links = GatherPageLinks(page, known_pages, false);
+    for (const PageLinks::Form& form : links.forms)
+      most += 1 + form.elements.size();
+    most += links.procedures.size();
   }
   return most;
 }
 
 }  // namespace
 
-std::vector<SiteSearchEntry> SiteSearchEntries(const WebPages& pages) {
+std::vector<SiteSearchEntry> SiteSearchEntries(const WebPages& pages,
+                                               const std::shared_ptr<const PageKeys>& known_pages) {
   const SearchKinds kinds;
   std::vector<SiteSearchEntry> entries;
-  entries.reserve(MostEntries(pages));
+  entries.reserve(MostEntries(pages, known_pages));
   for (const auto& item : pages) {
     const WebPage& page = *item.item;
     if (page.Name().empty()) continue;
@@ -103,19 +98,14 @@ std::vector<SiteSearchEntry> SiteSearchEntries(const WebPages& pages) {
     add.AddAll(kinds.cookie, page.CookieKeys());
     add.AddAll(kinds.session_variable, page.SessionVariables());
     add.AddAll(kinds.application_variable, page.ApplicationVariables());
-    if (const auto& parser = page.HTMLParser()) {
-      for (const auto& form : parser->Forms()) {
-        add.Add(kinds.form, form.item->Name());
-        for (const auto& element : form.item->Elements())
-          add.Add(kinds.form_element, element.item->ShownName());
-      }
+    const PageLinks& links = *page.Links();
+    for (const PageLinks::Form& form : links.forms) {
+      add.Add(kinds.form, form.name);
+      for (const std::wstring& element : form.elements)
+        add.Add(kinds.form_element, element);
     }
-    if (const auto& file = page.PageFile()) {
-      if (const auto& procs = file->LocatedProcs()) {
-        for (const auto& proc : *procs)
-          add.Add(kinds.procedure, proc.item->Name());
-      }
-    }
+    for (const std::wstring& procedure : links.procedures)
+      add.Add(kinds.procedure, procedure);
   }
   return entries;
 }

@@ -12,6 +12,7 @@
 #include "engine/common/page_key.h"
 #include "engine/common/yield.h"
 #include "engine/output/cross_links.h"
+#include "engine/output/page_links.h"
 #include "engine/output/page_menu.h"
 #include "engine/output/page_topic_writer.h"
 #include "engine/output/site_flow.h"
@@ -20,6 +21,7 @@
 #include "engine/output/web_pages.h"
 #include "platform/error/error.h"
 #include "platform/fs/fs.h"
+#include "platform/fs/spool_file.h"
 #include "platform/text/markup.h"
 #include "platform/text/text.h"
 
@@ -174,33 +176,57 @@ PageWriterContext SiteWriter::PageSettings() {
   return context;
 }
 
+void SiteWriter::MakeTopic(WebPage& page, const PageWriterContext& context) {
+  // A page made without an output folder would otherwise be written to the current one.
+  if (page.OutputPath().empty()) page.SetOutputPath(options_.DestinationPath);
+  auto made = std::make_shared<MadeTopic>(
+      quillet::MakePageTopic(page, context, view_.Pages->TopicSpool(options_.DestinationPath)));
+  if (made->error.empty()) {
+    try {
+      GatherPageLinks(page, view_.KnownPages, options_.SiteGraphs);
+    } catch (...) {
+      const EngineError e = CurrentError();
+      made->error_number = e.Number();
+      made->error = e.Description();
+    }
+  }
+  page.SetTopic(std::move(made));
+}
+
+void SiteWriter::MakePageTopic(WebPage& page) {
+  MakeTopic(page, PageSettings());
+  if (page.Topic()->error.empty()) page.ReleaseFoundItems();
+}
+
 void SiteWriter::WritePages(const std::function<void()>& prepare) {
   constexpr std::wstring_view kContext = L"HTMLGenerator::WriteOutput::";
   std::wstring slash_name;
   try {
     if (prepare) prepare();
-    LinkCallingPages(*view_.Pages, view_.KnownPages);
+    PageWriterContext context = PageSettings();
+    WebPages& pages = *view_.Pages;
+    for (const auto& entry : pages) {
+      if (!entry.item->Topic()) MakeTopic(*entry.item, context);
+    }
+    LinkCallingPages(pages, view_.KnownPages);
     BeginItemPass();
 
-    PageWriterContext context = PageSettings();
     std::optional<SiteFlow> flow;
     if (options_.SiteGraphs) {
-      flow = SiteFlow::Read(*view_.Pages, view_.KnownPages, view_.Includes);
+      flow = SiteFlow::Read(pages, view_.KnownPages, view_.Includes);
       context.Flow = &*flow;
     }
-    WebPages& pages = *view_.Pages;
+    const SpoolFile& spool = pages.TopicSpool(options_.DestinationPath);
     const size_t count = pages.Count();
     size_t i = 0;
     for (const auto& entry : pages) {
-      WebPage& page = *entry.item;
+      const WebPage& page = *entry.item;
       slash_name = PageShownName(page.Name());
       events_.FilePercentage(ItemPercent(i++, count));
       events_.CurrentStep(L"Writing output for: " + slash_name);
       YieldToHost();
-      // A page made without an output folder would otherwise be written to the current one.
-      if (page.OutputPath().empty()) page.SetOutputPath(options_.DestinationPath);
       try {
-        WritePageTopic(page, context);
+        FinishPageTopic(page, *page.Topic(), context, spool);
       } catch (...) {
         view_.PageErrors->Add(slash_name, CurrentError().Description());
       }

@@ -33,6 +33,7 @@ class TOCDataGroup;
 struct TOCSection;
 class TOCSectionIndex;
 class TOCSections;
+class WebPage;
 class WebPages;
 
 // The analysed site as the writer sees it, and the collections it fills. Every pointer must
@@ -70,10 +71,15 @@ class SiteWriter {
  public:
   SiteWriter(SiteWriterOptions options, SiteView view, WriterEvents& events);
 
-  // Cross-links the pages (calling pages) and writes every page topic. `prepare` runs first,
-  // inside the pass's failure handling. A failing page is recorded and reported once at the
-  // end; any other failure ends the pass. Either report is raised in silent mode and shown
-  // in a message box otherwise.
+  // Makes the topic of a page just analysed from the page alone (MakePageTopic), files it in
+  // the contents and index, gathers what the other topics need of it (page_links.h) and lets
+  // its found items go, so that a run holds one page's found items at a time. A failure is
+  // kept with the page and reported when the pages are written.
+  void MakePageTopic(WebPage& page);
+  // Makes the topics of the pages that have none yet, cross-links the pages (calling pages)
+  // and writes every page topic. `prepare` runs first, inside the pass's failure handling. A
+  // failing page is recorded and reported once at the end; any other failure ends the pass.
+  // Either report is raised in silent mode and shown in a message box otherwise.
   void WritePages(const std::function<void()>& prepare = {});
   // Cross-links the includes with the pages and includes that use them and writes one topic
   // (and listing) per include; failures are handled as in WritePages.
@@ -134,6 +140,8 @@ class SiteWriter {
                            std::wstring_view suffix, const TOCSectionIndex& index);
   void CopySupportFiles();
 
+  // Makes the page's topic and gathers its links; a failure is kept in the made topic.
+  void MakeTopic(WebPage& page, const PageWriterContext& context);
   // What the page, listing and help project writers read.
   PageWriterContext PageSettings();
   SourceListingPage ListingSettings();

@@ -46,7 +46,7 @@ void SiteWriter::WriteBrowsableSite() {
     std::vector<ContentsEntry>().swap(contents);
     for (const auto& entry : *view_.IndexEntries)
       site.Index.emplace_back(entry.item->Key(), entry.item->Value());
-    site.Search = SiteSearchEntries(*view_.Pages);
+    site.Search = SiteSearchEntries(*view_.Pages, view_.KnownPages);
     TopicSink sink(options_.DestinationPath, view_.AddTempFile);
     quillet::WriteBrowsableSite(site, sink);
   });

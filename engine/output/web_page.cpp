@@ -70,7 +70,18 @@ const std::shared_ptr<LinkDetails>& WebPage::CallingPages() const {
   return Made(calling_pages_);
 }
 const std::shared_ptr<InlineHTMLParser>& WebPage::HTMLParser() const {
+  if (found_items_released_) {
+    throw EngineError(kEngineErrorNumber, L"WebPage",
+                      L"The found items of the page [" + name_ + L"] were read after they went.");
+  }
   return Made(html_parser_);
+}
+
+void WebPage::ReleaseFoundItems() {
+  html_parser_.reset();
+  client_script_.reset();
+  if (page_file_) page_file_->SetLocatedProcs(nullptr);
+  found_items_released_ = true;
 }
 
 void WebPage::SetVariables(const PageVariables& variables) {
@@ -104,7 +115,10 @@ void WebPage::CopyFrom(const WebPage& other) {
   page_file_ = other.PageFile();
   calling_pages_ = other.CallingPages();
   client_script_ = other.client_script_;
-  html_parser_ = other.HTMLParser();
+  html_parser_ = other.found_items_released_ ? nullptr : other.HTMLParser();
+  found_items_released_ = other.found_items_released_;
+  links_ = other.links_;
+  topic_ = other.topic_;
   parse_client_script_ = other.parse_client_script_;
   see_also_ = other.see_also_;
   include_source_ = other.include_source_;

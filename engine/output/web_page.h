@@ -17,6 +17,8 @@ class ClientNavigation;
 class File;
 class InlineHTMLParser;
 class LinkDetails;
+struct MadeTopic;
+struct PageLinks;
 class TOCDataGroup;
 class TOCSections;
 
@@ -73,9 +75,20 @@ class WebPage {
   void SetCallingPages(std::shared_ptr<LinkDetails> v) { calling_pages_ = std::move(v); }
   const std::shared_ptr<ClientNavigation>& ClientScript() const { return client_script_; }
   void SetClientScript(std::shared_ptr<ClientNavigation> v) { client_script_ = std::move(v); }
-  // Anchors, forms, frames, image maps and redirections of the page.
+  // Anchors, forms, frames, image maps and redirections of the page. Raises once they are
+  // let go (ReleaseFoundItems).
   const std::shared_ptr<InlineHTMLParser>& HTMLParser() const;
   void SetHTMLParser(std::shared_ptr<InlineHTMLParser> v) { html_parser_ = std::move(v); }
+
+  // What the rest of the run needs of the found items (page_links.h); null until gathered.
+  const std::shared_ptr<PageLinks>& Links() const { return links_; }
+  void SetLinks(std::shared_ptr<PageLinks> links) { links_ = std::move(links); }
+  // The page's topic made from the page alone (page_topic_writer.h); null until made.
+  const std::shared_ptr<const MadeTopic>& Topic() const { return topic_; }
+  void SetTopic(std::shared_ptr<const MadeTopic> topic) { topic_ = std::move(topic); }
+  // Lets the found items, the client script and the source file's procedures go, once the
+  // topic is made and the links gathered: nothing else reads them.
+  void ReleaseFoundItems();
 
   bool ParseClientScript() const { return parse_client_script_; }
   void SetParseClientScript(bool on) { parse_client_script_ = on; }
@@ -114,6 +127,9 @@ class WebPage {
   mutable std::shared_ptr<LinkDetails> calling_pages_;
   std::shared_ptr<ClientNavigation> client_script_;
   mutable std::shared_ptr<InlineHTMLParser> html_parser_;
+  bool found_items_released_ = false;
+  std::shared_ptr<PageLinks> links_;
+  std::shared_ptr<const MadeTopic> topic_;
   bool parse_client_script_ = false;
   std::wstring see_also_;
   bool include_source_ = false;

@@ -3,8 +3,17 @@
 
 #include "engine/common/log.h"
 #include "platform/error/error.h"
+#include "platform/fs/spool_file.h"
 
 namespace quillet {
+
+WebPages::WebPages() = default;
+WebPages::~WebPages() = default;
+
+SpoolFile& WebPages::TopicSpool(const std::wstring& folder) {
+  if (!topic_spool_) topic_spool_ = std::make_unique<SpoolFile>(folder);
+  return *topic_spool_;
+}
 
 std::shared_ptr<WebPage> WebPages::AddWebPage(const WebPage* input) {
   auto page = std::make_shared<WebPage>();

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "engine/common/keyed_collection.h"
@@ -11,9 +12,14 @@
 
 namespace quillet {
 
+class SpoolFile;
+
 class WebPages {
  public:
   using Collection = KeyedCollection<WebPage>;
+
+  WebPages();
+  ~WebPages();
 
   // Stores a new page holding every field of `input` (object-valued fields shared) under
   // the input's Key; a page of the same key is replaced and the new one goes to the end. A
@@ -31,8 +37,13 @@ class WebPages {
   Collection::const_iterator begin() const { return pages_.begin(); }
   Collection::const_iterator end() const { return pages_.end(); }
 
+  // The file the pages' made topics are set aside in (page_topic_writer.h): one for the
+  // collection's life, made in `folder` on first use.
+  SpoolFile& TopicSpool(const std::wstring& folder);
+
  private:
   Collection pages_;
+  std::unique_ptr<SpoolFile> topic_spool_;
 };
 
 }  // namespace quillet
