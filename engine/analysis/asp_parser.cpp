@@ -239,14 +239,15 @@ class ASPParser::ArgumentScanner {
   std::unique_ptr<View> views_[2];
 };
 
-ASPParser::ASPParser() {
-  string_tokens_ = {
+const StringTokenTable& ASPParser::StringTokens() {
+  static const StringTokenTable tokens = {
       {L"(", std::wstring(1, Marker(kOpenParenMarkCode))},
       {L")", std::wstring(1, Marker(kCloseParenMarkCode))},
       {L"+", std::wstring(1, Marker(kPlusMarkCode))},
       {L"&", std::wstring(1, Marker(kAmpersandMarkCode))},
       {L" ", std::wstring(1, Marker(kSpaceMarkCode))},
   };
+  return tokens;
 }
 
 void ASPParser::SetSourceFile(std::wstring_view path) {
@@ -607,11 +608,11 @@ std::wstring ASPParser::AdjustASPStrings(std::wstring_view text) {
 
 std::wstring ASPParser::GetFullFunction(std::wstring_view text, bool operator_branch) const {
   return WithErrorContext(L"ASPParser::GetFullFunction::", [&] {
-    const std::wstring masked = RemoveTokensInStrings(text, string_tokens_, L"\"", operator_branch);
+    const std::wstring masked = RemoveTokensInStrings(text, StringTokens(), L"\"", operator_branch);
     if (masked.empty()) return std::wstring();
     const size_t paren = masked.find(L'(');
     const size_t op = masked.find_first_of(L"+&");
-    if (op == kNone) return ReplaceTokensInStrings(masked, string_tokens_);
+    if (op == kNone) return ReplaceTokensInStrings(masked, StringTokens());
     std::wstring operand;
     if (paren != kNone && paren < op) {
       operand.assign(masked, 0, paren);
@@ -637,7 +638,7 @@ std::wstring ASPParser::GetFullFunction(std::wstring_view text, bool operator_br
     } else {
       operand.assign(masked, 0, op);
     }
-    return ReplaceTokensInStrings(operand, string_tokens_);
+    return ReplaceTokensInStrings(operand, StringTokens());
   });
 }
 

@@ -32,8 +32,6 @@ class ASPParser {
   static constexpr unsigned kAmpersandMarkCode = 133;
   static constexpr unsigned kSpaceMarkCode = 134;
 
-  ASPParser();
-
   // The path of the file being processed; messages name the file through it.
   const std::wstring& SourceFile() const { return source_file_; }
   // The file's folder: its path up to and including the last separator.
@@ -41,7 +39,9 @@ class ASPParser {
   void SetSourceFile(std::wstring_view path);
   const std::wstring& RootPath() const { return root_path_; }
   void SetRootPath(std::wstring_view path) { root_path_ = path; }
-  const StringTokenTable& StringTokens() const { return string_tokens_; }
+  // The characters a string's text hides from the operator scans, and their markers: one
+  // table for every parser.
+  static const StringTokenTable& StringTokens();
 
   // The text with its With blocks expanded, or unchanged when it holds no With statement.
   std::wstring PrepareWithBlocks(std::wstring_view text) const;
@@ -129,7 +129,6 @@ class ASPParser {
   std::wstring source_file_;
   std::wstring source_folder_;
   std::wstring root_path_;
-  StringTokenTable string_tokens_;
 };
 
 }  // namespace quillet

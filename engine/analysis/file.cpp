@@ -67,6 +67,11 @@ LinkDetails& File::IncludedInIncludes() {
   return *included_in_includes_;
 }
 
+void File::ReleaseUsers() {
+  included_in_pages_.reset();
+  included_in_includes_.reset();
+}
+
 std::wstring File::VirtualPath() const {
   // A file reached outside its root (through "..") shows its full path: nothing shorter
   // names it truly.
@@ -243,6 +248,14 @@ void File::Release(Files* own_files) {
       if (entry.item.get() != this) entry.item->Release();
     }
   }
+}
+
+void File::ReleaseAnalysis() {
+  located_procs_.reset();
+  extracted_procs_.reset();
+  html_items_.reset();
+  page_objects_.reset();
+  attribute_list_.reset();
 }
 
 }  // namespace quillet

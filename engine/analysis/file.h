@@ -134,6 +134,8 @@ class File {
   // The pages and includes that include this file; created empty on first use.
   LinkDetails& IncludedInPages();
   LinkDetails& IncludedInIncludes();
+  // Lets both lists go once the include's topic is written.
+  void ReleaseUsers();
 
   // --- Given by the generator ---
   const std::shared_ptr<Methods>& GetMethods() const { return methods_; }
@@ -189,6 +191,10 @@ class File {
   // Empties every text and the source texts of the file's procedures and gives their memory
   // back, once the listings are written; the same for the files of `own_files` when given.
   void Release(Files* own_files = nullptr);
+  // Lets go of what only the page's own analysis and topic read: its found items, objects,
+  // variable descriptions and procedures (those accessors give null afterwards). What places
+  // the file and its include list stay.
+  void ReleaseAnalysis();
 
  private:
   // The language of the file's body for the block model when it is a script library

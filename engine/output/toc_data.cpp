@@ -48,10 +48,10 @@ Table TOCData::RecordSet() const {
       const TOCDatum& datum = *entry.item;
       table.AddNew();
       table.SetText(L"Key", datum.Key);
-      table.SetText(L"Value", datum.Value);
+      table.SetText(L"Value", *datum.Value);
       table.SetInteger(L"IconIndex", datum.IconIndex);
       table.SetInteger(L"ObjectType", datum.ObjectType);
-      table.SetText(L"IndexKey", datum.IndexKey);
+      table.SetText(L"IndexKey", *datum.IndexKey);
       table.SetBoolean(L"FixedContent", datum.FixedContent);
       table.Update();
     }
@@ -112,7 +112,7 @@ void TOCData::AppendHHC(ContentsText& text, bool blnSort, int32_t enmLeadFixedCo
     if (items_.Empty()) return;
     text.OpenList(L"<UL>\r\n");
     ForEachInOrder(*this, blnSort, enmLeadFixedContent, [&](const TOCDatum& datum) {
-      const std::wstring local = LinkTarget(datum.Value);
+      const std::wstring local = LinkTarget(*datum.Value);
       std::wstring entry;
       entry += L"<LI> <OBJECT type=\"text/sitemap\">";
       entry += kCrLf;
@@ -150,7 +150,7 @@ std::wstring TOCData::ATString(bool blnSort, int32_t enmLeadFixedContent) const 
     std::wstring text;
     ForEachInOrder(*this, blnSort, enmLeadFixedContent, [&](const TOCDatum& datum) {
       text += L"<a class='clsSectionLink' href=\"";
-      text += EscapeMarkup(LinkTarget(datum.Value));
+      text += EscapeMarkup(LinkTarget(*datum.Value));
       text += L"\">";
       text += EscapeMarkup(datum.Key);
       text += L"</a><br>";

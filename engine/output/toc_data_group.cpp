@@ -19,9 +19,12 @@ std::shared_ptr<TOCDatum> TOCDataGroup::AddDatumToGroup(
   if (list == nullptr) list = Add(strGroup).get();
   TOCDatum datum;
   datum.Key = Trim(strDataKey);
-  datum.Value = strDataValue;
+  // The entries one topic is filed under follow each other: they share its texts.
+  if (*last_value_ != strDataValue) last_value_ = SharedText(strDataValue);
+  if (*last_index_key_ != strIndexKey) last_index_key_ = SharedText(strIndexKey);
+  datum.Value = last_value_;
   datum.ObjectType = enmObjectType;
-  datum.IndexKey = strIndexKey;
+  datum.IndexKey = last_index_key_;
   datum.IconIndex = lngIconIndex;
   datum.FixedContent = blnFixedContent;
   return list->AddDatum(datum);

@@ -40,6 +40,9 @@ class TOCDataGroup {
 
  private:
   Collection lists_;
+  // The texts of the last entry filed, shared with the next entries of the same topic.
+  SharedText last_value_;
+  SharedText last_index_key_;
 };
 
 }  // namespace quillet

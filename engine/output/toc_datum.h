@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/common/shared_text.h"
+
 namespace quillet {
 
 // Object types of entries that are not files of the site (files carry their `FileType`).
@@ -14,12 +16,14 @@ constexpr int32_t kPageObjectType = 13;            // a documented page
 // The highest HTML Help image number a contents entry may name.
 constexpr int32_t kMaxImageNumber = 41;
 
+// A page is filed under many sections with the same target and index key: those are shared
+// texts, held once for all its entries.
 struct TOCDatum {
-  std::wstring Key;    // entry name shown in the contents
-  std::wstring Value;  // target: an output file path or a configured file name
+  std::wstring Key;  // entry name shown in the contents
+  SharedText Value;  // target: an output file path or a configured file name
   int32_t ObjectType = 0;
   int32_t IconIndex = 0;      // HTML Help image number; 0 for none
-  std::wstring IndexKey;      // key of the object for cross-references
+  SharedText IndexKey;        // key of the object for cross-references
   bool FixedContent = false;  // given in the configuration rather than found in the site
 };
 

@@ -80,7 +80,7 @@ const std::shared_ptr<InlineHTMLParser>& WebPage::HTMLParser() const {
 void WebPage::ReleaseFoundItems() {
   html_parser_.reset();
   client_script_.reset();
-  if (page_file_) page_file_->SetLocatedProcs(nullptr);
+  if (page_file_) page_file_->ReleaseAnalysis();
   found_items_released_ = true;
 }
 

@@ -86,8 +86,9 @@ class WebPage {
   // The page's topic made from the page alone (page_topic_writer.h); null until made.
   const std::shared_ptr<const MadeTopic>& Topic() const { return topic_; }
   void SetTopic(std::shared_ptr<const MadeTopic> topic) { topic_ = std::move(topic); }
-  // Lets the found items, the client script and the source file's procedures go, once the
-  // topic is made and the links gathered: nothing else reads them.
+  // Lets the found items, the client script and the source file's analysis go
+  // (File::ReleaseAnalysis), once the topic is made and the links gathered: nothing else
+  // reads them.
   void ReleaseFoundItems();
 
   bool ParseClientScript() const { return parse_client_script_; }
