@@ -152,9 +152,9 @@ TEST_F(LibrarySiteTest, AnIncludeIsReadInTheCodePageItsPageDeclares) {
 TEST_F(LibrarySiteTest, AnIncludeWithAScriptCommentBeforeItsEndIsFound) {
   HTMLGenerator g;
   Run(g, {L"account.asp"});
-  File* footer = Include(g, "includes/footer.asp");
-  ASSERT_NE(footer, nullptr);
-  EXPECT_TRUE(footer->IncludedInPages().Exists(L"account.asp"));
+  ASSERT_NE(Include(g, "includes/footer.asp"), nullptr);
+  // The include's topic lists the page that takes it in.
+  EXPECT_NE(IncludeTopic(g, "includes/footer.asp").find(">account.asp</a>"), std::string::npos);
 }
 
 TEST_F(LibrarySiteTest, AVariableResolvesToWhatItsOwnPageAssigns) {

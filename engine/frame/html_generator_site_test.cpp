@@ -283,17 +283,23 @@ TEST_F(SiteTest, TheWholeRunWritesAConsistentHelpProject) {
     EXPECT_TRUE(Written(LinkTarget(link + L".html"))) << ToUtf8(link);
     EXPECT_FALSE(Written(LinkTarget(L"!" + link + L".html"))) << ToUtf8(link);
   }
-  File* nested = includes.Find(FromUtf8((site_ / "inc" / "nested.inc").string()));
-  ASSERT_NE(nested, nullptr);
-  EXPECT_TRUE(nested->IncludedInIncludes().Exists(L"inc/header.inc"));
-  File* db = includes.Find(FromUtf8((site_ / "inc" / "db.inc").string()));
-  ASSERT_NE(db, nullptr);
+  // The include topics list who takes them in: the pages, then the includes.
+  const auto include_topic = [&](const char* name) {
+    const std::wstring path = FromUtf8((site_ / "inc" / name).string());
+    EXPECT_NE(includes.Find(path), nullptr) << name;
+    return Read(ToUtf8(LinkTarget(IncludeLink(path, includes.RootPath()) + L".html")));
+  };
+  EXPECT_NE(include_topic("nested.inc").find(">inc/header.inc</a>"), std::string::npos);
   if (pages.Count() > 0) {
-    EXPECT_EQ(db->IncludedInPages().Count(), 3u);  // products, order, admin/login
-    EXPECT_TRUE(db->IncludedInPages().Exists(L"admin/login.asp"));
+    const std::string db = include_topic("db.inc");
+    for (const char* page : {">products.asp</a>", ">order.asp</a>", ">admin/login.asp</a>"})
+      EXPECT_NE(db.find(page), std::string::npos) << page;
     // Pages that link to each other list each other as calling pages.
-    EXPECT_TRUE(pages.Item(L"default.asp")->CallingPages()->Exists(L"products.asp"));
-    EXPECT_TRUE(pages.Item(L"products.asp")->CallingPages()->Exists(L"default.asp"));
+    const std::string calling = "<p class='clsSectionHeader'>Calling web pages</p>";
+    const std::string home = Read("default.asp.html");
+    const std::string products = Read("products.asp.html");
+    EXPECT_NE(home.find(">products.asp</a>", home.find(calling)), std::string::npos);
+    EXPECT_NE(products.find(">default.asp</a>", products.find(calling)), std::string::npos);
   }
 
   // The contents file nests the standard sections.

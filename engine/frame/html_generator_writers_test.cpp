@@ -60,6 +60,10 @@ class SummaryTest : public ::testing::Test {
     install_.Write("template.nhhk", "<UL>##TemplateIndex</UL>");
     SetInstallFolder(install_.Path());
     SetHelpCompilerFolder(L"/usr/bin");
+    MakeGenerator();
+  }
+  // A generator that reads the install folder's templates as they are now.
+  void MakeGenerator() {
     generator_ = std::make_unique<HTMLGenerator>(&events_);
     auto& o = generator_->options();
     o.ProjectName = L"Demo";
@@ -287,20 +291,34 @@ void AddPage(HTMLGenerator& g, const std::wstring& key, std::vector<std::wstring
 }
 
 TEST_F(SummaryTest, PagesListThePagesThatLinkToThem) {
+  install_.Write("template.nhtml", "##TemplateCallingPages");
+  MakeGenerator();
   AddPage(*generator_, L"a.asp", {L"admin/b.asp"});
   AddPage(*generator_, L"admin!b.asp", {L"../a.asp", L"elsewhere.asp"});
   AddPage(*generator_, L"c.asp", {L"a.asp", L"missing.asp"});
   generator_->WriteOutput();
 
-  WebPages& pages = generator_->GetWebPages();
-  const LinkDetails& to_a = *pages.Item(L"a.asp")->CallingPages();
-  ASSERT_EQ(to_a.Count(), 2u);
-  EXPECT_EQ(LinkDetailHTML(*to_a.Item(L"admin/b.asp")),
-            L"<a class='clsLink' href=\"admin!b.asp.html\">admin/b.asp</a>");
-  EXPECT_EQ(to_a.Item(L"admin/b.asp")->Description(), L"About admin!b.asp");
-  EXPECT_TRUE(to_a.Exists(L"c.asp"));
-  EXPECT_TRUE(pages.Item(L"admin!b.asp")->CallingPages()->Exists(L"a.asp"));
-  EXPECT_EQ(pages.Item(L"c.asp")->CallingPages()->Count(), 0u);
+  // Each topic lists the pages that call it, each once with its description.
+  const auto rows = [](const std::wstring& topic) {
+    std::vector<std::wstring> found;
+    constexpr std::wstring_view kRow =
+        L"<TR VALIGN=\"top\"> <TD width=\"27%\" class='clsTableBorder'>";
+    for (size_t at = topic.find(kRow); at != std::wstring::npos; at = topic.find(kRow, at + 1)) {
+      const size_t from = at + kRow.size();
+      found.push_back(topic.substr(from, topic.find(L"&nbsp;", from) - from));
+    }
+    return found;
+  };
+  EXPECT_EQ(rows(Read("a.asp.html")),
+            (std::vector<std::wstring>{
+                L"<a class='clsLink' href=\"admin!b.asp.html\">admin/b.asp</a></TD> <TD "
+                L"width=\"73%\" class='clsTableBorder'>About admin!b.asp",
+                L"<a class='clsLink' href=\"c.asp.html\">c.asp</a></TD> <TD width=\"73%\" "
+                L"class='clsTableBorder'>About c.asp"}));
+  EXPECT_EQ(rows(Read("admin!b.asp.html")),
+            (std::vector<std::wstring>{L"<a class='clsLink' href=\"a.asp.html\">a.asp</a></TD> <TD "
+                                       L"width=\"73%\" class='clsTableBorder'>About a.asp"}));
+  EXPECT_EQ(Read("c.asp.html"), L"");
   for (const char* name : {"a.asp.html", "admin!b.asp.html", "c.asp.html"}) {
     EXPECT_TRUE(FileExists(out_.Path(name))) << name;
   }
@@ -310,6 +328,9 @@ TEST_F(SummaryTest, PagesListThePagesThatLinkToThem) {
                                                       L"Writing output for: c.asp"}));
   EXPECT_EQ(events_.shown, (std::vector<bool>{true, false}));
   EXPECT_EQ(generator_->PageErrors().Count(), 0);
+  // The lists go with the topics: writing again lists each calling page once.
+  generator_->WriteOutput();
+  EXPECT_EQ(rows(Read("a.asp.html")).size(), 2u);
 }
 
 TEST_F(SummaryTest, FailingPagesAreReportedOnceAtTheEnd) {
@@ -349,6 +370,8 @@ TEST_F(SummaryTest, FailingPagesAreReportedOnceAtTheEnd) {
 }
 
 TEST_F(SummaryTest, IncludeTopicsListWhoIncludesThem) {
+  install_.Write("template.nhtml", "##TemplateCallingPages");
+  MakeGenerator();
   site_.Write("inc/a.inc", "<!--#include file=\"b.inc\"-->\n<p>a</p>\n");
   site_.Write("inc/b.inc", "<p>b</p>\n");
   site_.Write("page.asp",
@@ -371,13 +394,15 @@ TEST_F(SummaryTest, IncludeTopicsListWhoIncludesThem) {
 
   File* b = generator_->ProjectIncludes().Find(site_.Path("inc/b.inc"));
   ASSERT_NE(b, nullptr);
-  EXPECT_TRUE(b->IncludedInPages().Exists(L"page.asp"));
-  EXPECT_TRUE(b->IncludedInIncludes().Exists(L"inc/a.inc"));
   const std::wstring link = IncludeLink(b->FilePath(), generator_->ProjectIncludes().RootPath());
   const std::wstring topic = FromUtf8(testing::ReadBytes(out_.path() / ToUtf8(link + L".html")));
   EXPECT_FALSE(FileExists(out_.Path(ToUtf8(L"!" + link + L".html"))));
-  // The test's page template is "##template.nhtml": nothing but the placeholder's tail.
-  EXPECT_EQ(topic, L"##template.nhtml");
+  // The topic lists the page, then the include, that include it.
+  const size_t page_row = topic.find(L"<a class='clsLink' href=\"page.asp.html\">page.asp</a>");
+  const size_t include_row = topic.find(L">inc/a.inc</a>");
+  EXPECT_NE(page_row, std::wstring::npos) << ToUtf8(topic);
+  EXPECT_NE(include_row, std::wstring::npos) << ToUtf8(topic);
+  EXPECT_LT(page_row, include_row);
   EXPECT_TRUE(generator_->PageData().Item(L"Includes__inc")->Exists(L"b.inc"));
   EXPECT_EQ(generator_->PageErrors().Count(), 0);
 }

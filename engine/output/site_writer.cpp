@@ -220,7 +220,7 @@ void SiteWriter::WritePages(const std::function<void()>& prepare) {
     const size_t count = pages.Count();
     size_t i = 0;
     for (const auto& entry : pages) {
-      const WebPage& page = *entry.item;
+      WebPage& page = *entry.item;
       slash_name = PageShownName(page.Name());
       events_.FilePercentage(ItemPercent(i++, count));
       events_.CurrentStep(L"Writing output for: " + slash_name);
@@ -230,6 +230,8 @@ void SiteWriter::WritePages(const std::function<void()>& prepare) {
       } catch (...) {
         view_.PageErrors->Add(slash_name, CurrentError().Description());
       }
+      // Only the page's topic lists them.
+      page.SetCallingPages(nullptr);
     }
     if (flow) WriteFlowOverviews(*flow);
   } catch (...) {

@@ -161,6 +161,8 @@ void SiteWriter::WriteIncludes() {
       events_.CurrentStep(L"Writing output for: " + name);
       YieldToHost();
       WriteInclude(file);
+      // Only the include's topic lists them: on a large site, every page for each include.
+      file.ReleaseUsers();
     }
   } catch (...) {
     ReportWriterFailure(kContext, L"Include", name, L"includes");
