@@ -443,10 +443,9 @@ void HTMLGenerator::ProcessFile(std::wstring_view project) {
     }
     // The copies of its includes' procedures go now, not at the end of the run.
     file.SetExtractedProcs(nullptr);
-    if (page != nullptr) {
+    if (page != nullptr && SQLIndexForTopics()) {
       // The page's topic is made now and its found items go: the run holds only what the
       // other topics need of each page.
-      PrepareSQLIndex();
       Writer().MakePageTopic(*page);
     }
     Percent(100);

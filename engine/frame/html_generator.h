@@ -328,7 +328,11 @@ class HTMLGenerator {
   void LoadSQLIndex();
   // LoadSQLIndex once before the first page topic of a run is made.
   void PrepareSQLIndex();
+  // PrepareSQLIndex for a topic made as its page is analysed: false, once for the run, when
+  // the index cannot be read; the topics are then made by WriteOutput, which reports why.
+  bool SQLIndexForTopics();
   bool sql_index_ready_ = false;
+  bool sql_index_failed_ = false;
 
   TOCSections page_sections_;
   TOCDataGroup page_data_;

@@ -12,6 +12,7 @@
 #include "engine/output/web_page.h"
 #include "engine/output/web_pages.h"
 #include "platform/error/error.h"
+#include "platform/fs/fs.h"
 #include "platform/text/text.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_support.h"
@@ -502,6 +503,44 @@ TEST_F(HTMLGeneratorTest, OptionsWithSideEffects) {
   EXPECT_FALSE(generator.options().SQLViaLedgerist);
   generator.SetProjectFileName(L"");
   EXPECT_EQ(generator.options().ProjectFileName, L"Project.chm");
+}
+
+TEST_F(HTMLGeneratorTest, AnUnreadableDatabaseIndexFailsTheTopicsNotThePages) {
+  // A page's topic is made as soon as it is analysed, with the linked database help's index;
+  // when that index cannot be read, the pages are still analysed and the writing of their
+  // topics reports it, as when every topic was made at the end.
+  TempDir site, out;
+  site.Write("a.asp", "<html><a href=\"b.asp\">B</a></html>\r\n");
+  site.Write("b.asp", "<html></html>\r\n");
+  site.Write("db.xml", "<SQLDocumentation><Index>");
+  HTMLGenerator generator(&events_);
+  generator.SetSourcePath(site.Path());
+  generator.options().SilentMode = true;
+  generator.options().DestinationPath = out.Path();
+  generator.SetSQLProjectName(L"Db");
+  generator.options().SQLEnabled = true;
+  generator.options().SQLViaLedgerist = true;
+  generator.options().SQLXMLLocation = site.Path("db.xml");
+  testing::LogCapture log;
+  for (const wchar_t* page : {L"a.asp", L"b.asp"}) {
+    generator.ProjectFile(page);
+    generator.options().FileName = page;
+    generator.ProcessFile(L"");
+  }
+  EXPECT_TRUE(generator.FailedFiles().empty());
+  EXPECT_THROW(generator.WriteOutput(), EngineError);
+  EXPECT_FALSE(FileExists(out.Path("a.asp.html")));
+
+  // A readable index: the topics are made as the pages are analysed.
+  site.Write("db.xml", "<SQLDocumentation><Index><Objects/></Index></SQLDocumentation>");
+  generator.GetWebPages().RemoveAll();
+  for (const wchar_t* page : {L"a.asp", L"b.asp"}) {
+    generator.options().FileName = page;
+    generator.ProcessFile(L"");
+  }
+  EXPECT_THROW(generator.GetWebPages().Find(L"a.asp")->HTMLParser(), EngineError);
+  generator.WriteOutput();
+  EXPECT_TRUE(FileExists(out.Path("a.asp.html")));
 }
 
 TEST_F(HTMLGeneratorTest, DestructionRecordsTheFileList) {

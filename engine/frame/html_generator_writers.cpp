@@ -67,10 +67,26 @@ void HTMLGenerator::PrepareSQLIndex() {
   sql_index_ready_ = true;
 }
 
+bool HTMLGenerator::SQLIndexForTopics() {
+  if (sql_index_failed_) return false;
+  try {
+    PrepareSQLIndex();
+    return true;
+  } catch (...) {
+    // Not the page's failure: the pages' topics wait for WriteOutput, which reads the index
+    // again and reports why it cannot.
+    sql_index_failed_ = true;
+    return false;
+  }
+}
+
 void HTMLGenerator::WriteOutput() {
+  // The next run's topics read the index again, whatever becomes of this one's.
+  struct ForgetIndex {
+    HTMLGenerator& g;
+    ~ForgetIndex() { g.sql_index_ready_ = g.sql_index_failed_ = false; }
+  } forget{*this};
   Writer().WritePages([this] { PrepareSQLIndex(); });
-  // The next run's topics read the index again.
-  sql_index_ready_ = false;
 }
 
 void HTMLGenerator::WriteIncludes() {

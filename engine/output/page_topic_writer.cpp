@@ -73,12 +73,11 @@ struct PageNames {
 PageNames NamesOf(const std::wstring& name) {
   PageNames names;
   names.slash_name = PageShownName(name);
-  const size_t p = InStrRev(name, L"!");
-  if (p < 2) {
+  names.folder = PageLinkFolder(name);
+  if (names.folder.empty()) {
     names.page_file_name = names.slash_name;
     return names;
   }
-  names.folder = Left(name, p);
   // The shown name has a "/" wherever the key has a "!".
   const size_t slash = names.slash_name.rfind(L'/');
   names.folder_key = L"__";
