@@ -98,7 +98,7 @@ std::vector<SiteSearchEntry> SiteSearchEntries(const WebPages& pages,
     add.AddAll(kinds.cookie, page.CookieKeys());
     add.AddAll(kinds.session_variable, page.SessionVariables());
     add.AddAll(kinds.application_variable, page.ApplicationVariables());
-    const PageLinks& links = *page.Links();
+    const PageLinks& links = GatherPageLinks(*item.item, known_pages, false);
     for (const PageLinks::Form& form : links.forms) {
       add.Add(kinds.form, form.name);
       for (const std::wstring& element : form.elements)
